@@ -1,0 +1,150 @@
+// The one seam between the windowing core and the drivers under it.
+//
+// The core knows nothing of X11 or of tests: it keeps windows, messages, timers and painting,
+// and asks a driver for what only a display can do. A driver fills a `Driver` table; entries it
+// leaves null fall back to the null behaviour noted beside each (see core/driver_defaults.cpp).
+// The core acts first (its own state, the messages), then makes one driver call.
+//
+// Top-level windows are the core's frames and dialogs (and menus and message boxes) that the
+// driver shows as windows of the display. Positions in this interface are the platform's:
+// origin at the bottom-left of the screen, y upwards; a frame's size is its outer size.
+//
+// Drivers report what happened on the display through the `pmx::deliver*` functions at the end
+// of this file; the core turns those into messages.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "pm/pm.h"
+
+typedef struct _cairo cairo_t;
+
+namespace pmx {
+
+inline constexpr int kDriverVersion = 1;
+
+// How a top-level window wants to look and behave.
+enum class TopLevelKind { Frame, Dialog, Menu, MessageBox };
+
+struct TopLevelInfo {
+  TopLevelKind kind = TopLevelKind::Frame;
+  ULONG frameFlags = 0;  // FCF_* of a frame or dialog
+  HWND owner = NULLHANDLE;
+  bool inSwitchList = false;  // FCF_TASKLIST: the desktop lists it as an entry of its own
+};
+
+// Window states the driver can be asked for or report back.
+enum class ShowState { Hidden, Normal, Minimized, Maximized };
+
+// A change of a top-level window: what the core wants the display to do. Only the fields
+// named in `fl` (SWP_*) apply.
+struct Placement {
+  ULONG fl = 0;
+  LONG x = 0, y = 0, cx = 0, cy = 0;
+  HWND insertBehind = HWND_TOP;  // HWND_TOP or HWND_BOTTOM with SWP_ZORDER
+};
+
+struct TextExtent {
+  int width = 0;   // pels
+  int height = 0;  // line height in pels
+  int ascent = 0;
+};
+
+struct Driver {
+  int version = kDriverVersion;
+  const char* name = "null";
+
+  // ---- Lifecycle: open returns false (with a message on stderr) when the display is unusable.
+  bool (*open)() = nullptr;
+  void (*close)() = nullptr;
+
+  // ---- Time and waiting.
+  int64_t (*nowMs)() = nullptr;  // monotonic milliseconds; default: steady clock
+  // Waits until input arrives (delivered through pmx::deliver* before returning) or until
+  // `deadlineMs` on the nowMs clock (-1: no deadline). May return early; the core re-checks.
+  void (*wait)(int64_t deadlineMs) = nullptr;
+
+  // ---- Screen and pointer.
+  SIZEL (*screenSize)() = nullptr;    // default 1024 x 768
+  POINTL (*pointerPos)() = nullptr;   // desktop coordinates; default 0, 0
+
+  // ---- Top-level windows of the core.
+  bool (*createTopLevel)(HWND hwnd, const TopLevelInfo& info) = nullptr;
+  void (*destroyTopLevel)(HWND hwnd) = nullptr;
+  // Applies a placement. The driver reports the result (which the window manager may change)
+  // through deliverConfigure; until then the core keeps what it asked for.
+  void (*placeTopLevel)(HWND hwnd, const Placement& p) = nullptr;
+  void (*setTitle)(HWND hwnd, std::string_view utf8) = nullptr;
+  void (*setIcon)(HWND hwnd, HPOINTER icon) = nullptr;
+  void (*activateTopLevel)(HWND hwnd) = nullptr;  // give it the input focus and raise it
+  // Space the display adds around a frame: left, right, top (title bar included), bottom.
+  void (*frameExtents)(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom) = nullptr;
+
+  // ---- Painting. The core paints a top-level window into the context that beginPaint gives
+  // (origin top-left of the window's client surface, in pels) and calls endPaint to show it.
+  cairo_t* (*beginPaint)(HWND hwnd) = nullptr;
+  void (*endPaint)(HWND hwnd, cairo_t* cr) = nullptr;
+
+  // ---- Text (UTF-8). Painting and layout of every control go through these two.
+  TextExtent (*measureText)(std::string_view utf8) = nullptr;
+  // Draws text with its top-left corner at (x, y) in the context's coordinates, in the
+  // context's current source colour.
+  void (*drawText)(cairo_t* cr, double x, double y, std::string_view utf8) = nullptr;
+
+  // ---- The desktop: the system switch list and windows that are not the core's.
+  // Copies up to `max` entries into `out` and returns how many entries the list has. The core's
+  // own top-level windows with inSwitchList appear under their own HWNDs.
+  ULONG (*querySwitchList)(SWENTRY* out, ULONG max) = nullptr;
+  BOOL (*switchToProgram)(HSWITCH hswitch) = nullptr;
+  bool (*isForeignWindow)(HWND hwnd) = nullptr;  // a desktop window that is not the core's
+  BOOL (*setForeignWindowPos)(HWND hwnd, const Placement& p) = nullptr;
+  BOOL (*focusForeignWindow)(HWND hwnd, ULONG flFocusChange) = nullptr;
+  BOOL (*closeForeignWindow)(HWND hwnd) = nullptr;  // ask politely (WM_CLOSE)
+  HPOINTER (*foreignWindowIcon)(HWND hwnd) = nullptr;  // an icon near 40 pels, or 0
+  // Ends a process. Refuses (ERROR_INVALID_PROCID) pids of 0 or below and processes that are
+  // not this user's processes on this machine.
+  APIRET (*killProcess)(PID pid) = nullptr;
+
+  // ---- The global input feed for system hooks: while on, the driver hands every key, button
+  // and pointer motion of the whole screen to deliverGlobalInput.
+  void (*setGlobalInputFeed)(bool on) = nullptr;
+};
+
+// The driver in use. Set before WinInitialize; the default is the null driver.
+void setDriver(const Driver* driver);
+const Driver& driver();
+
+// ---- Reports from the driver to the core -----------------------------------------------------
+
+// Mouse and keys: to the core's window under the pointer (x, y are in the top-level window's
+// platform coordinates, origin bottom-left) or with the focus.
+enum class MouseAction { Move, Down, Up, DoubleClick };
+void deliverMouse(HWND topLevel, MouseAction action, int button, LONG x, LONG y, ULONG kcFlags);
+// A WM_CHAR for the focus window: flags KC_*, scan code, character (UTF-32 code point or 0),
+// virtual key (VK_* or 0).
+void deliverKey(ULONG kcFlags, UCHAR scanCode, ULONG character, USHORT virtualKey, UCHAR repeat);
+// The user asked to close a top-level window (the window manager's close button).
+void deliverCloseRequest(HWND topLevel);
+// The display changed a top-level window: its outer position and size and its state.
+void deliverConfigure(HWND topLevel, LONG x, LONG y, LONG cx, LONG cy, ShowState state);
+// A top-level window gained or lost the input focus.
+void deliverFocus(HWND topLevel, bool focused);
+// Part of a top-level window must be shown again; the core repaints it (origin top-left).
+void deliverExpose(HWND topLevel);
+// One input event of the whole screen, for the system hooks (HK_INPUT, HK_PREACCEL).
+void deliverGlobalInput(const QMSG& msg);
+// The display is gone: the core ends the message loop (WinGetMsg returns FALSE).
+void deliverDisplayLost(const char* why);
+
+// ---- Icons for drivers: make an HPOINTER from premultiplied ARGB pixels (rows top first).
+HPOINTER createIcon(ULONG cx, ULONG cy, const ULONG* argb);
+// Looks up an icon's pixels; false for an unknown handle.
+bool iconPixels(HPOINTER icon, ULONG* cx, ULONG* cy, const ULONG** argb);
+
+// ---- Own windows as the core knows them (for drivers that map HWNDs to display windows).
+bool isOwnWindow(HWND hwnd);
+// Paints a top-level window now: used by drivers that render on demand (screenshots).
+void paintTopLevel(HWND topLevel, cairo_t* cr);
+
+}  // namespace pmx

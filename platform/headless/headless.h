@@ -1,0 +1,156 @@
+// The headless driver: no screen, fixed text metrics, a virtual clock, and a simulated desktop.
+//
+// Tests run the program's real code on a thread of its own ("the program thread") and drive it
+// from the test's thread. The two never run at once: the program runs until it waits for input
+// with nothing left to do (it is "idle"), then control returns to the test, which may read any
+// state, change the simulated desktop, advance the clock, or hand the program work to run on
+// its own thread. Hand-overs go through one mutex, so every change on either side is seen by
+// the other.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+namespace headless {
+
+// ---- The simulated desktop -------------------------------------------------------------------
+
+// One switch-list entry of the simulated desktop. Foreign windows get handles from
+// kForeignWindowBase up, so they never meet the core's own handles.
+inline constexpr HWND kForeignWindowBase = 0x00400000;
+
+struct Entry {
+  HSWITCH hswitch = 0;  // 0 is a legal value for tests of entries without a handle
+  HWND hwnd = NULLHANDLE;
+  HPOINTER icon = NULLHANDLE;  // hwndIcon of the entry
+  PID pid = 0;
+  ULONG session = 0;
+  ULONG visibility = SWL_VISIBLE;
+  ULONG progType = PROG_PM;
+  std::string title;
+};
+
+// State of a foreign window as the simulated window manager keeps it.
+struct ForeignWindow {
+  HWND hwnd = NULLHANDLE;
+  PID pid = 0;
+  bool visible = true;
+  bool minimized = false;
+  bool maximized = false;
+  bool focused = false;
+  bool active = false;
+  bool closeRequested = false;
+  HPOINTER icon = NULLHANDLE;  // answer to WM_QUERYICON
+  std::string host;            // empty: this machine
+};
+
+// What the program did to the desktop, in order.
+enum class Op { SwitchTo, SetPos, Focus, Close, QueryIcon, Kill };
+struct Call {
+  Op op;
+  HWND hwnd = NULLHANDLE;  // SetPos, Focus, Close, QueryIcon
+  HSWITCH hswitch = 0;     // SwitchTo
+  PID pid = 0;             // Kill
+  ULONG flags = 0;         // SWP_* of SetPos, FC_* of Focus
+  APIRET result = 0;       // what the call returned (Kill)
+};
+
+class Desktop {
+ public:
+  // Opens a foreign window with one switch entry at the end of the list; returns its handle.
+  HWND openWindow(const std::string& title, PID pid = 1000, ULONG visibility = SWL_VISIBLE,
+                  ULONG progType = PROG_PM);
+  // Adds a raw entry (any handle, any window, shared windows) at the end of the list.
+  HSWITCH addEntry(Entry entry, bool assignHandle = true);
+  void removeEntry(HSWITCH hswitch);
+  // Closes a foreign window: its entries leave the list.
+  void closeWindow(HWND hwnd);
+  void setTitle(HWND hwnd, const std::string& title);  // every entry of the window
+  Entry* entry(HSWITCH hswitch);
+  std::vector<Entry>& entries();  // in switch-list order, the core's own frames included
+  ForeignWindow* window(HWND hwnd);
+
+  // Z-order of every top-level window, own and foreign, topmost first.
+  const std::vector<HWND>& zOrder() const;
+  HWND topWindow() const;
+
+  const std::vector<Call>& calls() const;
+  void clearCalls();
+
+  // A process that DosKillProcess may end; killing it closes its windows.
+  void addProcess(PID pid, const std::string& host = "");
+
+ private:
+  friend struct DesktopAccess;
+  struct State;
+  State* state();
+};
+
+Desktop& desktop();
+
+// ---- Screen, clock, message boxes -----------------------------------------------------------
+
+void setScreenSize(LONG cx, LONG cy);
+void setPointerPos(LONG x, LONG y);
+int64_t now();  // the virtual clock, in milliseconds
+
+struct MessageBoxShown {
+  HWND hwnd = NULLHANDLE;
+  HWND parent = NULLHANDLE;
+  HWND owner = NULLHANDLE;
+  std::string caption;
+  std::string text;
+  ULONG style = 0;
+  ULONG idWindow = 0;
+  bool answered = false;
+  ULONG answer = 0;
+};
+// Every message box shown so far, in order.
+const std::vector<MessageBoxShown>& messageBoxes();
+// Queues the answer for the next message box; a box with no queued answer stays open and the
+// program idles inside it until answerMessageBox is called.
+void scriptMessageBoxAnswer(ULONG mbid);
+// Answers the open (innermost) message box. Returns false if none is open.
+bool answerMessageBox(ULONG mbid);
+bool messageBoxOpen();
+
+// ---- Top-level windows as the headless screen shows them ------------------------------------
+
+struct TopLevelState {
+  HWND hwnd = NULLHANDLE;
+  TopLevelInfo info;
+  std::string title;
+  LONG x = 0, y = 0, cx = 0, cy = 0;
+  ShowState state = ShowState::Hidden;
+  HPOINTER icon = NULLHANDLE;
+  std::vector<Placement> placements;  // every placement asked for, in order
+};
+const TopLevelState* topLevel(HWND hwnd);
+// Renders a top-level window as the screen would show it and writes it as a PNG file.
+bool writePng(HWND topLevel, const std::string& path);
+
+// ---- Running the program --------------------------------------------------------------------
+
+// Installs the headless driver as the core's driver. Call once, before the program starts.
+void install();
+
+// Starts `main` on the program thread and returns when the program is idle or has ended.
+void startProgram(std::function<int()> main);
+// Runs `work` on the program thread, then lets the program run until it is idle or has ended.
+void runOnProgram(std::function<void()> work);
+// Advances the virtual clock by `ms`, letting the program handle every timer that falls due,
+// and returns when it is idle at the new time (or has ended).
+void advance(int64_t ms);
+bool programEnded();
+int exitStatus();
+// Lets an ended program's thread go; safe to call when it is still running (it is left idle).
+void joinProgram();
+
+// Global input for system hooks, as if typed or clicked anywhere on the screen.
+void injectGlobalInput(const QMSG& msg);
+
+}  // namespace headless

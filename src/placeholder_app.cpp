@@ -1,0 +1,1 @@
+// Placeholder until the program's first files land; delete it then.
