@@ -1,1 +1,6 @@
-// Placeholder so the object library has a source until its first real file lands; delete it then.
+// Placeholder until the control classes land: registers no class yet. Delete it then.
+#include "controls/controls.h"
+
+namespace pmx {
+void registerBuiltinControls(HAB) {}
+}  // namespace pmx
