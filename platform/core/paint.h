@@ -1,0 +1,19 @@
+// Painting for window procedures: the cairo context behind a presentation space, and text.
+#pragma once
+
+#include <string_view>
+
+#include "driver.h"
+
+namespace pmx {
+
+// The cairo context of an HPS that WinBeginPaint returned: origin at the window's top-left
+// corner, in pels, clipped to the window (and to the area being repainted). Null for an HPS that
+// is not being painted.
+cairo_t* paintContext(HPS hps);
+
+// Text through the driver: fixed metrics on the headless driver, pango on X11.
+TextExtent measureText(std::string_view utf8);
+void drawText(cairo_t* cr, double x, double y, std::string_view utf8);
+
+}  // namespace pmx
