@@ -1,0 +1,309 @@
+// The X11 driver's connection: opening the display, counted requests, the X error policy and
+// the event queue.
+#include "connection.h"
+
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <deque>
+
+namespace pmx::x11 {
+namespace {
+
+Display gDisplay;
+uint64_t gRequests = 0;
+uint64_t gExpectedErrors = 0;
+uint64_t gLoggedErrors = 0;
+
+// The last requests aimed at windows of other clients, by sequence number. Errors come back
+// within a few hundred requests at most, so a small ring is enough.
+struct ForeignRequest {
+  unsigned int sequence = 0;
+  xcb_window_t target = XCB_WINDOW_NONE;
+};
+std::array<ForeignRequest, 512> gForeignRequests;
+size_t gForeignNext = 0;
+
+std::function<bool(xcb_window_t)> gOwnWindowTest;
+std::function<void(xcb_generic_event_t*)> gDispatch;
+std::function<void(const char*)> gDisplayLost;
+std::deque<xcb_generic_event_t*> gDeferred;
+
+int64_t monotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+const char* errorName(uint8_t code) {
+  static const char* const names[] = {"Success",  "BadRequest", "BadValue",          "BadWindow",
+                                      "BadPixmap", "BadAtom",   "BadCursor",         "BadFont",
+                                      "BadMatch", "BadDrawable", "BadAccess",        "BadAlloc",
+                                      "BadColormap", "BadGC",   "BadIDChoice",       "BadName",
+                                      "BadLength", "BadImplementation"};
+  return code < std::size(names) ? names[code] : "extension error";
+}
+
+const char* requestName(uint8_t major) {
+  switch (major) {
+    case XCB_CREATE_WINDOW: return "CreateWindow";
+    case XCB_CHANGE_WINDOW_ATTRIBUTES: return "ChangeWindowAttributes";
+    case XCB_GET_WINDOW_ATTRIBUTES: return "GetWindowAttributes";
+    case XCB_DESTROY_WINDOW: return "DestroyWindow";
+    case XCB_MAP_WINDOW: return "MapWindow";
+    case XCB_UNMAP_WINDOW: return "UnmapWindow";
+    case XCB_CONFIGURE_WINDOW: return "ConfigureWindow";
+    case XCB_GET_GEOMETRY: return "GetGeometry";
+    case XCB_QUERY_TREE: return "QueryTree";
+    case XCB_INTERN_ATOM: return "InternAtom";
+    case XCB_CHANGE_PROPERTY: return "ChangeProperty";
+    case XCB_DELETE_PROPERTY: return "DeleteProperty";
+    case XCB_GET_PROPERTY: return "GetProperty";
+    case XCB_SEND_EVENT: return "SendEvent";
+    case XCB_QUERY_POINTER: return "QueryPointer";
+    case XCB_SET_INPUT_FOCUS: return "SetInputFocus";
+    case XCB_GET_INPUT_FOCUS: return "GetInputFocus";
+    case XCB_CREATE_PIXMAP: return "CreatePixmap";
+    case XCB_FREE_PIXMAP: return "FreePixmap";
+    case XCB_CREATE_GC: return "CreateGC";
+    case XCB_FREE_GC: return "FreeGC";
+    case XCB_COPY_AREA: return "CopyArea";
+    case XCB_PUT_IMAGE: return "PutImage";
+    default: return major >= 128 ? "extension request" : "core request";
+  }
+}
+
+xcb_window_t foreignTargetOf(unsigned int sequence) {
+  for (const ForeignRequest& r : gForeignRequests)
+    if (r.target != XCB_WINDOW_NONE && r.sequence == sequence) return r.target;
+  return XCB_WINDOW_NONE;
+}
+
+bool internAtoms(xcb_connection_t* c, Atoms& atoms) {
+  static const char* const names[] = {
+#define PORLEN_ATOM_NAME(name) #name,
+      PORLEN_X11_ATOMS(PORLEN_ATOM_NAME)
+#undef PORLEN_ATOM_NAME
+  };
+  xcb_atom_t* slots[] = {
+#define PORLEN_ATOM_SLOT(name) &atoms.name,
+      PORLEN_X11_ATOMS(PORLEN_ATOM_SLOT)
+#undef PORLEN_ATOM_SLOT
+  };
+  constexpr size_t count = std::size(names);
+  std::array<xcb_intern_atom_cookie_t, count> cookies;
+  for (size_t i = 0; i < count; ++i)
+    cookies[i] = request(xcb_intern_atom, c, uint8_t(0), uint16_t(strlen(names[i])), names[i]);
+  bool ok = true;
+  for (size_t i = 0; i < count; ++i) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], &error);
+    if (reply) *slots[i] = reply->atom;
+    else ok = false;
+    if (error) handleError(error);
+    free(reply);
+    free(error);
+  }
+  return ok;
+}
+
+}  // namespace
+
+Display& display() { return gDisplay; }
+bool connected() { return gDisplay.c != nullptr && !gDisplay.lost; }
+
+void countRequest() { ++gRequests; }
+uint64_t requestCount() { return gRequests; }
+
+void noteForeignRequest(unsigned int sequence, xcb_window_t target) {
+  if (isOwnXWindow(target)) return;
+  gForeignRequests[gForeignNext] = {sequence, target};
+  gForeignNext = (gForeignNext + 1) % gForeignRequests.size();
+}
+
+void handleError(const xcb_generic_error_t* error, xcb_window_t target) {
+  if (!error) return;
+  const uint8_t code = error->error_code;
+  if (target == XCB_WINDOW_NONE) target = foreignTargetOf(error->full_sequence);
+  bool aboutForeignWindow = false;
+  if (code == XCB_WINDOW || code == XCB_DRAWABLE) {
+    // resource_id names the window that was not there.
+    const xcb_window_t bad = error->resource_id;
+    aboutForeignWindow = !isOwnXWindow(bad) || (target != XCB_WINDOW_NONE && !isOwnXWindow(target));
+  } else if (code == XCB_MATCH) {
+    aboutForeignWindow = target != XCB_WINDOW_NONE && !isOwnXWindow(target);
+  }
+  if (aboutForeignWindow) {
+    ++gExpectedErrors;
+    return;
+  }
+  ++gLoggedErrors;
+  std::fprintf(stderr, "porlen: X error %s (code %u) from %s (major %u, minor %u), resource 0x%x\n",
+               errorName(code), unsigned(code), requestName(error->major_code),
+               unsigned(error->major_code), unsigned(error->minor_code),
+               unsigned(error->resource_id));
+}
+
+uint64_t expectedErrorCount() { return gExpectedErrors; }
+uint64_t loggedErrorCount() { return gLoggedErrors; }
+
+void setOwnWindowTest(std::function<bool(xcb_window_t)> test) { gOwnWindowTest = std::move(test); }
+
+bool isOwnXWindow(xcb_window_t window) {
+  if (window == XCB_WINDOW_NONE) return false;
+  if (window == gDisplay.helper) return true;
+  return gOwnWindowTest && gOwnWindowTest(window);
+}
+
+void setEventDispatcher(std::function<void(xcb_generic_event_t*)> dispatch) {
+  gDispatch = std::move(dispatch);
+}
+
+void setDisplayLostHandler(std::function<void(const char*)> handler) {
+  gDisplayLost = std::move(handler);
+}
+
+bool checkConnection() {
+  if (!gDisplay.c) return false;
+  if (gDisplay.lost) return false;
+  const int error = xcb_connection_has_error(gDisplay.c);
+  if (error == 0) return true;
+  gDisplay.lost = true;
+  char message[160];
+  std::snprintf(message, sizeof message,
+                "porlen: lost the connection to the X display (xcb error %d)", error);
+  std::fprintf(stderr, "%s\n", message);
+  if (gDisplayLost) gDisplayLost(message);
+  return false;
+}
+
+static void dispatch(xcb_generic_event_t* event) {
+  if ((event->response_type & 0x7f) == 0) handleError(reinterpret_cast<xcb_generic_error_t*>(event));
+  else if (gDispatch) gDispatch(event);
+  free(event);
+}
+
+bool drainEvents() {
+  if (!gDisplay.c) return false;
+  bool any = false;
+  for (;;) {
+    xcb_generic_event_t* event = nullptr;
+    if (!gDeferred.empty()) {
+      event = gDeferred.front();
+      gDeferred.pop_front();
+    } else if (!gDisplay.lost) {
+      event = xcb_poll_for_event(gDisplay.c);
+    }
+    if (!event) break;
+    any = true;
+    dispatch(event);
+  }
+  checkConnection();
+  return any;
+}
+
+void waitForEvents(int timeoutMs) {
+  if (!gDisplay.c) return;
+  if (drainEvents() || !checkConnection()) return;
+  xcb_flush(gDisplay.c);
+  pollfd pfd{xcb_get_file_descriptor(gDisplay.c), POLLIN, 0};
+  const int64_t deadline = timeoutMs < 0 ? -1 : monotonicMs() + timeoutMs;
+  for (;;) {
+    const int remaining = deadline < 0 ? -1 : int(std::max<int64_t>(0, deadline - monotonicMs()));
+    const int n = poll(&pfd, 1, remaining);
+    if (n >= 0 || errno != EINTR) break;
+  }
+  drainEvents();
+}
+
+xcb_timestamp_t serverTime() {
+  Display& d = gDisplay;
+  if (d.lastUserTime != XCB_CURRENT_TIME) return d.lastUserTime;
+  if (!connected()) return XCB_CURRENT_TIME;
+  // A zero-length append changes nothing but makes the server send PropertyNotify with its time.
+  request(xcb_change_property, d.c, uint8_t(XCB_PROP_MODE_APPEND), d.helper,
+          d.atoms._PORLEN_TIMESTAMP, xcb_atom_t(XCB_ATOM_STRING), uint8_t(8), uint32_t(0),
+          static_cast<const void*>(""));
+  xcb_flush(d.c);
+  const int64_t deadline = monotonicMs() + 2000;
+  pollfd pfd{xcb_get_file_descriptor(d.c), POLLIN, 0};
+  for (;;) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(d.c)) {
+      if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+        if (notify->window == d.helper && notify->atom == d.atoms._PORLEN_TIMESTAMP) {
+          const xcb_timestamp_t time = notify->time;
+          free(event);
+          return time;
+        }
+      }
+      gDeferred.push_back(event);
+    }
+    if (!checkConnection()) return XCB_CURRENT_TIME;
+    const int64_t remaining = deadline - monotonicMs();
+    if (remaining <= 0) return XCB_CURRENT_TIME;
+    poll(&pfd, 1, int(remaining));
+  }
+}
+
+bool openDisplay() {
+  if (gDisplay.c) return !gDisplay.lost;
+  int screenNumber = 0;
+  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+  if (!c || xcb_connection_has_error(c)) {
+    const char* name = std::getenv("DISPLAY");
+    std::fprintf(stderr, "porlen: cannot open display %s\n",
+                 name && *name ? name : "(DISPLAY is not set)");
+    if (c) xcb_disconnect(c);
+    return false;
+  }
+  Display d;
+  d.c = c;
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+  for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
+  d.screen = it.data;
+  d.root = d.screen->root;
+  d.screenWidth = d.screen->width_in_pixels;
+  d.screenHeight = d.screen->height_in_pixels;
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) d.hostname = host;
+  gDisplay = d;
+  if (!internAtoms(c, gDisplay.atoms)) {
+    std::fprintf(stderr, "porlen: cannot open display: the X server did not answer\n");
+    xcb_disconnect(c);
+    gDisplay = Display{};
+    return false;
+  }
+  // The helper: an input-only window that nobody sees, whose property changes give timestamps.
+  gDisplay.helper = xcb_generate_id(c);
+  const uint32_t helperValues[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
+  request(xcb_create_window, c, uint8_t(XCB_COPY_FROM_PARENT), gDisplay.helper, gDisplay.root,
+          int16_t(-1), int16_t(-1), uint16_t(1), uint16_t(1), uint16_t(0),
+          uint16_t(XCB_WINDOW_CLASS_INPUT_ONLY), xcb_visualid_t(XCB_COPY_FROM_PARENT),
+          uint32_t(XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK),
+          static_cast<const void*>(helperValues));
+  const uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  request(xcb_change_window_attributes, c, gDisplay.root, uint32_t(XCB_CW_EVENT_MASK),
+          static_cast<const void*>(&rootMask));
+  xcb_flush(c);
+  return true;
+}
+
+void closeDisplay() {
+  if (!gDisplay.c) return;
+  for (xcb_generic_event_t* event : gDeferred) free(event);
+  gDeferred.clear();
+  xcb_disconnect(gDisplay.c);
+  gDisplay = Display{};
+  gForeignRequests = {};
+}
+
+}  // namespace pmx::x11

@@ -1,0 +1,84 @@
+// The X11 driver's connection: the display state, counted requests, the X error policy and the
+// event queue that every part of the driver reads from.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "atoms.h"
+
+namespace pmx::x11 {
+
+struct Display {
+  xcb_connection_t* c = nullptr;
+  xcb_screen_t* screen = nullptr;
+  xcb_window_t root = XCB_WINDOW_NONE;
+  xcb_window_t helper = XCB_WINDOW_NONE;  // our own unmapped window, for server timestamps
+  Atoms atoms;
+  std::string hostname;           // this machine, as clients write it into WM_CLIENT_MACHINE
+  int screenWidth = 0, screenHeight = 0;
+  xcb_timestamp_t lastUserTime = XCB_CURRENT_TIME;  // time of our last input event
+  bool lost = false;              // the connection broke; every call fails quietly from then on
+};
+
+// The display between open and close; `c` is null when closed.
+Display& display();
+bool connected();
+
+bool openDisplay();
+void closeDisplay();
+
+// ---- Requests. Every request the driver makes goes through one of these, so that the count
+// shows exactly how many the driver sent.
+void countRequest();
+uint64_t requestCount();
+
+template <class Fn, class... Args>
+auto request(Fn fn, Args... args) {
+  countRequest();
+  return fn(args...);
+}
+
+// Remembers that the request with this sequence number acts on a window of another client, so
+// that an error it causes because that window vanished is expected.
+void noteForeignRequest(unsigned int sequence, xcb_window_t target);
+
+template <class Fn, class... Args>
+auto requestOn(xcb_window_t target, Fn fn, Args... args) {
+  auto cookie = request(fn, args...);
+  noteForeignRequest(cookie.sequence, target);
+  return cookie;
+}
+
+// ---- The X error policy. Errors about windows of other clients that vanished (BadWindow,
+// BadDrawable, BadMatch) are a normal race and ignored; anything else is logged with the
+// request and the error code. Nothing exits.
+void handleError(const xcb_generic_error_t* error, xcb_window_t target = XCB_WINDOW_NONE);
+uint64_t expectedErrorCount();
+uint64_t loggedErrorCount();
+
+// Tells whether an X window is one of ours (the helper window, the core's top-level windows).
+// The own-window part of the driver installs the test; until then only the helper is ours.
+void setOwnWindowTest(std::function<bool(xcb_window_t)> test);
+bool isOwnXWindow(xcb_window_t window);
+
+// ---- Events. Every event is handed to the dispatcher; events read while waiting for one
+// particular event are kept in order and dispatched later.
+void setEventDispatcher(std::function<void(xcb_generic_event_t*)> dispatch);
+// Dispatches what is queued and what the server has sent, without blocking. True if any.
+bool drainEvents();
+// Blocks until an event arrives or `timeoutMs` passes (-1: no limit), then drains.
+void waitForEvents(int timeoutMs);
+// A server timestamp for requests that want one: the time of our last input event or, without
+// one, the time of a property change on our helper window (one round trip).
+xcb_timestamp_t serverTime();
+
+// Called once when the connection breaks, with a message for the user.
+void setDisplayLostHandler(std::function<void(const char*)> handler);
+// Checks the connection and reports a break; true while it is usable.
+bool checkConnection();
+
+}  // namespace pmx::x11

@@ -1,0 +1,451 @@
+// The desktop's client windows, cached from _NET_CLIENT_LIST (or, without an EWMH window
+// manager, from the mapped top-level windows with WM_STATE) and kept current from events.
+#include "desktop.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "connection.h"
+#include "properties.h"
+#include "text.h"
+
+namespace pmx::x11 {
+
+bool Client::local() const { return !machine.empty() && machine == display().hostname; }
+
+namespace {
+
+struct DesktopState {
+  std::unordered_map<xcb_window_t, Client> clients;
+  std::vector<xcb_window_t> order;  // switch-list order
+  HSWITCH nextSwitch = 1;
+
+  bool managerStale = true;
+  bool listStale = true;
+  bool desktopStale = true;
+  bool entriesStale = true;
+  bool ewmh = false;
+  xcb_window_t checkWindow = XCB_WINDOW_NONE;  // the manager's _NET_SUPPORTING_WM_CHECK window
+  std::vector<xcb_atom_t> supported;
+  uint32_t currentDesktop = 0xFFFFFFFF;
+  // Without an EWMH manager: top-level windows we watch for WM_STATE appearing.
+  std::unordered_set<xcb_window_t> watchedTopLevels;
+
+  std::vector<SWENTRY> entries;  // the answer, rebuilt when anything in it changed
+};
+
+DesktopState gState;
+OwnWindowLookup gOwnLookup;
+
+HSWITCH newSwitchHandle() {
+  HSWITCH h = gState.nextSwitch++;
+  if (gState.nextSwitch == 0) gState.nextSwitch = 1;
+  return h;
+}
+
+constexpr uint32_t kEventsOfClients =
+    XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+uint32_t fieldOfAtom(xcb_atom_t atom) {
+  const Atoms& a = display().atoms;
+  if (atom == a._NET_WM_PID) return kFieldPid;
+  if (atom == a._NET_WM_NAME) return kFieldNetName;
+  if (atom == XCB_ATOM_WM_NAME) return kFieldWmName;
+  if (atom == a._NET_WM_STATE) return kFieldNetState;
+  if (atom == a.WM_STATE) return kFieldWmState;
+  if (atom == XCB_ATOM_WM_CLIENT_MACHINE) return kFieldMachine;
+  if (atom == a._NET_WM_DESKTOP) return kFieldDesktop;
+  return 0;
+}
+
+// ---- The window manager ---------------------------------------------------------------------
+
+void readManager() {
+  Display& d = display();
+  DesktopState& s = gState;
+  s.managerStale = false;
+  const bool wasEwmh = s.ewmh;
+  s.ewmh = false;
+  s.supported.clear();
+  uint32_t check = XCB_WINDOW_NONE;
+  PropertyReply root = takeProperty(askProperty(d.root, d.atoms._NET_SUPPORTING_WM_CHECK, 1), d.root);
+  if (propertyLong(root.get(), &check) && check != XCB_WINDOW_NONE) {
+    // The check window must name itself, or the root's property is left over from a manager
+    // that has gone.
+    auto selfCookie = askProperty(check, d.atoms._NET_SUPPORTING_WM_CHECK, 1);
+    auto supportedCookie = askProperty(d.root, d.atoms._NET_SUPPORTED, 4096);
+    PropertyReply self = takeProperty(selfCookie, check);
+    PropertyReply supported = takeProperty(supportedCookie, d.root);
+    uint32_t selfValue = XCB_WINDOW_NONE;
+    if (propertyLong(self.get(), &selfValue) && selfValue == check) {
+      s.ewmh = true;
+      s.supported = propertyLongs(supported.get());
+      if (check != s.checkWindow) {
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;  // to learn when it goes
+        requestOn(check, xcb_change_window_attributes, d.c, check, uint32_t(XCB_CW_EVENT_MASK),
+                  static_cast<const void*>(&mask));
+      }
+      s.checkWindow = check;
+    }
+  }
+  if (!s.ewmh) s.checkWindow = XCB_WINDOW_NONE;
+  if (s.ewmh != wasEwmh) s.listStale = true;
+}
+
+// ---- The list of clients --------------------------------------------------------------------
+
+std::vector<xcb_window_t> readEwmhClientList() {
+  Display& d = display();
+  PropertyReply list = takeProperty(askProperty(d.root, d.atoms._NET_CLIENT_LIST, 1u << 16), d.root);
+  std::vector<uint32_t> ids = propertyLongs(list.get());
+  return {ids.begin(), ids.end()};
+}
+
+std::vector<xcb_window_t> children(xcb_query_tree_cookie_t cookie, xcb_window_t window) {
+  xcb_generic_error_t* error = nullptr;
+  xcb_query_tree_reply_t* reply = xcb_query_tree_reply(display().c, cookie, &error);
+  std::vector<xcb_window_t> out;
+  if (reply) {
+    const xcb_window_t* first = xcb_query_tree_children(reply);
+    out.assign(first, first + xcb_query_tree_children_length(reply));
+  }
+  if (error) handleError(error, window);
+  free(reply);
+  free(error);
+  return out;
+}
+
+// Without an EWMH manager: the mapped top-level windows that carry WM_STATE, or whose child
+// does (a reparenting manager puts the client inside a frame), bottom to top.
+std::vector<xcb_window_t> readTopLevelClients() {
+  Display& d = display();
+  DesktopState& s = gState;
+  std::vector<xcb_window_t> tops = children(request(xcb_query_tree, d.c, d.root), d.root);
+  struct Probe {
+    xcb_get_window_attributes_cookie_t attributes;
+    xcb_get_property_cookie_t wmState;
+  };
+  std::vector<Probe> probes;
+  probes.reserve(tops.size());
+  for (xcb_window_t top : tops)
+    probes.push_back({requestOn(top, xcb_get_window_attributes, d.c, top),
+                      askProperty(top, d.atoms.WM_STATE, 2)});
+  std::vector<xcb_window_t> out;
+  std::vector<xcb_window_t> framed;  // mapped tops without WM_STATE: look one level down
+  for (size_t i = 0; i < tops.size(); ++i) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(d.c, probes[i].attributes, &error);
+    if (error) handleError(error, tops[i]);
+    free(error);
+    PropertyReply wmState = takeProperty(probes[i].wmState, tops[i]);
+    const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED &&
+                        !attributes->override_redirect;
+    free(attributes);
+    if (!mapped) continue;
+    if (wmState) out.push_back(tops[i]);
+    else framed.push_back(tops[i]);
+  }
+  for (xcb_window_t frame : framed) {
+    std::vector<xcb_window_t> inner = children(request(xcb_query_tree, d.c, frame), frame);
+    std::vector<xcb_get_property_cookie_t> cookies;
+    for (xcb_window_t w : inner) cookies.push_back(askProperty(w, d.atoms.WM_STATE, 2));
+    bool found = false;
+    for (size_t i = 0; i < inner.size(); ++i) {
+      PropertyReply wmState = takeProperty(cookies[i], inner[i]);
+      if (wmState && !found) {
+        out.push_back(inner[i]);
+        found = true;
+      }
+    }
+    if (!found && !s.watchedTopLevels.count(frame) && !isOwnXWindow(frame)) {
+      // WM_STATE may be set later without any change of the window tree.
+      s.watchedTopLevels.insert(frame);
+      const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+      requestOn(frame, xcb_change_window_attributes, d.c, frame, uint32_t(XCB_CW_EVENT_MASK),
+                static_cast<const void*>(&mask));
+    }
+  }
+  return out;
+}
+
+void readClientList() {
+  Display& d = display();
+  DesktopState& s = gState;
+  s.listStale = false;
+  std::vector<xcb_window_t> list = s.ewmh ? readEwmhClientList() : readTopLevelClients();
+  // Keep each window once, in its first place.
+  std::unordered_set<xcb_window_t> seen;
+  std::vector<xcb_window_t> order;
+  for (xcb_window_t w : list)
+    if (w != XCB_WINDOW_NONE && seen.insert(w).second) order.push_back(w);
+  for (auto it = s.clients.begin(); it != s.clients.end();) {
+    if (!seen.count(it->first)) it = s.clients.erase(it);
+    else ++it;
+  }
+  for (xcb_window_t w : order) {
+    if (s.clients.count(w)) continue;
+    Client& c = s.clients[w];
+    c.window = w;
+    c.hswitch = newSwitchHandle();
+    c.stale = kFieldAll;
+    // Follow its properties from now on; the reads below come after this in the server's order,
+    // so no change between the two is missed.
+    if (!isOwnXWindow(w))
+      requestOn(w, xcb_change_window_attributes, d.c, w, uint32_t(XCB_CW_EVENT_MASK),
+                static_cast<const void*>(&kEventsOfClients));
+  }
+  s.order = std::move(order);
+  s.entriesStale = true;
+}
+
+// ---- Properties of clients ------------------------------------------------------------------
+
+struct PendingRead {
+  xcb_window_t window;
+  uint32_t field;
+  xcb_get_property_cookie_t cookie;
+};
+
+void applyProperty(Client& c, uint32_t field, const xcb_get_property_reply_t* reply) {
+  const Atoms& a = display().atoms;
+  switch (field) {
+    case kFieldPid: {
+      uint32_t pid = 0;
+      c.pid = propertyLong(reply, &pid) ? pid : 0;
+      break;
+    }
+    case kFieldNetName:
+      c.netName = reply && reply->type == a.UTF8_STRING
+                      ? nameToUtf8(NameEncoding::Utf8, propertyBytes(reply))
+                      : std::string();
+      break;
+    case kFieldWmName: {
+      NameEncoding encoding = NameEncoding::Latin1;  // STRING, and the best guess for others
+      if (reply && reply->type == a.UTF8_STRING) encoding = NameEncoding::Utf8;
+      else if (reply && reply->type == a.COMPOUND_TEXT) encoding = NameEncoding::CompoundText;
+      c.wmName = nameToUtf8(encoding, propertyBytes(reply));
+      break;
+    }
+    case kFieldNetState: {
+      c.skipTaskbar = c.maximizedVert = c.maximizedHorz = c.hidden = false;
+      for (uint32_t atom : propertyLongs(reply)) {
+        if (atom == a._NET_WM_STATE_SKIP_TASKBAR) c.skipTaskbar = true;
+        else if (atom == a._NET_WM_STATE_MAXIMIZED_VERT) c.maximizedVert = true;
+        else if (atom == a._NET_WM_STATE_MAXIMIZED_HORZ) c.maximizedHorz = true;
+        else if (atom == a._NET_WM_STATE_HIDDEN) c.hidden = true;
+      }
+      break;
+    }
+    case kFieldWmState: {
+      uint32_t state = 0;
+      c.wmState = propertyLong(reply, &state) ? state : 0;
+      break;
+    }
+    case kFieldMachine: {
+      std::string_view bytes = propertyBytes(reply);
+      c.machine.assign(bytes.substr(0, bytes.find('\0')));
+      break;
+    }
+    case kFieldDesktop: {
+      uint32_t desktop = 0xFFFFFFFF;
+      c.desktop = propertyLong(reply, &desktop) ? desktop : 0xFFFFFFFF;
+      break;
+    }
+  }
+}
+
+void readStaleClients() {
+  Display& d = display();
+  DesktopState& s = gState;
+  std::vector<PendingRead> reads;
+  for (xcb_window_t w : s.order) {
+    Client& c = s.clients[w];
+    if (!c.stale || c.destroyed) continue;
+    struct { uint32_t field; xcb_atom_t atom; uint32_t length; } const wanted[] = {
+        {kFieldPid, d.atoms._NET_WM_PID, 1},
+        {kFieldNetName, d.atoms._NET_WM_NAME, 256},
+        {kFieldWmName, XCB_ATOM_WM_NAME, 256},
+        {kFieldNetState, d.atoms._NET_WM_STATE, 64},
+        {kFieldWmState, d.atoms.WM_STATE, 2},
+        {kFieldMachine, XCB_ATOM_WM_CLIENT_MACHINE, 64},
+        {kFieldDesktop, d.atoms._NET_WM_DESKTOP, 1},
+    };
+    for (const auto& f : wanted)
+      if (c.stale & f.field) reads.push_back({w, f.field, askProperty(w, f.atom, f.length)});
+    c.stale = 0;
+  }
+  if (reads.empty()) return;
+  for (const PendingRead& r : reads) {
+    PropertyReply reply = takeProperty(r.cookie, r.window);
+    auto it = s.clients.find(r.window);
+    if (it == s.clients.end()) continue;
+    Client& c = it->second;
+    applyProperty(c, r.field, reply.get());
+    if (r.field == kFieldPid || r.field == kFieldMachine) {
+      const pid_t sid = c.pid > 0 && c.pid <= 0x7fffffff && c.local() ? getsid(pid_t(c.pid)) : -1;
+      c.session = sid > 0 ? ULONG(sid) : 0;
+    }
+  }
+  s.entriesStale = true;
+}
+
+void buildEntries() {
+  DesktopState& s = gState;
+  s.entriesStale = false;
+  s.entries.clear();
+  for (xcb_window_t w : s.order) {
+    const Client& c = s.clients[w];
+    if (c.destroyed) continue;
+    HWND hwnd = HWND(w);
+    bool listed = true;
+    if (gOwnLookup && gOwnLookup(w, &hwnd, &listed) && !listed) continue;
+    SWENTRY e{};
+    e.hswitch = c.hswitch;
+    e.swctl.hwnd = hwnd;
+    e.swctl.hwndIcon = NULLHANDLE;
+    e.swctl.hprog = NULLHANDLE;
+    e.swctl.idProcess = c.pid;
+    e.swctl.idSession = c.session;
+    e.swctl.uchVisibility = c.skipTaskbar ? SWL_INVISIBLE : SWL_VISIBLE;
+    e.swctl.fbJump = SWL_JUMPABLE;
+    e.swctl.bProgType = PROG_PM;
+    copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle, c.netName.empty() ? c.wmName : c.netName);
+    s.entries.push_back(e);
+  }
+}
+
+}  // namespace
+
+void desktopOpen() {
+  gState = DesktopState{};
+}
+
+void desktopClose() { gState = DesktopState{}; }
+
+bool desktopHandleEvent(const xcb_generic_event_t* event) {
+  Display& d = display();
+  DesktopState& s = gState;
+  switch (event->response_type & 0x7f) {
+    case XCB_PROPERTY_NOTIFY: {
+      auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      if (e->window == d.root) {
+        if (e->atom == d.atoms._NET_CLIENT_LIST) s.listStale = true;
+        else if (e->atom == d.atoms._NET_SUPPORTING_WM_CHECK || e->atom == d.atoms._NET_SUPPORTED)
+          s.managerStale = true;
+        else if (e->atom == d.atoms._NET_CURRENT_DESKTOP) s.desktopStale = true;
+        return true;
+      }
+      auto it = s.clients.find(e->window);
+      if (it != s.clients.end()) {
+        if (e->atom == d.atoms._NET_WM_ICON) {
+          it->second.iconRead = false;
+          it->second.iconPixels.clear();
+          it->second.icon = NULLHANDLE;
+        }
+        it->second.stale |= fieldOfAtom(e->atom);
+        return true;
+      }
+      if (s.watchedTopLevels.count(e->window)) {
+        if (e->atom == d.atoms.WM_STATE) s.listStale = true;
+        return true;
+      }
+      return false;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+      if (e->window == s.checkWindow) s.managerStale = true;
+      s.watchedTopLevels.erase(e->window);
+      auto it = s.clients.find(e->window);
+      if (it != s.clients.end() && !it->second.destroyed) {
+        it->second.destroyed = true;
+        s.entriesStale = true;
+      }
+      if (!s.ewmh && e->event == d.root) s.listStale = true;
+      return it != s.clients.end() || e->event == d.root;
+    }
+    case XCB_UNMAP_NOTIFY:
+    case XCB_MAP_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+    case XCB_CREATE_NOTIFY: {
+      // The window tree changed. Only the list without an EWMH manager depends on it.
+      // (All four events start with the same fields: type, pad, sequence, event, window.)
+      auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+      if (!s.ewmh && e->event == d.root) s.listStale = true;
+      return e->event == d.root || s.clients.count(e->event);
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+      if (e->window == d.root) {
+        d.screenWidth = e->width;
+        d.screenHeight = e->height;
+        return true;
+      }
+      return e->event == d.root || s.clients.count(e->event);
+    }
+    default:
+      return false;
+  }
+}
+
+void desktopUpdate() {
+  if (!connected()) return;
+  DesktopState& s = gState;
+  if (s.managerStale) readManager();
+  if (s.listStale) readClientList();
+  readStaleClients();
+  if (s.entriesStale) buildEntries();
+}
+
+ULONG desktopQuerySwitchList(SWENTRY* out, ULONG max) {
+  drainEvents();
+  desktopUpdate();
+  const std::vector<SWENTRY>& entries = gState.entries;
+  if (out) std::copy_n(entries.begin(), std::min<size_t>(max, entries.size()), out);
+  return ULONG(entries.size());
+}
+
+Client* clientByWindow(xcb_window_t window) {
+  auto it = gState.clients.find(window);
+  return it == gState.clients.end() || it->second.destroyed ? nullptr : &it->second;
+}
+
+Client* clientBySwitch(HSWITCH hswitch) {
+  if (hswitch == 0) return nullptr;
+  for (auto& [window, client] : gState.clients)
+    if (client.hswitch == hswitch && !client.destroyed) return &client;
+  return nullptr;
+}
+
+std::vector<Client*> liveClients() {
+  std::vector<Client*> out;
+  for (xcb_window_t w : gState.order)
+    if (Client* c = clientByWindow(w)) out.push_back(c);
+  return out;
+}
+
+bool ewmhManager() { return gState.ewmh; }
+
+bool managerSupports(xcb_atom_t atom) {
+  return std::find(gState.supported.begin(), gState.supported.end(), atom) != gState.supported.end();
+}
+
+uint32_t currentDesktop() {
+  DesktopState& s = gState;
+  if (s.desktopStale && connected()) {
+    Display& d = display();
+    PropertyReply reply = takeProperty(askProperty(d.root, d.atoms._NET_CURRENT_DESKTOP, 1), d.root);
+    uint32_t value = 0xFFFFFFFF;
+    s.currentDesktop = propertyLong(reply.get(), &value) ? value : 0xFFFFFFFF;
+    s.desktopStale = false;
+  }
+  return s.currentDesktop;
+}
+
+void setOwnWindowLookup(OwnWindowLookup lookup) { gOwnLookup = std::move(lookup); }
+
+}  // namespace pmx::x11

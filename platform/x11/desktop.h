@@ -1,0 +1,80 @@
+// The desktop as the switch list sees it: the window manager's client windows, their names,
+// processes and states, cached and kept current from events so that asking costs nothing.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pm/pm.h"
+
+namespace pmx::x11 {
+
+// One client window of the desktop, as the switch list knows it while it lives.
+struct Client {
+  xcb_window_t window = XCB_WINDOW_NONE;
+  HSWITCH hswitch = 0;
+  uint32_t stale = 0;        // properties to read again (Field bits)
+  bool destroyed = false;    // gone, though the window manager may still list it
+  PID pid = 0;
+  ULONG session = 0;
+  std::string netName;       // _NET_WM_NAME, UTF-8
+  std::string wmName;        // WM_NAME, converted to UTF-8
+  std::string machine;       // WM_CLIENT_MACHINE
+  bool skipTaskbar = false, maximizedVert = false, maximizedHorz = false, hidden = false;
+  uint32_t wmState = 0;      // ICCCM state: 0 withdrawn, 1 normal, 3 iconic
+  uint32_t desktop = 0xFFFFFFFF;
+  // The icon, read on demand and dropped when the property changes.
+  bool iconRead = false;
+  std::vector<uint32_t> iconPixels;  // kIconSize x kIconSize premultiplied ARGB, or empty
+  HPOINTER icon = NULLHANDLE;
+
+  bool local() const;        // runs on this machine (by WM_CLIENT_MACHINE)
+  bool iconic() const { return wmState == 3 || hidden; }
+};
+
+enum Field : uint32_t {
+  kFieldPid = 1u << 0,
+  kFieldNetName = 1u << 1,
+  kFieldWmName = 1u << 2,
+  kFieldNetState = 1u << 3,
+  kFieldWmState = 1u << 4,
+  kFieldMachine = 1u << 5,
+  kFieldDesktop = 1u << 6,
+  kFieldAll = (1u << 7) - 1,
+};
+
+// Starts and ends following the desktop (with the display).
+void desktopOpen();
+void desktopClose();
+
+// Takes the events that concern the desktop; returns false for the others.
+bool desktopHandleEvent(const xcb_generic_event_t* event);
+
+// Reads what changed since the last call. Makes no request when nothing did.
+void desktopUpdate();
+
+// The switch list: drains pending events, brings the cache up to date, copies up to `max`
+// entries and returns how many there are.
+ULONG desktopQuerySwitchList(SWENTRY* out, ULONG max);
+
+Client* clientByWindow(xcb_window_t window);
+Client* clientBySwitch(HSWITCH hswitch);
+// The live clients in switch-list order.
+std::vector<Client*> liveClients();
+
+// The window manager: whether an EWMH manager runs, and what it supports.
+bool ewmhManager();
+bool managerSupports(xcb_atom_t atom);
+// _NET_CURRENT_DESKTOP, or 0xFFFFFFFF when unknown.
+uint32_t currentDesktop();
+
+// The core's own top-level windows among the clients: returns true and the HWND for an own
+// window that belongs in the switch list; `listed` is false for own windows kept out of it.
+using OwnWindowLookup = std::function<bool(xcb_window_t window, HWND* hwnd, bool* listed)>;
+void setOwnWindowLookup(OwnWindowLookup lookup);
+
+}  // namespace pmx::x11

@@ -1,0 +1,105 @@
+// The X11 driver's table: lifecycle, time and waiting, screen and pointer, and the desktop.
+#include "x11_driver.h"
+
+#include <time.h>
+
+#include "connection.h"
+#include "desktop.h"
+#include "foreign.h"
+
+namespace pmx {
+namespace {
+
+using namespace pmx::x11;
+
+void dispatchEvent(xcb_generic_event_t* event) { desktopHandleEvent(event); }
+
+bool open() {
+  if (!openDisplay()) return false;
+  desktopOpen();
+  setEventDispatcher(dispatchEvent);
+  return true;
+}
+
+void close() {
+  desktopClose();
+  closeDisplay();
+}
+
+int64_t nowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void wait(int64_t deadlineMs) {
+  if (!connected()) return;
+  int timeout = -1;
+  if (deadlineMs >= 0) {
+    const int64_t remaining = deadlineMs - nowMs();
+    timeout = remaining <= 0 ? 0 : remaining > 0x7fffffff ? 0x7fffffff : int(remaining);
+  }
+  waitForEvents(timeout);
+}
+
+SIZEL screenSize() {
+  if (!display().c) return {1024, 768};
+  return {display().screenWidth, display().screenHeight};
+}
+
+POINTL pointerPos() {
+  if (!connected()) return {0, 0};
+  Display& d = display();
+  xcb_generic_error_t* error = nullptr;
+  xcb_query_pointer_reply_t* reply =
+      xcb_query_pointer_reply(d.c, request(xcb_query_pointer, d.c, d.root), &error);
+  POINTL p{0, 0};
+  if (reply) {
+    // The platform counts y upwards from the bottom row.
+    p.x = reply->root_x;
+    p.y = d.screenHeight - 1 - reply->root_y;
+  }
+  if (error) handleError(error);
+  free(reply);
+  free(error);
+  return p;
+}
+
+ULONG querySwitchList(SWENTRY* out, ULONG max) {
+  if (!connected()) return 0;
+  return desktopQuerySwitchList(out, max);
+}
+
+Driver makeDriver() {
+  Driver d;
+  d.name = "x11";
+  d.open = open;
+  d.close = close;
+  d.nowMs = nowMs;
+  d.wait = wait;
+  d.screenSize = screenSize;
+  d.pointerPos = pointerPos;
+  d.querySwitchList = querySwitchList;
+  d.switchToProgram = x11::switchToProgram;
+  d.isForeignWindow = x11::isForeignWindow;
+  d.setForeignWindowPos = x11::setForeignWindowPos;
+  d.focusForeignWindow = x11::focusForeignWindow;
+  d.closeForeignWindow = x11::closeForeignWindow;
+  d.foreignWindowIcon = x11::foreignWindowIcon;
+  d.killProcess = x11::killProcess;
+  return d;
+}
+
+}  // namespace
+
+const Driver& x11Driver() {
+  static const Driver driver = makeDriver();
+  return driver;
+}
+
+uint64_t x11RequestCount() { return x11::requestCount(); }
+uint64_t x11ExpectedErrorCount() { return x11::expectedErrorCount(); }
+uint64_t x11LoggedErrorCount() { return x11::loggedErrorCount(); }
+const uint32_t* x11ForeignIconPixels(HWND hwnd) { return x11::foreignIconPixels(hwnd); }
+
+}  // namespace pmx
