@@ -1,2 +1,4 @@
 // The executable's entry: everything else of the program lives in the porlen_app library.
-int main(int, char**) { return 0; }
+#include "app/startup.h"
+
+int main(int argc, char** argv) { return runProgram(argc, argv); }

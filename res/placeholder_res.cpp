@@ -1,1 +1,0 @@
-// Placeholder until the resource table lands; delete it then.

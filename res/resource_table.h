@@ -1,0 +1,15 @@
+// The pieces of the program's resource table, each defined in a file of its own.
+#pragma once
+
+#include "pm/resources.h"
+
+#define ID_POPUP_MENU_RESOURCE 1001
+#define ID_FRAME_ICON_RESOURCE 501
+#define FRAME_ICON_SIZE 40
+
+// Menu 1001, the pop-up menu of the container.
+extern const RESMENU popupMenuTemplate;
+
+// Icon 501: premultiplied ARGB, rows top first; drawn once before the table is registered.
+extern ULONG frameIconPixels[FRAME_ICON_SIZE * FRAME_ICON_SIZE];
+void drawFrameIcon(ULONG* pixels);

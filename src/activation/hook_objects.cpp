@@ -1,0 +1,66 @@
+// The named semaphores and shared block the hook library opens by name, and the writes of the
+// block, made only while the mutex could be had without waiting.
+#include "activation/hook_objects.h"
+
+#include "app/options.h"
+
+HEV hevShowWindow;
+HEV hevScanningHotKey;
+HEV hevHotKeyScannedTest;
+HEV hevFlushKeyMsg;
+HMTX hmtxAccessMem;
+HookSharedBlock* hookSharedBlock;
+ULONG screenWidth;
+ULONG screenHeight;
+
+void createHookObjects() {
+  DosCreateEventSem(SEM_SHOWWINDOW_HOOK, &hevShowWindow, DC_SEM_SHARED, FALSE);
+  DosCreateEventSem(SEM_SCANINGHOTKEY, &hevScanningHotKey, DC_SEM_SHARED, FALSE);
+  DosCreateEventSem(SEM_HOTKEYSCANEDTEST, &hevHotKeyScannedTest, DC_SEM_SHARED, FALSE);
+  DosCreateEventSem(SEM_FLUSHKEYMSG, &hevFlushKeyMsg, DC_SEM_SHARED, FALSE);
+  DosCreateMutexSem(MUTEX_ACCESSMEM, &hmtxAccessMem, 0, FALSE);
+  PVOID block = NULL;
+  if (DosAllocSharedMem(&block, SHAREMEM_HOOK, sizeof(HookSharedBlock), PAG_READ | PAG_WRITE | PAG_COMMIT) ==
+      NO_ERROR) {
+    hookSharedBlock = (HookSharedBlock*)block;
+  }
+}
+
+void closeHookObjects() {
+  DosCloseEventSem(hevShowWindow);
+  DosCloseEventSem(hevScanningHotKey);
+  DosCloseEventSem(hevHotKeyScannedTest);
+  DosCloseEventSem(hevFlushKeyMsg);
+  DosCloseMutexSem(hmtxAccessMem);
+  if (hookSharedBlock != NULL) DosFreeMem(hookSharedBlock);
+  hevShowWindow = hevScanningHotKey = hevHotKeyScannedTest = hevFlushKeyMsg = NULLHANDLE;
+  hmtxAccessMem = NULLHANDLE;
+  hookSharedBlock = NULL;
+}
+
+void publishActivationSettings() {
+  if (DosRequestMutexSem(hmtxAccessMem, SEM_IMMEDIATE_RETURN) != NO_ERROR) return;
+  if (hookSharedBlock != NULL) {
+    hookSharedBlock->hotCorner = options.hotCorner;
+    hookSharedBlock->cornerPause = options.cornerPause;
+    hookSharedBlock->hotKeyInCorner = options.hotKeyInCorner;
+    hookSharedBlock->screenWidth = screenWidth;
+    hookSharedBlock->screenHeight = screenHeight;
+  }
+  DosReleaseMutexSem(hmtxAccessMem);
+}
+
+void publishHotKey(USHORT keyFlags, UCHAR scanCode) {
+  // Filled in with the Hot Key dialog, which records the hot key it writes.
+  (void)keyFlags;
+  (void)scanCode;
+}
+
+void toggleHook() {
+  // Filled in with the hook switching of the pop-up menu.
+}
+
+BOOL reportHookFailure(BOOL result, PCSZ caption, PCSZ text) {
+  if (result == FALSE) WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text, caption, 0, MB_MOVEABLE | MB_ABORTRETRYIGNORE);
+  return result;
+}

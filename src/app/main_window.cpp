@@ -1,0 +1,107 @@
+// The main window procedure: everything the program does after start-up is reached from here.
+#include "app/main_window.h"
+
+#include "actions/container_notify.h"
+#include "activation/hook_objects.h"
+#include "activation/hot_key_dialog.h"
+#include "app/app_state.h"
+#include "app/options.h"
+#include "app/settings.h"
+#include "dialogs/title_text.h"
+#include "switchlist/refresh.h"
+#include "switchlist/selection.h"
+#include "switchlist/session_record.h"
+
+ULONG sizeContainerToFrame() {
+  SWP swp;
+  WinQueryWindowPos(hwndFrame, &swp);
+  LONG height = swp.cy - (options.columnTitles ? FRAME_BORDER_HEIGHT_TITLES : FRAME_BORDER_HEIGHT_NO_TITLES);
+  WinSetWindowPos(hwndContainer, HWND_TOP, 0, 0, swp.cx - FRAME_BORDER_WIDTH, height,
+                  SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+  return 1;
+}
+
+void raiseMainWindow() { WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW | SWP_RESTORE); }
+
+void pollShowWindowSemaphore() {
+  ULONG posts = 0;
+  if (DosQueryEventSem(hevShowWindow, &posts) != NO_ERROR || posts == 0) return;
+  // Brought forward, not activated: the user's focus stays where it is.
+  WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW | SWP_RESTORE);
+  DosResetEventSem(hevShowWindow, &posts);
+}
+
+static MRESULT onCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  unflagMenu = NULLHANDLE;
+  flagCount = 0;
+  options.titleLayout[TITLE_SLOTS - 1] = TitleAllSessionsCount;
+  if (hookLibraryMissing) {
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, MISSING_LIBRARY_TEXT, MISSING_LIBRARY_CAPTION, 0,
+                  MB_OK | MB_MOVEABLE);
+  }
+  createHookObjects();
+  mouseButton1Flag = mouseButton2Flag = mouseButton3Flag = 0;
+  invisibleCount = 0;
+  screenWidth = (ULONG)WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+  screenHeight = (ULONG)WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  publishActivationSettings();
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// Destroys the open modeless dialogs; they are found by their ids among the desktop's children.
+static void destroyOpenDialogs() {
+  static const struct {
+    ULONG* open;
+    ULONG id;
+  } dialogs[] = {
+      {&statsDialogOpen, ID_STATS_DIALOG},     {&activationDialogOpen, ID_ACTIVATION_DIALOG},
+      {&hotKeyDialogOpen, ID_HOTKEY_DIALOG},   {&aboutDialogOpen, ID_ABOUT_DIALOG},
+      {&columnsDialogOpen, ID_COLUMNS_DIALOG}, {&titleDialogOpen, ID_TITLEBAR_DIALOG},
+  };
+  for (const auto& dialog : dialogs) {
+    if (*dialog.open) WinDestroyWindow(WinWindowFromID(HWND_DESKTOP, dialog.id));
+  }
+}
+
+static MRESULT onDestroy(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  destroyOpenDialogs();
+  WinReleaseHook(appHab, NULLHANDLE, HK_PREACCEL, pfnHookPreAccel, hmodHook);
+  WinReleaseHook(appHab, NULLHANDLE, HK_INPUT, pfnHookInPut, hmodHook);
+  DosFreeModule(hmodHook);  // the one time the library is freed
+  hmodHook = NULLHANDLE;
+  closeHookObjects();
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+static void onRefreshTimer() {
+  if (options.floatOnTop) raiseMainWindow();
+  raiseFlaggedWindows();
+  pollShowWindowSemaphore();
+  refreshSessionRecords();
+  if (titleLayoutHasTime()) updateTitlePieces();
+}
+
+MRESULT EXPENTRY mainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_CREATE:
+      return onCreate(hwnd, msg, mp1, mp2);
+    case WM_DESTROY:
+      return onDestroy(hwnd, msg, mp1, mp2);
+    case WM_SIZE:
+      refreshSessionRecords();
+      sizeContainerToFrame();
+      return 0;
+    case WM_COMMAND:
+      return mainWindowCommand(hwnd, mp1, mp2);
+    case WM_TIMER:
+      if (SHORT1FROMMP(mp1) == refreshTimerId) onRefreshTimer();
+      return 0;
+    case WM_CLOSE:
+      saveSettings();
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_CONTROL:
+      if (SHORT1FROMMP(mp1) == ID_CONTAINER) onContainerControl(mp1, mp2);
+      return 0;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}

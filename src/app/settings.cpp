@@ -1,0 +1,101 @@
+// Reading and writing prln.ini. The fields are taken raw, as the file holds them: no header, no
+// check; a short file reads as zeros for what it lacks.
+#include "app/settings.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app_state.h"
+#include "app/options.h"
+#include "switchlist/container_views.h"
+
+APIRET openSettingsFile(PCSZ name, ULONG mode, PHFILE file) {
+  ULONG action = 0;
+  if (mode == SETTINGS_OPEN_WRITE) {
+    return DosOpen(name, file, &action, 1, FILE_NORMAL,
+                   OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
+                   OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, NULL);
+  }
+  return DosOpen(name, file, &action, 1, FILE_READONLY,
+                 OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+                 OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE, NULL);
+}
+
+APIRET readSettingsRecord(HFILE file, ULONG length, PVOID* buffer) {
+  *buffer = calloc(1, length);
+  if (*buffer == NULL) return ERROR_NOT_ENOUGH_MEMORY;
+  ULONG bytesRead = 0;  // not looked at: bytes the file does not supply stay zero
+  return DosRead(file, *buffer, length, &bytesRead);
+}
+
+void writeSettingsRecord(HFILE file, ULONG length, const void* data) {
+  ULONG written = 0;
+  DosWrite(file, data, length, &written);
+}
+
+void loadSettings(SHORT* x, SHORT* y, SHORT* cx, SHORT* cy) {
+  *x = DEFAULT_FRAME_X;
+  *y = DEFAULT_FRAME_Y;
+  *cx = DEFAULT_FRAME_CX;
+  *cy = DEFAULT_FRAME_CY;
+
+  HFILE file = NULLHANDLE;
+  if (openSettingsFile(SETTINGS_FILE_NAME, SETTINGS_OPEN_READ, &file) != NO_ERROR) {
+    setDefaultOptions(&options);  // splitBarX keeps its initial 500
+    return;
+  }
+  PVOID placement = NULL, splitBar = NULL, stored = NULL;
+  readSettingsRecord(file, SETTINGS_PLACEMENT_LENGTH, &placement);
+  APIRET splitBarRc = readSettingsRecord(file, SETTINGS_SPLITBAR_LENGTH, &splitBar);
+  APIRET optionsRc = readSettingsRecord(file, SETTINGS_OPTIONS_LENGTH, &stored);
+  DosClose(file);
+
+  // The placement is used whatever its read returned; only the low 16 bits count.
+  if (placement != NULL) {
+    SWP swp;
+    memcpy(&swp, placement, sizeof(SWP));
+    *cy = (SHORT)swp.cy;
+    *cx = (SHORT)swp.cx;
+    *y = (SHORT)swp.y;
+    *x = (SHORT)swp.x;
+    splitBarX = *cx / 2;
+  }
+  if (splitBarRc == NO_ERROR && splitBar != NULL) memcpy(&splitBarX, splitBar, sizeof(LONG));
+  if (optionsRc == NO_ERROR && stored != NULL) {
+    memcpy(&options, stored, sizeof(Options));
+    options.reserved1 = 0;
+    options.reserved2 = 0;
+  } else {
+    setDefaultOptions(&options);
+  }
+  free(placement);
+  free(splitBar);
+  free(stored);
+}
+
+ULONG saveSettings() {
+  SWP swp;
+  memset(&swp, 0, sizeof(swp));
+  WinQueryWindowPos(hwndFrame, &swp);
+
+  // The split bar as the container has it now, which the user may have dragged.
+  CNRINFO cnrInfo;
+  memset(&cnrInfo, 0, sizeof(cnrInfo));
+  WinSendMsg(hwndContainer, CM_QUERYCNRINFO, MPFROMP(&cnrInfo), MPFROMLONG(sizeof(cnrInfo)));
+  LONG splitBar = cnrInfo.xVertSplitbar;
+
+  UCHAR stored[SETTINGS_OPTIONS_LENGTH];
+  memset(stored, 0, sizeof(stored));
+  memcpy(stored, &options, sizeof(Options));
+  memset(stored + offsetof(Options, reserved1), 0, sizeof(USHORT));
+  memset(stored + offsetof(Options, reserved2), 0, sizeof(USHORT));
+
+  HFILE file = NULLHANDLE;
+  if (openSettingsFile(SETTINGS_FILE_NAME, SETTINGS_OPEN_WRITE, &file) != NO_ERROR) return 1;
+  writeSettingsRecord(file, SETTINGS_PLACEMENT_LENGTH, &swp);
+  writeSettingsRecord(file, SETTINGS_SPLITBAR_LENGTH, &splitBar);
+  writeSettingsRecord(file, SETTINGS_OPTIONS_LENGTH, stored);
+  DosClose(file);
+  return 1;
+}

@@ -1,1 +1,0 @@
-// Placeholder until the program's first files land; delete it then.
