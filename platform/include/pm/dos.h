@@ -2,7 +2,23 @@
 // event and mutex semaphores, named shared memory, and process termination.
 //
 // Named objects ("\SEM32\...", "\SHAREMEM\...") are shared between processes of the same user
-// and readable and writable by that user alone.
+// and readable and writable by that user alone. Names are compared without regard to the case
+// of ASCII letters. Creating a name that a live process holds fails with ERROR_DUPLICATE_NAME;
+// a name left behind by processes that died is taken over; the last holder to close a named
+// object removes it.
+//
+// Files: an open with OPEN_ACTION_REPLACE_IF_EXISTS writes a new file beside the old one, and
+// DosClose puts it in the old one's place; when a write through that handle failed, DosClose
+// keeps the old file untouched and returns the error. Share modes are accepted, not enforced.
+//
+// Event semaphores: a post raises the post count (to 65535 at most, then ERROR_TOO_MANY_POSTS)
+// and returns NO_ERROR even when the semaphore was already posted; a reset returns the count and
+// sets it to zero (ERROR_ALREADY_RESET when it was zero already).
+//
+// Mutex semaphores: a request by the owning thread is counted and needs a release of its own;
+// when the owner ended without releasing, the next requester becomes the owner and gets
+// ERROR_SEM_OWNER_DIED. Closing a mutex that a thread of this process owns or waits for gives
+// ERROR_SEM_BUSY.
 #pragma once
 
 #include "pm/types.h"
@@ -24,6 +40,7 @@
 #define ERROR_FILE_EXISTS 80
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_INTERRUPT 95
+#define ERROR_TOO_MANY_SEM_REQUESTS 103
 #define ERROR_SEM_OWNER_DIED 105
 #define ERROR_OPEN_FAILED 110
 #define ERROR_BUFFER_OVERFLOW 111
@@ -38,6 +55,7 @@
 #define ERROR_NOT_OWNER 288
 #define ERROR_TOO_MANY_HANDLES 290
 #define ERROR_TOO_MANY_OPENS 291
+#define ERROR_TOO_MANY_POSTS 298
 #define ERROR_ALREADY_POSTED 299
 #define ERROR_ALREADY_RESET 300
 #define ERROR_SEM_BUSY 301
@@ -113,6 +131,12 @@
 #define TC_EXCEPTION 4
 
 typedef void(APIENTRY* PFNEXITLIST)(ULONG ulTermCode);
+
+// ---- Modules --------------------------------------------------------------------------------
+
+// An exported procedure as DosQueryProcAddr returns it (the same type as in pm/win.h, declared
+// here too so that this header stands on its own).
+typedef int(APIENTRY* PFN)(void);
 
 // ---- Semaphores -----------------------------------------------------------------------------
 

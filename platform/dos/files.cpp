@@ -1,0 +1,382 @@
+// DosOpen, DosRead, DosWrite and DosClose on real files.
+//
+// An open with OPEN_ACTION_REPLACE_IF_EXISTS never truncates the file in place: everything goes
+// into a new temporary file beside it, and DosClose puts that file in the old one's place in one
+// rename, after flushing it. If any write through the handle failed or fell short, DosClose throws
+// the temporary file away instead and reports the failure, so the old file stays whole: a file is
+// either the old one or the complete new one, never something in between.
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "dos_internal.h"
+#include "handle_table.h"
+
+namespace pmx::dos {
+namespace {
+
+struct OpenFile {
+  std::mutex io;  // one operation at a time per handle, and none after DosClose
+  int fd = -1;
+  bool canRead = false;
+  bool canWrite = false;
+
+  // Replacing: `fd` is the temporary file `tempName` in the directory `dirFd`, renamed over
+  // `targetName` on close unless a write failed.
+  bool replacing = false;
+  int dirFd = -1;
+  std::string targetName;
+  std::string tempName;
+  bool makeReadOnly = false;  // created with FILE_READONLY: drop the write bits on close
+  APIRET firstWriteError = NO_ERROR;
+};
+
+HandleTable<OpenFile>& files() {
+  static auto* table = new HandleTable<OpenFile>(0x46);  // never destroyed: see exit_list.cpp
+  return *table;
+}
+
+constexpr ULONG kExistsActionMask = 0x000F;
+constexpr ULONG kNewActionMask = 0x00F0;
+constexpr ULONG kAccessMask = 0x0007;
+constexpr ULONG kShareMask = 0x0070;
+constexpr ULONG kKnownAttributes =
+    FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY | FILE_ARCHIVED;
+
+int retryOpenAt(int dirFd, const char* name, int flags, mode_t mode) {
+  int fd;
+  do fd = openat(dirFd, name, flags, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Splits a path into its directory ("." when it names none) and its last component.
+void splitPath(const std::string& path, std::string* dir, std::string* base) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    *dir = ".";
+    *base = path;
+  } else {
+    *dir = slash == 0 ? "/" : path.substr(0, slash);
+    *base = path.substr(slash + 1);
+  }
+}
+
+// ENOENT means either the file or a directory on its path is missing; tell which.
+APIRET missingFileError(const std::string& path) {
+  std::string dir, base;
+  splitPath(path, &dir, &base);
+  struct stat st {};
+  return (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? ERROR_FILE_NOT_FOUND
+                                                                  : ERROR_PATH_NOT_FOUND;
+}
+
+// A fresh name for the temporary file beside `base`: hidden, and short enough for any
+// file system whatever the length of `base`.
+std::string temporaryName(const std::string& base) {
+  unsigned char random[6] = {};
+  if (getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) {
+    static std::atomic<unsigned> fallback{0};
+    const unsigned n = fallback++ ^ unsigned(getpid()) << 8;
+    for (size_t i = 0; i < sizeof random; ++i) random[i] = UCHAR(n >> (i % 4 * 8)) ^ UCHAR(i * 37);
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string name = "." + base.substr(0, 200) + ".tmp-";
+  for (unsigned char c : random) {
+    name += kHex[c >> 4];
+    name += kHex[c & 15];
+  }
+  return name;
+}
+
+// The open for OPEN_ACTION_REPLACE_IF_EXISTS: checks the target, then makes the temporary file.
+APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG attribute,
+                     OpenFile* file, ULONG* action) {
+  std::string target = path;
+  struct stat old {};
+  bool exists = false;
+  // A symbolic link is kept: the file it leads to is what gets replaced.
+  if (lstat(target.c_str(), &old) == 0) {
+    if (S_ISLNK(old.st_mode)) {
+      char* real = realpath(path.c_str(), nullptr);
+      if (!real) return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno, ERROR_OPEN_FAILED);
+      target = real;
+      std::free(real);
+      if (stat(target.c_str(), &old) != 0) return errorFromErrno(errno, ERROR_OPEN_FAILED);
+    }
+    exists = true;
+  } else if (errno != ENOENT) {
+    return errorFromErrno(errno, ERROR_OPEN_FAILED);
+  }
+
+  if (exists && S_ISDIR(old.st_mode)) return ERROR_ACCESS_DENIED;
+  if (!exists && !(openFlags & OPEN_ACTION_CREATE_IF_NEW)) return missingFileError(path);
+
+  std::string dir, base;
+  splitPath(target, &dir, &base);
+  if (base.empty()) return ERROR_ACCESS_DENIED;
+  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno, ERROR_PATH_NOT_FOUND);
+
+  if (exists) {
+    // The old file must be one we may write: a read-only file is not replaced behind its back.
+    const int probe = retryOpenAt(dirFd, base.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0);
+    if (probe < 0) {
+      const int err = errno;
+      close(dirFd);
+      return errorFromErrno(err, ERROR_ACCESS_DENIED);
+    }
+    close(probe);
+  }
+
+  // O_EXCL: a name that already exists, symbolic link or not, is never opened; try another.
+  int fd = -1;
+  std::string tempName;
+  for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
+    tempName = temporaryName(base);
+    fd = retryOpenAt(dirFd, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    const int err = errno;
+    close(dirFd);
+    return errorFromErrno(err, ERROR_OPEN_FAILED);
+  }
+
+  // The new file keeps the old one's permissions and, where we may, its owner; a new file gets
+  // 0666 less the umask, as open() gave it.
+  if (exists) {
+    if (old.st_uid != geteuid() || old.st_gid != getegid()) (void)fchown(fd, old.st_uid, old.st_gid);
+    (void)fchmod(fd, old.st_mode & 07777);
+  }
+  if (cbFile > 0 && ftruncate(fd, off_t(cbFile)) != 0) {
+    const int err = errno;
+    close(fd);
+    unlinkat(dirFd, tempName.c_str(), 0);
+    close(dirFd);
+    return errorFromErrno(err, ERROR_DISK_FULL);
+  }
+
+  file->fd = fd;
+  file->replacing = true;
+  file->dirFd = dirFd;
+  file->targetName = base;
+  file->tempName = tempName;
+  file->makeReadOnly = !exists && (attribute & FILE_READONLY);
+  *action = exists ? FILE_TRUNCATED : FILE_CREATED;
+  return NO_ERROR;
+}
+
+// Every other open works on the file itself.
+APIRET openInPlace(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG attribute,
+                   int accessFlags, OpenFile* file, ULONG* action) {
+  const ULONG onExists = openFlags & kExistsActionMask;
+  const bool createIfNew = openFlags & OPEN_ACTION_CREATE_IF_NEW;
+  const mode_t createMode = (attribute & FILE_READONLY) ? 0444 : 0666;
+  const int common = accessFlags | O_CLOEXEC | O_NOCTTY;
+
+  int fd = -1;
+  bool created = false;
+  if (onExists == OPEN_ACTION_FAIL_IF_EXISTS) {  // then createIfNew holds (checked by DosOpen)
+    fd = retryOpenAt(AT_FDCWD, path.c_str(), common | O_CREAT | O_EXCL, createMode);
+    if (fd < 0) return errno == EEXIST ? ERROR_OPEN_FAILED : errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno, ERROR_OPEN_FAILED);
+    created = true;
+  } else {
+    // Open an existing file, or create it; loop in case it comes or goes between the two tries.
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+      fd = retryOpenAt(AT_FDCWD, path.c_str(), common | (onExists == OPEN_ACTION_REPLACE_IF_EXISTS ? O_TRUNC : 0), 0);
+      if (fd >= 0 || errno != ENOENT) break;
+      if (!createIfNew) return missingFileError(path);
+      fd = retryOpenAt(AT_FDCWD, path.c_str(), common | O_CREAT | O_EXCL, createMode);
+      if (fd >= 0) created = true;
+      else if (errno != EEXIST) break;
+    }
+    if (fd < 0) return errno == ENOENT ? missingFileError(path) : errorFromErrno(errno, ERROR_OPEN_FAILED);
+  }
+
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    return ERROR_ACCESS_DENIED;
+  }
+  if (created && cbFile > 0 && accessFlags != O_RDONLY) (void)ftruncate(fd, off_t(cbFile));
+  file->fd = fd;
+  *action = created ? FILE_CREATED : onExists == OPEN_ACTION_REPLACE_IF_EXISTS ? FILE_TRUNCATED : FILE_EXISTED;
+  return NO_ERROR;
+}
+
+// Drops the temporary file of a replacing handle.
+void discardTemporary(OpenFile& file) {
+  if (file.fd >= 0) close(file.fd);
+  unlinkat(file.dirFd, file.tempName.c_str(), 0);
+  close(file.dirFd);
+  file.fd = file.dirFd = -1;
+}
+
+// Puts the temporary file in the target's place, or discards it when a write failed.
+APIRET finishReplacing(OpenFile& file) {
+  if (file.firstWriteError != NO_ERROR) {
+    discardTemporary(file);
+    return file.firstWriteError;
+  }
+  if (file.makeReadOnly) {
+    struct stat st {};
+    if (fstat(file.fd, &st) == 0) (void)fchmod(file.fd, st.st_mode & 07555);
+  }
+  if (fsync(file.fd) != 0) {
+    const int err = errno;
+    discardTemporary(file);
+    return errorFromErrno(err, ERROR_WRITE_FAULT);
+  }
+  const int closed = close(file.fd);
+  file.fd = -1;
+  if (closed != 0) {
+    const int err = errno;
+    discardTemporary(file);
+    return errorFromErrno(err, ERROR_WRITE_FAULT);
+  }
+  if (renameat(file.dirFd, file.tempName.c_str(), file.dirFd, file.targetName.c_str()) != 0) {
+    const int err = errno;
+    discardTemporary(file);
+    return errorFromErrno(err, ERROR_WRITE_FAULT);
+  }
+  // The new name must reach the disk as well, or a crash could bring the old file back.
+  const int synced = fsync(file.dirFd);
+  const int err = errno;
+  close(file.dirFd);
+  file.dirFd = -1;
+  return synced == 0 ? NO_ERROR : errorFromErrno(err, ERROR_WRITE_FAULT);
+}
+
+}  // namespace
+}  // namespace pmx::dos
+
+using namespace pmx::dos;
+
+extern "C" {
+
+APIRET APIENTRY DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile,
+                        ULONG ulAttribute, ULONG fsOpenFlags, ULONG fsOpenMode, PVOID peaop2) {
+  if (!pszFileName || !phf || !pulAction) return ERROR_INVALID_PARAMETER;
+  *phf = NULLHANDLE;
+  *pulAction = 0;
+  if (!*pszFileName) return ERROR_INVALID_NAME;
+  if (std::char_traits<char>::length(pszFileName) >= PATH_MAX) return ERROR_FILENAME_EXCED_RANGE;
+  if (peaop2) return ERROR_INVALID_PARAMETER;  // extended attributes are not kept
+
+  const ULONG onExists = fsOpenFlags & kExistsActionMask;
+  const ULONG onNew = fsOpenFlags & kNewActionMask;
+  if ((fsOpenFlags & ~(kExistsActionMask | kNewActionMask)) || onExists > OPEN_ACTION_REPLACE_IF_EXISTS ||
+      (onNew != OPEN_ACTION_FAIL_IF_NEW && onNew != OPEN_ACTION_CREATE_IF_NEW) ||
+      (onExists == OPEN_ACTION_FAIL_IF_EXISTS && onNew == OPEN_ACTION_FAIL_IF_NEW))
+    return ERROR_INVALID_PARAMETER;
+
+  const ULONG access = fsOpenMode & kAccessMask;
+  const ULONG share = fsOpenMode & kShareMask;
+  if (access > OPEN_ACCESS_READWRITE) return ERROR_INVALID_ACCESS;
+  // Share modes are accepted and not enforced: the files this platform opens are the program's
+  // own, and Linux has no mandatory sharing locks.
+  if (share < OPEN_SHARE_DENYREADWRITE || share > OPEN_SHARE_DENYNONE) return ERROR_INVALID_PARAMETER;
+  if (ulAttribute & ~kKnownAttributes || ulAttribute & FILE_DIRECTORY) return ERROR_INVALID_PARAMETER;
+
+  auto file = std::make_shared<OpenFile>();
+  file->canRead = access != OPEN_ACCESS_WRITEONLY;
+  file->canWrite = access != OPEN_ACCESS_READONLY;
+  const std::string path = pszFileName;
+
+  ULONG action = 0;
+  APIRET rc;
+  struct stat st {};
+  const bool replaceRegularFile =
+      onExists == OPEN_ACTION_REPLACE_IF_EXISTS && (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode));
+  if (replaceRegularFile) {
+    rc = openReplacing(path, fsOpenFlags, cbFile, ulAttribute, file.get(), &action);
+  } else {
+    int accessFlags = access == OPEN_ACCESS_READONLY ? O_RDONLY : access == OPEN_ACCESS_WRITEONLY ? O_WRONLY : O_RDWR;
+    if (fsOpenMode & OPEN_FLAGS_WRITE_THROUGH) accessFlags |= O_DSYNC;
+    rc = openInPlace(path, fsOpenFlags, cbFile, ulAttribute, accessFlags, file.get(), &action);
+  }
+  if (rc != NO_ERROR) return rc;
+
+  const HFILE handle = files().add(file);
+  if (handle == NULLHANDLE) {
+    if (file->replacing) discardTemporary(*file);
+    else close(file->fd);
+    return ERROR_TOO_MANY_OPEN_FILES;
+  }
+  *phf = handle;
+  *pulAction = action;
+  return NO_ERROR;
+}
+
+APIRET APIENTRY DosRead(HFILE hFile, PVOID pBuffer, ULONG cbRead, PULONG pcbActual) {
+  if (!pcbActual) return ERROR_INVALID_PARAMETER;
+  *pcbActual = 0;
+  auto file = files().find(hFile);
+  if (!file) return ERROR_INVALID_HANDLE;
+  if (!pBuffer && cbRead > 0) return ERROR_INVALID_PARAMETER;
+  std::lock_guard guard(file->io);
+  if (file->fd < 0) return ERROR_INVALID_HANDLE;
+  if (!file->canRead) return ERROR_ACCESS_DENIED;
+  // Reads until the buffer is full or the file ends: the end of the file is not an error.
+  ULONG done = 0;
+  while (done < cbRead) {
+    const ssize_t n = read(file->fd, static_cast<char*>(pBuffer) + done, cbRead - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *pcbActual = done;
+      return errorFromErrno(errno, ERROR_READ_FAULT);
+    }
+    if (n == 0) break;
+    done += ULONG(n);
+  }
+  *pcbActual = done;
+  return NO_ERROR;
+}
+
+APIRET APIENTRY DosWrite(HFILE hFile, const void* pBuffer, ULONG cbWrite, PULONG pcbActual) {
+  if (!pcbActual) return ERROR_INVALID_PARAMETER;
+  *pcbActual = 0;
+  auto file = files().find(hFile);
+  if (!file) return ERROR_INVALID_HANDLE;
+  if (!pBuffer && cbWrite > 0) return ERROR_INVALID_PARAMETER;
+  std::lock_guard guard(file->io);
+  if (file->fd < 0) return ERROR_INVALID_HANDLE;
+  if (!file->canWrite) return ERROR_ACCESS_DENIED;
+  ULONG done = 0;
+  APIRET rc = NO_ERROR;
+  while (done < cbWrite) {
+    const ssize_t n = write(file->fd, static_cast<const char*>(pBuffer) + done, cbWrite - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      rc = n < 0 ? errorFromErrno(errno, ERROR_WRITE_FAULT) : ERROR_WRITE_FAULT;
+      break;
+    }
+    done += ULONG(n);
+  }
+  *pcbActual = done;
+  // A replacing handle remembers the failure: its close then keeps the old file.
+  if (rc != NO_ERROR && file->firstWriteError == NO_ERROR) file->firstWriteError = rc;
+  return rc;
+}
+
+APIRET APIENTRY DosClose(HFILE hFile) {
+  auto file = files().remove(hFile);
+  if (!file) return ERROR_INVALID_HANDLE;
+  std::lock_guard guard(file->io);
+  if (file->replacing) return finishReplacing(*file);
+  const int closed = close(file->fd);
+  file->fd = -1;
+  return closed == 0 || errno == EINTR ? NO_ERROR : errorFromErrno(errno, ERROR_WRITE_FAULT);
+}
+
+}  // extern "C"

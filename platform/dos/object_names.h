@@ -1,0 +1,21 @@
+// Names of named semaphores and shared memory, and the POSIX shared-memory objects behind them.
+#pragma once
+
+#include <string>
+
+#include "pm/dos.h"
+
+namespace pmx::dos {
+
+enum class NameSpace { Semaphore, SharedMemory };
+
+// Longest name accepted, in bytes, prefix included.
+inline constexpr size_t kMaxObjectName = 255;
+
+// Checks a name ("\SEM32\..." or "\SHAREMEM\...", letters in any case) and gives the name of
+// the POSIX shared-memory object that stands for it: private to this user (the uid is part of
+// the name), the same for every spelling that differs only in the case of ASCII letters.
+// Returns NO_ERROR, ERROR_INVALID_NAME or ERROR_FILENAME_EXCED_RANGE.
+APIRET posixObjectName(const char* name, NameSpace space, std::string* posixName);
+
+}  // namespace pmx::dos

@@ -1,0 +1,198 @@
+// Creating, opening, taking over and removing the shared-memory objects behind named objects.
+#include "shared_object.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "dos_internal.h"
+
+namespace pmx::dos {
+namespace {
+
+constexpr uint32_t kMagic = 0x4E4C5250;  // "PRLN"
+constexpr uint32_t kLayoutVersion = 1;
+constexpr off_t kHolderByte = 0;
+constexpr off_t kGuardByte = 1;
+
+// The first page of every named object.
+struct ObjectHeader {
+  uint32_t magic;
+  uint32_t layoutVersion;
+  uint32_t kind;
+  uint32_t reserved;
+  uint64_t payloadBytes;
+};
+
+size_t pageSize() { return size_t(sysconf(_SC_PAGESIZE)); }
+size_t roundToPages(size_t bytes) { return (bytes + pageSize() - 1) / pageSize() * pageSize(); }
+
+// Sets (or with F_UNLCK clears) an open-file-description lock on one byte.
+bool setLock(int fd, short type, off_t byte, bool wait) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = byte;
+  lock.l_len = 1;
+  for (;;) {
+    if (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+bool heldByOthers(int err) { return err == EAGAIN || err == EACCES; }
+
+// Opens the object's file and takes the guard lock on it, making sure that the file still
+// carries the name: a closer or a creator may have removed it between the open and the lock.
+// Returns the descriptor, or -1 with errno set.
+int openGuarded(const std::string& name, bool create, struct stat* st) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    // glibc opens shared-memory objects with O_NOFOLLOW and O_CLOEXEC.
+    const int fd = shm_open(name.c_str(), O_RDWR | (create ? O_CREAT : 0), 0600);
+    if (fd < 0) return -1;
+    if (!setLock(fd, F_WRLCK, kGuardByte, true) || fstat(fd, st) != 0) {
+      const int err = errno;
+      close(fd);
+      errno = err;
+      return -1;
+    }
+    if (st->st_nlink > 0) return fd;
+    close(fd);
+  }
+  errno = EBUSY;
+  return -1;
+}
+
+}  // namespace
+
+APIRET SharedObject::createNamed(const std::string& posixName, ObjectKind kind, size_t payloadBytes,
+                                 const Initialiser& init, std::shared_ptr<SharedObject>* out) {
+  struct stat st {};
+  const int fd = openGuarded(posixName, true, &st);
+  if (fd < 0) return errorFromErrno(errno, ERROR_OPEN_FAILED);
+  if (st.st_uid != geteuid()) {  // planted by another user: never ours to use
+    close(fd);
+    return ERROR_ACCESS_DENIED;
+  }
+  if (!setLock(fd, F_WRLCK, kHolderByte, false)) {
+    const int err = errno;
+    close(fd);
+    return heldByOthers(err) ? ERROR_DUPLICATE_NAME : errorFromErrno(err, ERROR_OPEN_FAILED);
+  }
+
+  // No live process holds the name: new, or left by a process that died. Build it anew.
+  std::shared_ptr<SharedObject> object(new SharedObject());
+  object->posixName_ = posixName;
+  object->fd_ = fd;
+  object->payloadOffset_ = pageSize();
+  object->payloadBytes_ = payloadBytes;
+  object->mappingBytes_ = pageSize() + roundToPages(payloadBytes);
+  void* mapping = MAP_FAILED;
+  if (fchmod(fd, 0600) == 0 && ftruncate(fd, 0) == 0 && ftruncate(fd, off_t(object->mappingBytes_)) == 0)
+    mapping = mmap(nullptr, object->mappingBytes_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (mapping == MAP_FAILED) {
+    shm_unlink(posixName.c_str());  // still under the guard, and nobody else holds it
+    return ERROR_NOT_ENOUGH_MEMORY;  // the object's destructor closes fd
+  }
+  object->mapping_ = mapping;
+  auto* header = static_cast<ObjectHeader*>(mapping);
+  header->layoutVersion = kLayoutVersion;
+  header->kind = uint32_t(kind);
+  header->payloadBytes = payloadBytes;
+  if (init) init(object->payload());
+  header->magic = kMagic;
+
+  // Replacing the exclusive lock by a shared one is atomic, so nobody can mistake the object
+  // for an abandoned one in between.
+  setLock(fd, F_RDLCK, kHolderByte, false);
+  setLock(fd, F_UNLCK, kGuardByte, false);
+  *out = std::move(object);
+  return NO_ERROR;
+}
+
+APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind,
+                               std::shared_ptr<SharedObject>* out) {
+  struct stat st {};
+  const int fd = openGuarded(posixName, false, &st);
+  if (fd < 0) return errorFromErrno(errno, ERROR_OPEN_FAILED);
+  if (st.st_uid != geteuid()) {
+    close(fd);
+    return ERROR_ACCESS_DENIED;
+  }
+  if (setLock(fd, F_WRLCK, kHolderByte, false)) {
+    // Nobody alive holds it: what a crashed process left. Remove it; it does not exist.
+    shm_unlink(posixName.c_str());
+    close(fd);
+    return ERROR_FILE_NOT_FOUND;
+  }
+  if (!heldByOthers(errno)) {
+    const int err = errno;
+    close(fd);
+    return errorFromErrno(err, ERROR_OPEN_FAILED);
+  }
+  if ((st.st_mode & 077) != 0 || !setLock(fd, F_RDLCK, kHolderByte, false)) {
+    close(fd);
+    return ERROR_ACCESS_DENIED;
+  }
+
+  std::shared_ptr<SharedObject> object(new SharedObject());
+  object->posixName_ = posixName;
+  object->fd_ = fd;  // from here on the destructor lets go properly
+  if (size_t(st.st_size) < pageSize()) return ERROR_FILE_NOT_FOUND;
+  void* mapping = mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (mapping == MAP_FAILED) return ERROR_NOT_ENOUGH_MEMORY;
+  object->mapping_ = mapping;
+  object->mappingBytes_ = size_t(st.st_size);
+  const auto* header = static_cast<const ObjectHeader*>(mapping);
+  if (header->magic != kMagic || header->layoutVersion != kLayoutVersion ||
+      header->kind != uint32_t(kind) || header->payloadBytes > size_t(st.st_size) - pageSize())
+    return ERROR_FILE_NOT_FOUND;  // another kind of object under this name
+  object->payloadOffset_ = pageSize();
+  object->payloadBytes_ = size_t(header->payloadBytes);
+  setLock(fd, F_UNLCK, kGuardByte, false);
+  *out = std::move(object);
+  return NO_ERROR;
+}
+
+APIRET SharedObject::createUnnamed(ObjectKind kind, size_t payloadBytes, const Initialiser& init,
+                                   std::shared_ptr<SharedObject>* out) {
+  std::shared_ptr<SharedObject> object(new SharedObject());
+  object->payloadOffset_ = pageSize();
+  object->payloadBytes_ = payloadBytes;
+  object->mappingBytes_ = pageSize() + roundToPages(payloadBytes);
+  void* mapping = mmap(nullptr, object->mappingBytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return ERROR_NOT_ENOUGH_MEMORY;
+  object->mapping_ = mapping;
+  auto* header = static_cast<ObjectHeader*>(mapping);
+  header->layoutVersion = kLayoutVersion;
+  header->kind = uint32_t(kind);
+  header->payloadBytes = payloadBytes;
+  header->magic = kMagic;
+  if (init) init(object->payload());
+  *out = std::move(object);
+  return NO_ERROR;
+}
+
+bool SharedObject::protectPayload(int prot) const {
+  return mprotect(payload(), mappingBytes_ - payloadOffset_, prot) == 0;
+}
+
+SharedObject::~SharedObject() {
+  if (!keepUntilExit_) release();
+}
+
+void SharedObject::release() {
+  if (fd_ >= 0 && setLock(fd_, F_WRLCK, kGuardByte, true)) {
+    setLock(fd_, F_UNLCK, kHolderByte, false);
+    struct stat st {};
+    if (setLock(fd_, F_WRLCK, kHolderByte, false) && fstat(fd_, &st) == 0 && st.st_nlink > 0)
+      shm_unlink(posixName_.c_str());  // the last holder takes the name away
+  }
+  if (mapping_) munmap(mapping_, mappingBytes_);
+  if (fd_ >= 0) close(fd_);  // drops every lock of this holder
+}
+
+}  // namespace pmx::dos

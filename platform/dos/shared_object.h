@@ -1,0 +1,70 @@
+// Named objects shared between processes of one user, on POSIX shared memory, and how they are
+// created, opened, taken over from dead processes and removed.
+//
+// Each named object is one shared-memory object of mode 0600: a header page, then the payload
+// (an event's count, a mutex, or the bytes of shared memory). Two locks on the object's file
+// (open-file-description locks, which the kernel drops when a process dies) keep the names
+// straight across processes:
+//  - every process that holds the object keeps a shared lock on byte 0;
+//  - creating, opening and closing happen under an exclusive lock on byte 1.
+// Under the byte-1 lock, an exclusive lock on byte 0 succeeds exactly when no live process holds
+// the object: a creator then builds it anew (a name that a crashed process left behind is taken
+// over), an opener finds it dead and removes it, and a closer knows it was the last holder and
+// removes the name. A name held by a live process cannot be created again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "pm/dos.h"
+
+namespace pmx::dos {
+
+enum class ObjectKind : uint32_t { Event = 1, Mutex = 2, Memory = 3 };
+
+class SharedObject {
+ public:
+  // Fills in a new payload (zero when called); runs before any other process can open it.
+  using Initialiser = std::function<void(void* payload)>;
+
+  // Creates `posixName`. ERROR_DUPLICATE_NAME when a live process holds the name.
+  static APIRET createNamed(const std::string& posixName, ObjectKind kind, size_t payloadBytes,
+                            const Initialiser& init, std::shared_ptr<SharedObject>* out);
+  // Opens `posixName`. ERROR_FILE_NOT_FOUND when no live process holds an object of this kind
+  // under that name.
+  static APIRET openNamed(const std::string& posixName, ObjectKind kind,
+                          std::shared_ptr<SharedObject>* out);
+  // An object of this process alone (created without a name).
+  static APIRET createUnnamed(ObjectKind kind, size_t payloadBytes, const Initialiser& init,
+                              std::shared_ptr<SharedObject>* out);
+
+  SharedObject(const SharedObject&) = delete;
+  SharedObject& operator=(const SharedObject&) = delete;
+  // Lets go of the object; the last holder removes the name.
+  ~SharedObject();
+
+  void* payload() const { return static_cast<char*>(mapping_) + payloadOffset_; }
+  size_t payloadBytes() const { return payloadBytes_; }
+  // Sets the protection of the payload pages (PROT_* bits).
+  bool protectPayload(int prot) const;
+  // Keeps this process's hold and mapping until the process ends, instead of letting go on
+  // destruction: for a mutex that a thread of this process may still own.
+  void keepUntilExit() { keepUntilExit_ = true; }
+
+ private:
+  SharedObject() = default;
+  void release();
+
+  std::string posixName_;  // empty for an unnamed object
+  int fd_ = -1;
+  void* mapping_ = nullptr;
+  size_t mappingBytes_ = 0;
+  size_t payloadOffset_ = 0;
+  size_t payloadBytes_ = 0;
+  bool keepUntilExit_ = false;
+};
+
+}  // namespace pmx::dos
