@@ -1,0 +1,124 @@
+// The named objects the hook library meets the program through: the shared block's contents,
+// the show-window semaphore posted from another process, and the objects' lifetime.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "activation/hook_contract.h"
+#include "activation/hook_objects.h"
+#include "app/app_state.h"
+#include "app/options.h"
+#include "porlen_harness.h"
+
+using namespace porlen_test;
+
+namespace {
+
+class HookObjects : public testing::Test {
+ protected:
+  void startWithCorner(USHORT corner, USHORT pause, ULONG keyInCorner) {
+    Options stored;
+    setDefaultOptions(&stored);
+    stored.hotCorner = corner;
+    stored.cornerPause = pause;
+    stored.hotKeyInCorner = keyInCorner;
+    writeFile("prln.ini", settingsFile(100, 100, 600, 300, 500, &stored));
+    porlen.start();
+  }
+  ScratchDirectory scratch;
+  Porlen porlen;
+};
+
+// At creation the block gets the corner settings and the screen size; nothing else is written.
+TEST_F(HookObjects, TheBlockHoldsTheActivationSettingsAndScreenSize) {
+  headless::setScreenSize(1280, 1024);
+  startWithCorner(HOTCORNER_TOPRIGHT, 15, 1);
+  Bytes block = sharedBlockBytes();
+  ASSERT_EQ(block.size(), 276u);
+  EXPECT_EQ(readU16(block, 260), HOTCORNER_TOPRIGHT);
+  EXPECT_EQ(readU16(block, 262), 15);
+  EXPECT_EQ(readU32(block, 264), 1u);
+  EXPECT_EQ(readU32(block, 268), 1280u);
+  EXPECT_EQ(readU32(block, 272), 1024u);
+  EXPECT_EQ(Bytes(block.begin(), block.begin() + 260), Bytes(260, 0));
+}
+
+// Damaged settings reach the block raw, as the file holds them.
+TEST_F(HookObjects, CornerValuesAreTakenRaw) {
+  startWithCorner(0xFFFF, 0xABCD, 0x12345678);
+  Bytes block = sharedBlockBytes();
+  ASSERT_EQ(block.size(), 276u);
+  EXPECT_EQ(readU16(block, 260), 0xFFFF);
+  EXPECT_EQ(readU16(block, 262), 0xABCD);
+  EXPECT_EQ(readU32(block, 264), 0x12345678u);
+}
+
+// While another thread holds the mutex, a write is dropped, not waited for.
+TEST_F(HookObjects, AWriteFindingTheMutexBusyIsDropped) {
+  startWithCorner(HOTCORNER_TOPLEFT, 0, 0);
+  HMTX mutex = NULLHANDLE;
+  ASSERT_EQ(DosOpenMutexSem(MUTEX_ACCESSMEM, &mutex), NO_ERROR);
+  ASSERT_EQ(DosRequestMutexSem(mutex, SEM_IMMEDIATE_RETURN), NO_ERROR);
+  porlen.onProgram([]() {
+    options.hotCorner = HOTCORNER_BOTTOMLEFT;
+    publishActivationSettings();
+  });
+  EXPECT_EQ(readU16(sharedBlockBytes(), 260), HOTCORNER_TOPLEFT);
+  ASSERT_EQ(DosReleaseMutexSem(mutex), NO_ERROR);
+  porlen.onProgram([]() { publishActivationSettings(); });
+  EXPECT_EQ(readU16(sharedBlockBytes(), 260), HOTCORNER_BOTTOMLEFT);
+  DosCloseMutexSem(mutex);
+}
+
+int postFromAnotherProcess(const char* semaphore) {
+  std::string command = "'" + builtBinDirectory() + "/pm-post-event' '" + semaphore + "'";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The hook library calls the program up by posting SHOWWINDOW_HOOK from another process: the
+// frame comes forward, without activation, at the next tick, and the semaphore is reset.
+TEST_F(HookObjects, ThePostedShowWindowSemaphoreRaisesTheFrameAtTheNextTick) {
+  porlen.start();
+  porlen.tick();
+  HWND editor = headless::desktop().openWindow("Editor", 2001);
+  porlen.onProgram([]() { WinSetWindowPos(hwndFrame, HWND_BOTTOM, 0, 0, 0, 0, SWP_MINIMIZE); });
+  porlen.tick();
+  ASSERT_EQ(headless::desktop().topWindow(), editor);
+
+  ASSERT_EQ(postFromAnotherProcess(SEM_SHOWWINDOW_HOOK), 0);
+  ASSERT_EQ(postFromAnotherProcess(SEM_SHOWWINDOW_HOOK), 0);
+  size_t placementsBefore = headless::topLevel(hwndFrame)->placements.size();
+  EXPECT_EQ(headless::desktop().topWindow(), editor);  // nothing happens before the tick
+  porlen.tick();
+  EXPECT_EQ(headless::desktop().topWindow(), hwndFrame);
+  EXPECT_EQ(headless::topLevel(hwndFrame)->state, pmx::ShowState::Normal);
+  const std::vector<pmx::Placement>& placements = headless::topLevel(hwndFrame)->placements;
+  ASSERT_EQ(placements.size(), placementsBefore + 1);  // two posts, one raise
+  EXPECT_EQ(placements.back().fl & (SWP_ZORDER | SWP_SHOW | SWP_RESTORE), ULONG(SWP_ZORDER | SWP_SHOW | SWP_RESTORE));
+  EXPECT_EQ(placements.back().fl & SWP_ACTIVATE, 0u);
+
+  ULONG posts = 99;
+  EXPECT_EQ(DosQueryEventSem(hevShowWindow, &posts), NO_ERROR);
+  EXPECT_EQ(posts, 0u);
+  porlen.tick();
+  EXPECT_EQ(headless::topLevel(hwndFrame)->placements.size(), placementsBefore + 1);
+}
+
+// The objects live from the client's creation to its destruction.
+TEST_F(HookObjects, TheObjectsAreGoneAfterTheClose) {
+  porlen.start();
+  HEV probe = NULLHANDLE;
+  ASSERT_EQ(DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &probe), NO_ERROR);
+  DosCloseEventSem(probe);
+  EXPECT_EQ(porlen.close(), 1);
+  EXPECT_NE(DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &probe), NO_ERROR);
+  EXPECT_NE(DosOpenEventSem(SEM_FLUSHKEYMSG, &probe), NO_ERROR);
+  HMTX mutex = NULLHANDLE;
+  EXPECT_NE(DosOpenMutexSem(MUTEX_ACCESSMEM, &mutex), NO_ERROR);
+  EXPECT_TRUE(sharedBlockBytes().empty());
+}
+
+}  // namespace
