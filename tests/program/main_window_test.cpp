@@ -35,7 +35,9 @@ TEST_F(MainWindow, TheContainerFillsTheFrameLessTheFixedBorders) {
   Placement container = porlen.containerPlacement();
   EXPECT_EQ(container.cx, 592);
   EXPECT_EQ(container.cy, 275);
-  EXPECT_TRUE(porlen.send(hwndContainer, WM_NULL) == 0 && WinIsWindowVisible(hwndContainer));
+  BOOL visible = FALSE;
+  porlen.onProgram([&]() { visible = WinIsWindowVisible(hwndContainer); });
+  EXPECT_TRUE(visible);
 
   // A resize of the frame lays the container out anew.
   porlen.onProgram([]() { WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 800, 500, SWP_SIZE); });
