@@ -1,0 +1,13 @@
+// Paints a container model: white background, black text, selected records highlighted, the
+// cursored record framed, column titles and separators, the split bar and the scroll bars.
+#pragma once
+
+#include "controls/container_model.h"
+#include "controls/paint_support.h"
+
+namespace pmx::controls {
+
+// `cr` has its origin at the window's top-left corner. `focused`: the cursor frame is drawn.
+void paintContainer(cairo_t* cr, ContainerModel& model, const Graphics& graphics, bool focused);
+
+}  // namespace pmx::controls

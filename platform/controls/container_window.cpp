@@ -1,0 +1,347 @@
+// The container control's window procedure: container messages into model calls, mouse and keys
+// into selection and scrolling, painting, and notifications to the owner.
+#include <algorithm>
+
+#include "controls/container_paint.h"
+#include "controls/control_procs.h"
+#include "controls/instance_table.h"
+#include "core/paint.h"
+
+namespace pmx::controls {
+
+namespace {
+
+struct ContainerWindow {
+  explicit ContainerWindow(ULONG style)
+      : model(style, [](std::string_view text) { return pmx::measureText(text); }) {}
+  ContainerModel model;
+  bool focused = false;
+};
+
+InstanceTable<ContainerWindow>& containers() {
+  static InstanceTable<ContainerWindow> table;
+  return table;
+}
+
+// The window's state, made on first use should a message arrive before WM_CREATE.
+ContainerWindow& containerOf(HWND hwnd) {
+  if (ContainerWindow* window = containers().find(hwnd)) return *window;
+  return containers().create(hwnd, WinQueryWindowULong(hwnd, QWL_STYLE));
+}
+
+ContainerModel& syncedModel(HWND hwnd) {
+  ContainerModel& model = containerOf(hwnd).model;
+  RECTL rect{};
+  if (WinQueryWindowRect(hwnd, &rect)) model.setSize(rect.xRight - rect.xLeft, rect.yTop - rect.yBottom);
+  return model;
+}
+
+void repaint(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
+
+// Sends a notification to the owner. The owner may do anything meanwhile, destroying the
+// container included, so callers look their state up again afterwards.
+void notify(HWND hwnd, USHORT code, MPARAM mp2) {
+  HWND owner = WinQueryWindow(hwnd, QW_OWNER);
+  if (!owner) return;
+  WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(WinQueryWindowUShort(hwnd, QWS_ID), code), mp2);
+}
+
+void notifyEmphasis(HWND hwnd, const EmphasisChanges& changes) {
+  for (const EmphasisChange& change : changes) {
+    ContainerWindow* window = containers().find(hwnd);
+    if (!window || !window->model.records().isInserted(change.record)) continue;
+    NOTIFYRECORDEMPHASIS note{hwnd, change.record, change.mask};
+    notify(hwnd, CN_EMPHASIS, &note);
+  }
+}
+
+void notifyEnter(HWND hwnd, PRECORDCORE record, bool fromKey) {
+  NOTIFYRECORDENTER note{hwnd, fromKey ? 1UL : 0UL, record};
+  notify(hwnd, CN_ENTER, &note);
+}
+
+PRECORDCORE recordAt(HWND hwnd, MPARAM mp1) {
+  Hit hit = syncedModel(hwnd).hitTest(static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1)));
+  return hit.area == HitArea::Record ? hit.record : nullptr;
+}
+
+// Follows the pointer while button 1 is held on the split bar. The tracking reads the queue
+// itself, so the release ends the drag here and is not handed on (a subclass never sees it).
+void trackSplitBar(HWND hwnd, LONG startX) {
+  HAB hab = 0;
+  QMSG qmsg{};
+  LONG grab = startX - containerOf(hwnd).model.info().xVertSplitbar;
+  while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) {
+    const bool mouse = qmsg.msg == WM_MOUSEMOVE || qmsg.msg == WM_BUTTON1UP || qmsg.msg == WM_BUTTON1DOWN;
+    if (!mouse) {
+      if (qmsg.msg == WM_CHAR && (SHORT1FROMMP(qmsg.mp1) & KC_VIRTUALKEY) && SHORT2FROMMP(qmsg.mp2) == VK_ESC) break;
+      WinDispatchMsg(hab, &qmsg);
+      if (!containers().find(hwnd)) return;
+      continue;
+    }
+    POINTL point{static_cast<SHORT>(SHORT1FROMMP(qmsg.mp1)), static_cast<SHORT>(SHORT2FROMMP(qmsg.mp1))};
+    if (qmsg.hwnd != hwnd) WinMapWindowPoints(qmsg.hwnd, hwnd, &point, 1);
+    ContainerModel& model = syncedModel(hwnd);
+    const LONG x = std::clamp<LONG>(point.x - grab, 0, std::max<LONG>(0, model.cx() - kSplitBarWidth));
+    if (x != model.info().xVertSplitbar) {
+      model.setSplitBar(x);
+      repaint(hwnd);
+    }
+    if (qmsg.msg != WM_MOUSEMOVE) return;
+  }
+  if (qmsg.msg == WM_QUIT) WinPostMsg(qmsg.hwnd, WM_QUIT, qmsg.mp1, qmsg.mp2);
+}
+
+// A click on a scroll bar's track pages towards the click.
+void pageScrollBar(HWND hwnd, const Hit& hit, LONG x, LONG y) {
+  ContainerModel& model = syncedModel(hwnd);
+  const ContainerLayout& L = model.layout();
+  bool moved;
+  if (hit.area == HitArea::VerticalScrollBar) {
+    const LONG track = L.verticalScrollBar.cy;
+    const LONG thumbTop = L.contentHeight > L.data.cy ? (track - track * L.data.cy / L.contentHeight) * L.scrollY /
+                                                            (L.contentHeight - L.data.cy)
+                                                      : 0;
+    const LONG page = std::max<LONG>(L.rowHeight, L.data.cy - L.rowHeight);
+    moved = model.scrollVertical(model.toLayoutY(y) - L.verticalScrollBar.y < thumbTop ? -page : page);
+  } else {
+    const PaneGeometry& pane = L.panes[hit.pane];
+    const LONG thumbLeft = pane.contentWidth > pane.width
+                               ? (pane.width - pane.width * pane.width / pane.contentWidth) * pane.scrollX /
+                                     (pane.contentWidth - pane.width)
+                               : 0;
+    const LONG page = std::max<LONG>(8, pane.width - 16);
+    moved = model.scrollHorizontal(hit.pane, x - pane.x < thumbLeft ? -page : page);
+  }
+  if (moved) repaint(hwnd);
+}
+
+MRESULT buttonDown(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  WinSetFocus(HWND_DESKTOP, hwnd);
+  const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
+  ContainerModel& model = syncedModel(hwnd);
+  const Hit hit = model.hitTest(x, y);
+  switch (hit.area) {
+    case HitArea::Record: {
+      EmphasisChanges changes = model.click(hit.record, SHORT2FROMMP(mp2));
+      if (!changes.empty()) repaint(hwnd);
+      notifyEmphasis(hwnd, changes);
+      break;
+    }
+    case HitArea::SplitBar: trackSplitBar(hwnd, x); break;
+    case HitArea::VerticalScrollBar:
+    case HitArea::HorizontalScrollBar: pageScrollBar(hwnd, hit, x, y); break;
+    default: break;
+  }
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT key(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  const USHORT flags = SHORT1FROMMP(mp1);
+  if (flags & KC_KEYUP) return MRFROMLONG(FALSE);
+  const USHORT vk = (flags & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
+  ContainerModel& model = syncedModel(hwnd);
+  auto move = [&](CursorMove where) {
+    EmphasisChanges changes = model.moveCursor(where, flags);
+    repaint(hwnd);
+    notifyEmphasis(hwnd, changes);
+    return MRFROMLONG(TRUE);
+  };
+  const bool rows = model.view() != ContainerView::Icon;
+  switch (vk) {
+    case VK_UP: return move(CursorMove::Up);
+    case VK_DOWN: return move(CursorMove::Down);
+    case VK_HOME: return move(CursorMove::Home);
+    case VK_END: return move(CursorMove::End);
+    case VK_PAGEUP: return move(CursorMove::PageUp);
+    case VK_PAGEDOWN: return move(CursorMove::PageDown);
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (!rows) return move(vk == VK_LEFT ? CursorMove::Left : CursorMove::Right);
+      if (model.scrollHorizontal(0, vk == VK_LEFT ? -16 : 16)) repaint(hwnd);
+      return MRFROMLONG(TRUE);
+    case VK_SPACE: {
+      EmphasisChanges changes = model.selectCursored(flags);
+      repaint(hwnd);
+      notifyEmphasis(hwnd, changes);
+      return MRFROMLONG(TRUE);
+    }
+    case VK_NEWLINE:
+    case VK_ENTER: notifyEnter(hwnd, model.cursored(), true); return MRFROMLONG(TRUE);
+    case VK_MENU: notify(hwnd, CN_CONTEXTMENU, model.cursored()); return MRFROMLONG(TRUE);
+    default: break;
+  }
+  if (!vk && (flags & KC_CHAR) && SHORT1FROMMP(mp2) == ' ') {
+    EmphasisChanges changes = model.selectCursored(flags);
+    repaint(hwnd);
+    notifyEmphasis(hwnd, changes);
+    return MRFROMLONG(TRUE);
+  }
+  return MRFROMLONG(FALSE);
+}
+
+void paint(HWND hwnd) {
+  RECTL rect{};
+  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rect);
+  if (!hps) return;
+  if (cairo_t* cr = pmx::paintContext(hps)) {
+    ContainerWindow& window = containerOf(hwnd);
+    syncedModel(hwnd);
+    static const Graphics graphics = platformGraphics();
+    paintContainer(cr, window.model, graphics, window.focused);
+  }
+  WinEndPaint(hps);
+}
+
+template <typename T>
+std::span<const T> arrayOf(MPARAM mp, ULONG count) {
+  return mp && count ? std::span<const T>(static_cast<const T*>(PVOIDFROMMP(mp)), count) : std::span<const T>();
+}
+
+}  // namespace
+
+MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_CREATE:
+      containers().create(hwnd, WinQueryWindowULong(hwnd, QWL_STYLE));
+      return MRFROMLONG(FALSE);
+    case WM_DESTROY:
+      containers().take(hwnd);  // frees every record and column the container handed out
+      return MRFROMLONG(0);
+    case WM_SIZE:
+      containerOf(hwnd).model.setSize(static_cast<SHORT>(SHORT1FROMMP(mp2)), static_cast<SHORT>(SHORT2FROMMP(mp2)));
+      repaint(hwnd);
+      return MRFROMLONG(0);
+    case WM_PAINT: paint(hwnd); return MRFROMLONG(0);
+    case WM_SETFOCUS: {
+      const bool gained = SHORT1FROMMP(mp2) != 0;
+      containerOf(hwnd).focused = gained;
+      repaint(hwnd);
+      notify(hwnd, gained ? CN_SETFOCUS : CN_KILLFOCUS, MPFROMHWND(hwnd));
+      return MRFROMLONG(0);
+    }
+    case WM_BUTTON1DOWN: return buttonDown(hwnd, mp1, mp2);
+    case WM_BUTTON1UP: return MRFROMLONG(TRUE);
+    case WM_BUTTON1DBLCLK: notifyEnter(hwnd, recordAt(hwnd, mp1), false); return MRFROMLONG(TRUE);
+    case WM_BUTTON2DOWN:
+      WinSetFocus(HWND_DESKTOP, hwnd);
+      notify(hwnd, CN_CONTEXTMENU, recordAt(hwnd, mp1));
+      return MRFROMLONG(TRUE);
+    case WM_BUTTON2UP:
+    case WM_BUTTON2DBLCLK: return MRFROMLONG(TRUE);
+    case WM_CHAR:
+      if (MRESULT handled = key(hwnd, mp1, mp2); LONGFROMMR(handled)) return handled;
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+
+    // ---- Records.
+    case CM_ALLOCRECORD: return MRFROMP(syncedModel(hwnd).allocateRecords(LONGFROMMP(mp1), LONGFROMMP(mp2)));
+    case CM_INSERTRECORD: {
+      auto* insert = static_cast<PRECORDINSERT>(PVOIDFROMMP(mp2));
+      const ULONG count = syncedModel(hwnd).insertRecords(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), insert);
+      if (count && insert->fInvalidateRecord) repaint(hwnd);
+      return MRFROMLONG(count);
+    }
+    case CM_QUERYRECORD:
+      return MRFROMP(containerOf(hwnd).model.queryRecord(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)),
+                                                         SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)));
+    case CM_REMOVERECORD: {
+      auto records = arrayOf<PRECORDCORE>(mp1, SHORT1FROMMP(mp2));
+      if (SHORT1FROMMP(mp2) && records.empty()) return MRFROMLONG(-1);
+      const LONG left = containerOf(hwnd).model.removeRecords(records.data(), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
+      if (left >= 0 && (SHORT2FROMMP(mp2) & CMA_INVALIDATE)) repaint(hwnd);
+      return MRFROMLONG(left);
+    }
+    case CM_FREERECORD: {
+      auto records = arrayOf<PRECORDCORE>(mp1, SHORT1FROMMP(mp2));
+      return MRFROMLONG(containerOf(hwnd).model.freeRecords(records.data(), static_cast<ULONG>(records.size())));
+    }
+    case CM_INVALIDATERECORD: {
+      auto records = arrayOf<PRECORDCORE>(mp1, SHORT1FROMMP(mp2));
+      const bool ok = containerOf(hwnd).model.invalidateRecords(records.data(), static_cast<ULONG>(records.size()),
+                                                                SHORT2FROMMP(mp2));
+      if (ok) repaint(hwnd);
+      return MRFROMLONG(ok);
+    }
+    case CM_ERASERECORD:
+    case CM_ARRANGE:
+      containerOf(hwnd).model.invalidateLayout();
+      repaint(hwnd);
+      return MRFROMLONG(TRUE);
+
+    // ---- CNRINFO and emphasis.
+    case CM_QUERYCNRINFO:
+      return MRFROMLONG(syncedModel(hwnd).queryInfo(static_cast<PCNRINFO>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2)));
+    case CM_SETCNRINFO: {
+      const bool ok = syncedModel(hwnd).setInfo(static_cast<const CNRINFO*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
+      if (ok) repaint(hwnd);
+      return MRFROMLONG(ok);
+    }
+    case CM_SETRECORDEMPHASIS: {
+      EmphasisChanges changes;
+      const bool ok = syncedModel(hwnd).setEmphasis(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2) != 0,
+                                                    SHORT2FROMMP(mp2), &changes);
+      if (ok) repaint(hwnd);
+      notifyEmphasis(hwnd, changes);
+      return MRFROMLONG(ok);
+    }
+    case CM_QUERYRECORDEMPHASIS:
+      return MRFROMP(containerOf(hwnd).model.queryEmphasis(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2)));
+
+    // ---- Columns.
+    case CM_ALLOCDETAILFIELDINFO: return MRFROMP(containerOf(hwnd).model.allocateFields(SHORT1FROMMP(mp1)));
+    case CM_INSERTDETAILFIELDINFO: {
+      auto* insert = static_cast<PFIELDINFOINSERT>(PVOIDFROMMP(mp2));
+      const ULONG count = containerOf(hwnd).model.insertFields(static_cast<PFIELDINFO>(PVOIDFROMMP(mp1)), insert);
+      if (count && insert->fInvalidateFieldInfo) repaint(hwnd);
+      return MRFROMLONG(count);
+    }
+    case CM_QUERYDETAILFIELDINFO:
+      return MRFROMP(containerOf(hwnd).model.queryField(static_cast<PFIELDINFO>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2)));
+    case CM_REMOVEDETAILFIELDINFO: {
+      auto fields = arrayOf<PFIELDINFO>(mp1, SHORT1FROMMP(mp2));
+      if (SHORT1FROMMP(mp2) && fields.empty()) return MRFROMLONG(-1);
+      const LONG left = containerOf(hwnd).model.removeFields(fields.data(), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
+      if (left >= 0 && (SHORT2FROMMP(mp2) & CMA_INVALIDATE)) repaint(hwnd);
+      return MRFROMLONG(left);
+    }
+    case CM_FREEDETAILFIELDINFO: {
+      auto fields = arrayOf<PFIELDINFO>(mp1, SHORT1FROMMP(mp2));
+      return MRFROMLONG(containerOf(hwnd).model.freeFields(fields.data(), static_cast<ULONG>(fields.size())));
+    }
+    case CM_INVALIDATEDETAILFIELDINFO:
+      containerOf(hwnd).model.invalidateLayout();
+      repaint(hwnd);
+      return MRFROMLONG(TRUE);
+
+    // ---- Geometry.
+    case CM_QUERYVIEWPORTRECT:
+      return MRFROMLONG(syncedModel(hwnd).viewportRect(SHORT1FROMMP(mp2), SHORT2FROMMP(mp2) != 0,
+                                                       static_cast<PRECTL>(PVOIDFROMMP(mp1))));
+    case CM_QUERYRECORDFROMRECT: {
+      auto* query = static_cast<PQUERYRECFROMRECT>(PVOIDFROMMP(mp2));
+      if (!query) return MRFROMP(nullptr);
+      // A record that is not in the container finds nothing (null, never a code a caller
+      // might take for a record).
+      return MRFROMP(syncedModel(hwnd).recordFromRect(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), *query, nullptr));
+    }
+    case CM_QUERYRECORDRECT: {
+      auto* query = static_cast<PQUERYRECORDRECT>(PVOIDFROMMP(mp2));
+      return MRFROMLONG(query && syncedModel(hwnd).recordRect(*query, static_cast<PRECTL>(PVOIDFROMMP(mp1))));
+    }
+    case CM_SCROLLWINDOW:
+    case CM_HORZSCROLLSPLITWINDOW: {
+      ContainerModel& model = syncedModel(hwnd);
+      const LONG pels = static_cast<LONG>(LONGFROMMP(mp2));
+      bool moved;
+      if (msg == CM_SCROLLWINDOW && SHORT1FROMMP(mp1) == CMA_VERTICAL) moved = model.scrollVertical(pels);
+      else if (msg == CM_SCROLLWINDOW && SHORT1FROMMP(mp1) != CMA_HORIZONTAL) return MRFROMLONG(FALSE);
+      else moved = model.scrollHorizontal(msg == CM_HORZSCROLLSPLITWINDOW && SHORT1FROMMP(mp1) == CMA_RIGHT ? 1 : 0, pels);
+      if (moved) repaint(hwnd);
+      return MRFROMLONG(TRUE);
+    }
+    default: break;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+}  // namespace pmx::controls

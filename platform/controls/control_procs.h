@@ -1,0 +1,11 @@
+// The window procedures of the built-in control classes.
+#pragma once
+
+#include "pm/pm.h"
+
+namespace pmx::controls {
+
+MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY menuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+}  // namespace pmx::controls

@@ -1,0 +1,18 @@
+// The platform's text and icons for the controls' painting, and icon drawing.
+#include "controls/paint_support.h"
+
+#include "core/paint.h"
+
+namespace pmx::controls {
+
+Graphics platformGraphics() {
+  Graphics g;
+  g.measure = [](std::string_view text) { return pmx::measureText(text); };
+  g.drawText = [](cairo_t* cr, double x, double y, std::string_view text) { pmx::drawText(cr, x, y, text); };
+  g.iconPixels = [](HPOINTER icon, ULONG* cx, ULONG* cy, const ULONG** argb) {
+    return pmx::iconPixels(icon, cx, cy, argb);
+  };
+  return g;
+}
+
+}  // namespace pmx::controls

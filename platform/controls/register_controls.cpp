@@ -1,0 +1,12 @@
+// Registers the built-in control classes with the core.
+#include "controls/controls.h"
+#include "controls/control_procs.h"
+
+namespace pmx {
+
+void registerBuiltinControls(HAB hab) {
+  WinRegisterClass(hab, WC_CONTAINER, controls::containerWindowProc, CS_SYNCPAINT, 0);
+  WinRegisterClass(hab, WC_MENU, controls::menuWindowProc, CS_SYNCPAINT | CS_SAVEBITS, 0);
+}
+
+}  // namespace pmx
