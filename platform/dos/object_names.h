@@ -9,8 +9,10 @@ namespace pmx::dos {
 
 enum class NameSpace { Semaphore, SharedMemory };
 
-// Longest name accepted, in bytes, prefix included.
-inline constexpr size_t kMaxObjectName = 255;
+// Longest name accepted, in bytes, prefix included: what always fits a file name of the system
+// once the user's id is added. Names with many characters that need escaping ('.', '%', bytes
+// outside ASCII) can be refused sooner.
+inline constexpr size_t kMaxObjectName = 200;
 
 // Checks a name ("\SEM32\..." or "\SHAREMEM\...", letters in any case) and gives the name of
 // the POSIX shared-memory object that stands for it: private to this user (the uid is part of

@@ -1,0 +1,258 @@
+// DosOpen, DosRead, DosWrite and DosClose on real files in a scratch directory, including the
+// replacing open that never leaves a part-written file behind.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "pm/dos.h"
+
+namespace {
+
+using testing_support::ChildProcess;
+using testing_support::ParentLink;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/porlen-files-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { (void)!std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+  void writeFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+  }
+  std::string readFile(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  bool exists(const std::string& name) const {
+    struct stat st {};
+    return lstat(path(name).c_str(), &st) == 0;
+  }
+  // Names in the scratch directory: shows that no temporary file is left over.
+  std::set<std::string> listing() const {
+    std::set<std::string> names;
+    DIR* d = opendir(dir_.c_str());
+    while (dirent* e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
+    closedir(d);
+    return names;
+  }
+
+  std::string dir_;
+};
+
+constexpr ULONG kReadMode = OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE;
+constexpr ULONG kWriteMode = OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE;
+constexpr ULONG kSettingsWrite = OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS;
+constexpr ULONG kSettingsRead = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
+
+struct OpenCase {
+  const char* what;
+  bool fileExists;
+  ULONG openFlags;
+  ULONG openMode;
+  APIRET rc;
+  ULONG action;
+  const char* contentAfterClose;  // null: the file must not exist
+};
+
+TEST_F(FilesTest, OpenActionsGiveTheirResultAndLeaveTheRightFile) {
+  const OpenCase cases[] = {
+      {"missing, fail if new", false, kSettingsRead, kReadMode, ERROR_FILE_NOT_FOUND, 0, nullptr},
+      {"existing, open if exists", true, kSettingsRead, kReadMode, NO_ERROR, FILE_EXISTED, "old"},
+      {"existing, fail if exists", true, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW, kWriteMode, ERROR_OPEN_FAILED, 0, "old"},
+      {"missing, create", false, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW, kWriteMode, NO_ERROR, FILE_CREATED, ""},
+      {"missing, open or create", false, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW, kWriteMode, NO_ERROR, FILE_CREATED, ""},
+      {"existing, replace", true, kSettingsWrite, kWriteMode, NO_ERROR, FILE_TRUNCATED, ""},
+      {"missing, replace or create", false, kSettingsWrite, kWriteMode, NO_ERROR, FILE_CREATED, ""},
+      {"missing, replace only", false, OPEN_ACTION_REPLACE_IF_EXISTS, kWriteMode, ERROR_FILE_NOT_FOUND, 0, nullptr},
+      {"no action at all", true, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW, kWriteMode, ERROR_INVALID_PARAMETER, 0, "old"},
+      {"unknown action", true, 0x0003, kWriteMode, ERROR_INVALID_PARAMETER, 0, "old"},
+      {"bad access", true, kSettingsRead, 0x0003 | OPEN_SHARE_DENYNONE, ERROR_INVALID_ACCESS, 0, "old"},
+      {"no share mode", true, kSettingsRead, OPEN_ACCESS_READONLY, ERROR_INVALID_PARAMETER, 0, "old"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::unlink(path("f").c_str());
+    if (c.fileExists) writeFile("f", "old");
+    HFILE hf = 0xDEAD;
+    ULONG action = 0xDEAD;
+    EXPECT_EQ(DosOpen(path("f").c_str(), &hf, &action, 0, FILE_NORMAL, c.openFlags, c.openMode, nullptr), c.rc);
+    if (c.rc == NO_ERROR) {
+      EXPECT_NE(hf, NULLHANDLE);
+      EXPECT_EQ(action, c.action);
+      EXPECT_EQ(DosClose(hf), NO_ERROR);
+    } else {
+      EXPECT_EQ(hf, NULLHANDLE);
+    }
+    if (c.contentAfterClose) {
+      EXPECT_EQ(readFile("f"), c.contentAfterClose);
+    } else {
+      EXPECT_FALSE(exists("f"));
+    }
+  }
+}
+
+TEST_F(FilesTest, MissingDirectoryIsAPathError) {
+  HFILE hf = 0;
+  ULONG action = 0;
+  EXPECT_EQ(DosOpen(path("no/such/f").c_str(), &hf, &action, 0, 0, kSettingsRead, kReadMode, nullptr), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(DosOpen(path("no/such/f").c_str(), &hf, &action, 1, 0, kSettingsWrite, kWriteMode, nullptr), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(DosOpen(dir_.c_str(), &hf, &action, 0, 0, kSettingsRead, kReadMode, nullptr), ERROR_ACCESS_DENIED);
+}
+
+// The settings file is read as three records; a short file ends early without an error.
+TEST_F(FilesTest, ReadStopsAtTheEndOfTheFileWithoutError) {
+  writeFile("f", std::string(40, 'x'));
+  HFILE hf = 0;
+  ULONG action = 0;
+  ASSERT_EQ(DosOpen(path("f").c_str(), &hf, &action, 1, FILE_READONLY, kSettingsRead, kReadMode, nullptr), NO_ERROR);
+  struct Step {
+    ULONG asked, got;
+  } steps[] = {{36, 36}, {4, 4}, {60, 0}, {60, 0}};
+  for (const auto& s : steps) {
+    std::vector<char> buffer(s.asked, '\0');
+    ULONG got = 0xDEAD;
+    EXPECT_EQ(DosRead(hf, buffer.data(), s.asked, &got), NO_ERROR);
+    EXPECT_EQ(got, s.got);
+    for (ULONG i = got; i < s.asked; ++i) ASSERT_EQ(buffer[i], '\0') << "bytes past the end stay as they were";
+  }
+  EXPECT_EQ(DosClose(hf), NO_ERROR);
+}
+
+TEST_F(FilesTest, WrittenRecordsReplaceTheInitialSize) {
+  writeFile("prln.ini", std::string(150, 'o'));
+  HFILE hf = 0;
+  ULONG action = 0;
+  ASSERT_EQ(DosOpen(path("prln.ini").c_str(), &hf, &action, 1, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr), NO_ERROR);
+  std::string expected;
+  for (ULONG length : {36u, 4u, 60u}) {
+    const std::string record(length, char('a' + length % 26));
+    ULONG written = 0;
+    EXPECT_EQ(DosWrite(hf, record.data(), length, &written), NO_ERROR);
+    EXPECT_EQ(written, length);
+    expected += record;
+  }
+  EXPECT_EQ(readFile("prln.ini"), std::string(150, 'o')) << "the old file stays until the close";
+  EXPECT_EQ(DosClose(hf), NO_ERROR);
+  EXPECT_EQ(readFile("prln.ini"), expected);
+  EXPECT_EQ(listing(), std::set<std::string>{"prln.ini"}) << "no temporary file is left";
+}
+
+// A write that fails part of the way: the file size limit stops the second record half way.
+// The replacing close must then keep the old file, byte for byte, and report the failure; the
+// same steps without the limit show that the new file would otherwise have replaced it.
+TEST_F(FilesTest, AWriteThatFailsHalfWayKeepsTheOldFileWhole) {
+  std::string old;
+  for (int i = 0; i < 100; ++i) old += char(0x80 + i);
+  struct Case {
+    const char* what;
+    rlim_t sizeLimit;
+    bool oldSurvives;
+  } cases[] = {{"limit cuts the second record", 50, true},
+               {"limit cuts the first record", 10, true},
+               {"no limit", RLIM_INFINITY, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("prln.ini", old);
+    const std::string target = path("prln.ini");
+    ChildProcess child([&](const ParentLink&) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{c.sizeLimit, c.sizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 90;
+      HFILE hf = 0;
+      ULONG action = 0;
+      if (DosOpen(target.c_str(), &hf, &action, 1, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr) != NO_ERROR) return 91;
+      const std::string first(36, 'n'), second(64, 'N');
+      ULONG written = 0;
+      const APIRET rc1 = DosWrite(hf, first.data(), 36, &written);
+      const APIRET rc2 = DosWrite(hf, second.data(), 64, &written);
+      const APIRET closeRc = DosClose(hf);
+      const bool anyFailed = rc1 != NO_ERROR || rc2 != NO_ERROR;
+      if (anyFailed != (closeRc != NO_ERROR)) return 92;  // the close reports what the writes met
+      if (c.sizeLimit == 50 && (rc1 != NO_ERROR || rc2 != ERROR_DISK_FULL || written != 14)) return 93;
+      return 0;
+    });
+    EXPECT_EQ(child.join(), 0);
+    if (c.oldSurvives) {
+      EXPECT_EQ(readFile("prln.ini"), old);
+    } else {
+      EXPECT_EQ(readFile("prln.ini"), std::string(36, 'n') + std::string(64, 'N'));
+    }
+    EXPECT_EQ(listing(), std::set<std::string>{"prln.ini"});
+  }
+}
+
+TEST_F(FilesTest, ReplacingKeepsPermissionsAndSymbolicLinks) {
+  writeFile("real.ini", "old contents");
+  ASSERT_EQ(chmod(path("real.ini").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("real.ini", path("link.ini").c_str()), 0);
+  HFILE hf = 0;
+  ULONG action = 0;
+  ASSERT_EQ(DosOpen(path("link.ini").c_str(), &hf, &action, 0, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr), NO_ERROR);
+  EXPECT_EQ(action, FILE_TRUNCATED);
+  ULONG written = 0;
+  ASSERT_EQ(DosWrite(hf, "new", 3, &written), NO_ERROR);
+  ASSERT_EQ(DosClose(hf), NO_ERROR);
+
+  struct stat st {};
+  ASSERT_EQ(lstat(path("link.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept, the file it leads to is replaced";
+  EXPECT_EQ(readFile("real.ini"), "new");
+  ASSERT_EQ(stat(path("real.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  const mode_t oldMask = umask(027);
+  ASSERT_EQ(DosOpen(path("fresh.ini").c_str(), &hf, &action, 0, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr), NO_ERROR);
+  EXPECT_EQ(action, FILE_CREATED);
+  EXPECT_FALSE(exists("fresh.ini")) << "a new file appears only when it is complete";
+  ASSERT_EQ(DosClose(hf), NO_ERROR);
+  umask(oldMask);
+  ASSERT_EQ(stat(path("fresh.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << "0666 less the umask";
+  EXPECT_EQ(listing(), (std::set<std::string>{"fresh.ini", "link.ini", "real.ini"}));
+}
+
+TEST_F(FilesTest, HandlesAreCheckedAndKeepTheirAccess) {
+  writeFile("f", "0123456789");
+  HFILE reader = 0, writer = 0;
+  ULONG action = 0, n = 0;
+  char buffer[4] = {};
+  ASSERT_EQ(DosOpen(path("f").c_str(), &reader, &action, 0, 0, kSettingsRead, kReadMode, nullptr), NO_ERROR);
+  ASSERT_EQ(DosOpen(path("f").c_str(), &writer, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS,
+                    OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE, nullptr), NO_ERROR);
+  EXPECT_EQ(DosWrite(reader, "x", 1, &n), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(DosRead(writer, buffer, 4, &n), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(DosWrite(writer, "ab", 2, &n), NO_ERROR);
+  EXPECT_EQ(DosClose(writer), NO_ERROR);
+  EXPECT_EQ(readFile("f"), "ab23456789") << "an open without replace writes in place";
+  EXPECT_EQ(DosClose(reader), NO_ERROR);
+
+  for (HFILE stale : {reader, writer, HFILE(0), HFILE(1), HFILE(0x46000999), HFILE(0xFFFFFFFF)}) {
+    SCOPED_TRACE(stale);
+    EXPECT_EQ(DosRead(stale, buffer, 4, &n), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosWrite(stale, "x", 1, &n), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosClose(stale), ERROR_INVALID_HANDLE);
+  }
+}
+
+}  // namespace

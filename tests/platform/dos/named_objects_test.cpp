@@ -1,0 +1,380 @@
+// Named event and mutex semaphores and named shared memory within one process: names, counts,
+// ownership, handles and the objects' files.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pm/dos.h"
+
+namespace {
+
+// Names private to this test process, so that tests can run side by side.
+std::string semName(const char* leaf) {
+  return "\\SEM32\\PRLNTEST\\P" + std::to_string(getpid()) + "\\" + leaf;
+}
+std::string memName(const char* leaf) {
+  return "\\SHAREMEM\\PRLNTEST\\P" + std::to_string(getpid()) + "\\" + leaf;
+}
+
+// The files under /dev/shm whose names hold `token` (the objects behind the names).
+std::vector<std::string> objectFiles(const std::string& token) {
+  std::vector<std::string> found;
+  DIR* d = opendir("/dev/shm");
+  while (dirent* e = d ? readdir(d) : nullptr)
+    if (std::strstr(e->d_name, token.c_str())) found.push_back(std::string("/dev/shm/") + e->d_name);
+  if (d) closedir(d);
+  return found;
+}
+
+TEST(ObjectNamesTest, NamesAreCheckedForEveryKindOfObject) {
+  const std::string tooLong = "\\SEM32\\" + std::string(300, 'A');
+  const std::string longest = "\\SEM32\\" + std::string(200 - 7, 'A');
+  struct {
+    std::string name;
+    APIRET rc;
+  } cases[] = {
+      {"\\SEM32\\PRLNTEST\\OK" + std::to_string(getpid()), NO_ERROR},
+      {"SEM32\\X", ERROR_INVALID_NAME},
+      {"\\SEM32", ERROR_INVALID_NAME},
+      {"\\SEM32\\", ERROR_INVALID_NAME},
+      {"\\SEM32\\A\\\\B", ERROR_INVALID_NAME},
+      {"\\SEM32\\A\\", ERROR_INVALID_NAME},
+      {"\\SHAREMEM\\A", ERROR_INVALID_NAME},
+      {"/SEM32/A", ERROR_INVALID_NAME},
+      {"\\SEM32\\A*B", ERROR_INVALID_NAME},
+      {"\\SEM32\\A/B", ERROR_INVALID_NAME},
+      {"\\SEM32\\A\nB", ERROR_INVALID_NAME},
+      {"", ERROR_INVALID_NAME},
+      {tooLong, ERROR_FILENAME_EXCED_RANGE},
+      {longest + "A", ERROR_FILENAME_EXCED_RANGE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HEV hev = 0xDEAD;
+    HMTX hmtx = 0xDEAD;
+    EXPECT_EQ(DosCreateEventSem(c.name.c_str(), &hev, DC_SEM_SHARED, FALSE), c.rc);
+    if (c.rc == NO_ERROR) {
+      EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR);
+    } else {
+      EXPECT_EQ(hev, NULLHANDLE);
+      EXPECT_EQ(DosOpenEventSem(c.name.c_str(), &hev), c.rc);
+    }
+    EXPECT_EQ(DosCreateMutexSem(c.name.c_str(), &hmtx, 0, FALSE), c.rc);
+    if (c.rc == NO_ERROR) {
+      EXPECT_EQ(DosCloseMutexSem(hmtx), NO_ERROR);
+    }
+
+    // The same name under the shared-memory prefix.
+    std::string asMemory = c.name;
+    if (asMemory.rfind("\\SEM32\\", 0) == 0) asMemory.replace(0, 7, "\\SHAREMEM\\");
+    else if (asMemory.rfind("\\SHAREMEM\\", 0) == 0) asMemory.replace(0, 10, "\\SEM32\\");
+    PVOID p = nullptr;
+    const APIRET rc = DosAllocSharedMem(&p, asMemory.c_str(), 64, PAG_READ | PAG_WRITE);
+    EXPECT_EQ(rc, c.rc) << asMemory;
+    if (rc == NO_ERROR) {
+      EXPECT_EQ(DosFreeMem(p), NO_ERROR);
+    }
+  }
+  HEV hev = 0;
+  EXPECT_EQ(DosCreateEventSem(longest.c_str(), &hev, 0, FALSE), NO_ERROR) << "200 bytes fit";
+  EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR);
+}
+
+TEST(ObjectNamesTest, CaseOfLettersDoesNotMatter) {
+  const std::string name = semName("MixedCase");
+  std::string lower = name;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  HEV created = 0, opened = 0;
+  ASSERT_EQ(DosCreateEventSem(name.c_str(), &created, DC_SEM_SHARED, FALSE), NO_ERROR);
+  ASSERT_EQ(DosOpenEventSem(lower.c_str(), &opened), NO_ERROR);
+  HEV duplicate = 0;
+  EXPECT_EQ(DosCreateEventSem(lower.c_str(), &duplicate, DC_SEM_SHARED, FALSE), ERROR_DUPLICATE_NAME);
+  ASSERT_EQ(DosPostEventSem(opened), NO_ERROR);
+  ULONG count = 0;
+  EXPECT_EQ(DosQueryEventSem(created, &count), NO_ERROR);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(DosCloseEventSem(created), NO_ERROR);
+  EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+}
+
+// Objects are this user's alone whatever the umask, and go when their last holder closes them.
+TEST(ObjectFilesTest, ObjectsAreMode0600AndRemovedByTheLastClose) {
+  const std::string token = "P" + std::to_string(getpid()) + ".FILES_";
+  const mode_t oldMask = umask(0);
+  HEV hev = 0, second = 0;
+  HMTX hmtx = 0;
+  PVOID mem = nullptr;
+  ASSERT_EQ(DosCreateEventSem(semName("FILES_EV").c_str(), &hev, DC_SEM_SHARED, FALSE), NO_ERROR);
+  ASSERT_EQ(DosCreateMutexSem(semName("FILES_MX").c_str(), &hmtx, 0, FALSE), NO_ERROR);
+  ASSERT_EQ(DosAllocSharedMem(&mem, memName("FILES_MEM").c_str(), 276, PAG_READ | PAG_WRITE | PAG_COMMIT), NO_ERROR);
+  umask(oldMask);
+  const auto files = objectFiles(token);
+  ASSERT_EQ(files.size(), 3u);
+  for (const auto& f : files) {
+    struct stat st {};
+    ASSERT_EQ(stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << f;
+    EXPECT_EQ(st.st_uid, geteuid()) << f;
+  }
+  ASSERT_EQ(DosOpenEventSem(semName("FILES_EV").c_str(), &second), NO_ERROR);
+  EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR);
+  EXPECT_EQ(objectFiles(token).size(), 3u) << "still held through the second handle";
+  EXPECT_EQ(DosCloseEventSem(second), NO_ERROR);
+  EXPECT_EQ(DosCloseMutexSem(hmtx), NO_ERROR);
+  EXPECT_EQ(DosFreeMem(mem), NO_ERROR);
+  EXPECT_TRUE(objectFiles(token).empty());
+  EXPECT_EQ(DosOpenEventSem(semName("FILES_EV").c_str(), &hev), ERROR_SEM_NOT_FOUND);
+  EXPECT_EQ(DosOpenMutexSem(semName("FILES_MX").c_str(), &hmtx), ERROR_SEM_NOT_FOUND);
+  EXPECT_EQ(DosGetNamedSharedMem(&mem, memName("FILES_MEM").c_str(), PAG_READ), ERROR_FILE_NOT_FOUND);
+}
+
+// A name somebody else put in place (here: with a foreign owner, or open to everybody) is not
+// used as it is.
+TEST(ObjectFilesTest, PlantedObjectsAreRefusedOrTakenOver) {
+  const std::string name = semName("PLANTED");
+  HEV hev = 0;
+  ASSERT_EQ(DosCreateEventSem(name.c_str(), &hev, DC_SEM_SHARED, FALSE), NO_ERROR);
+  const auto files = objectFiles("P" + std::to_string(getpid()) + ".PLANTED");
+  ASSERT_EQ(files.size(), 1u);
+  const std::string file = files[0];
+  ASSERT_EQ(DosCloseEventSem(hev), NO_ERROR);
+
+  // Left behind with mode 0666 by nobody alive: taken over, and made 0600.
+  int fd = open(file.c_str(), O_CREAT | O_RDWR | O_EXCL, 0666);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(fchmod(fd, 0666), 0);
+  close(fd);
+  ASSERT_EQ(DosCreateEventSem(name.c_str(), &hev, DC_SEM_SHARED, FALSE), NO_ERROR);
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(DosCloseEventSem(hev), NO_ERROR);
+
+  if (geteuid() != 0) GTEST_SKIP() << "planting a file of another user needs root";
+  fd = open(file.c_str(), O_CREAT | O_RDWR | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(fchown(fd, 4242, 4242), 0);
+  close(fd);
+  EXPECT_EQ(DosCreateEventSem(name.c_str(), &hev, DC_SEM_SHARED, FALSE), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(DosOpenEventSem(name.c_str(), &hev), ERROR_ACCESS_DENIED);
+  unlink(file.c_str());
+}
+
+TEST(EventSemTest, PostResetQueryAndWait) {
+  HEV hev = 0;
+  ASSERT_EQ(DosCreateEventSem(semName("EV").c_str(), &hev, DC_SEM_SHARED, FALSE), NO_ERROR);
+  ULONG count = 99;
+  struct Step {
+    const char* what;
+    int op;  // 0 query, 1 post, 2 reset, 3 wait now
+    APIRET rc;
+    ULONG count;
+  } steps[] = {
+      {"created reset", 0, NO_ERROR, 0},   {"wait on reset", 3, ERROR_TIMEOUT, 0},
+      {"reset when reset", 2, ERROR_ALREADY_RESET, 0},
+      {"post", 1, NO_ERROR, 0},            {"count 1", 0, NO_ERROR, 1},
+      {"post again", 1, NO_ERROR, 0},      {"post a third time", 1, NO_ERROR, 0},
+      {"count 3", 0, NO_ERROR, 3},         {"wait on posted", 3, NO_ERROR, 0},
+      {"wait leaves the count", 0, NO_ERROR, 3},
+      {"reset gives the count", 2, NO_ERROR, 3}, {"count 0", 0, NO_ERROR, 0},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    switch (s.op) {
+      case 0: EXPECT_EQ(DosQueryEventSem(hev, &count), s.rc); EXPECT_EQ(count, s.count); break;
+      case 1: EXPECT_EQ(DosPostEventSem(hev), s.rc); break;
+      case 2: EXPECT_EQ(DosResetEventSem(hev, &count), s.rc); EXPECT_EQ(count, s.count); break;
+      case 3: EXPECT_EQ(DosWaitEventSem(hev, SEM_IMMEDIATE_RETURN), s.rc); break;
+    }
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(DosWaitEventSem(hev, 50), ERROR_TIMEOUT);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+
+  std::thread poster([hev] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    DosPostEventSem(hev);
+  });
+  EXPECT_EQ(DosWaitEventSem(hev, SEM_INDEFINITE_WAIT), NO_ERROR);
+  poster.join();
+  EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR);
+
+  ASSERT_EQ(DosCreateEventSem(nullptr, &hev, 0, TRUE), NO_ERROR) << "unnamed, created posted";
+  EXPECT_EQ(DosQueryEventSem(hev, &count), NO_ERROR);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR);
+}
+
+TEST(EventSemTest, ThePostCountStopsAt65535) {
+  HEV hev = 0;
+  ASSERT_EQ(DosCreateEventSem(nullptr, &hev, 0, FALSE), NO_ERROR);
+  for (int i = 0; i < 65535; ++i) ASSERT_EQ(DosPostEventSem(hev), NO_ERROR) << i;
+  EXPECT_EQ(DosPostEventSem(hev), ERROR_TOO_MANY_POSTS);
+  ULONG count = 0;
+  EXPECT_EQ(DosResetEventSem(hev, &count), NO_ERROR);
+  EXPECT_EQ(count, 65535u);
+  EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR);
+}
+
+TEST(SemaphoreHandlesTest, StaleAndForeignHandlesAreRefused) {
+  HEV hev = 0;
+  HMTX hmtx = 0;
+  ASSERT_EQ(DosCreateEventSem(semName("H_EV").c_str(), &hev, DC_SEM_SHARED, FALSE), NO_ERROR);
+  ASSERT_EQ(DosCreateMutexSem(semName("H_MX").c_str(), &hmtx, 0, FALSE), NO_ERROR);
+  // A name holds one object: an event's name is no mutex, and the other way round.
+  HEV wrongEv = 0;
+  HMTX wrongMx = 0;
+  EXPECT_EQ(DosOpenMutexSem(semName("H_EV").c_str(), &wrongMx), ERROR_SEM_NOT_FOUND);
+  EXPECT_EQ(DosOpenEventSem(semName("H_MX").c_str(), &wrongEv), ERROR_SEM_NOT_FOUND);
+  EXPECT_EQ(DosCreateMutexSem(semName("H_EV").c_str(), &wrongMx, 0, FALSE), ERROR_DUPLICATE_NAME);
+  EXPECT_EQ(DosOpenEventSem(semName("NOSUCH").c_str(), &wrongEv), ERROR_SEM_NOT_FOUND);
+
+  ULONG count = 0;
+  PID pid = 0;
+  TID tid = 0;
+  EXPECT_EQ(DosPostEventSem(hmtx), ERROR_INVALID_HANDLE) << "a mutex is no event";
+  EXPECT_EQ(DosRequestMutexSem(hev, 0), ERROR_INVALID_HANDLE) << "an event is no mutex";
+  ASSERT_EQ(DosCloseEventSem(hev), NO_ERROR);
+  ASSERT_EQ(DosCloseMutexSem(hmtx), NO_ERROR);
+  for (ULONG stale : {hev, hmtx, ULONG(0), ULONG(0xFFFFFFFF)}) {
+    SCOPED_TRACE(stale);
+    EXPECT_EQ(DosPostEventSem(stale), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosResetEventSem(stale, &count), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosQueryEventSem(stale, &count), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosWaitEventSem(stale, 0), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosCloseEventSem(stale), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosRequestMutexSem(stale, 0), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosReleaseMutexSem(stale), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosQueryMutexSem(stale, &pid, &tid, &count), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosCloseMutexSem(stale), ERROR_INVALID_HANDLE);
+  }
+}
+
+TEST(MutexSemTest, OwnershipNestingAndOtherThreads) {
+  HMTX hmtx = 0;
+  ASSERT_EQ(DosCreateMutexSem(semName("MX").c_str(), &hmtx, 0, FALSE), NO_ERROR);
+  PID pid = 1;
+  TID tid = 1;
+  ULONG count = 1;
+  EXPECT_EQ(DosQueryMutexSem(hmtx, &pid, &tid, &count), NO_ERROR);
+  EXPECT_EQ(pid, 0u);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(DosReleaseMutexSem(hmtx), ERROR_NOT_OWNER);
+
+  ASSERT_EQ(DosRequestMutexSem(hmtx, SEM_IMMEDIATE_RETURN), NO_ERROR);
+  ASSERT_EQ(DosRequestMutexSem(hmtx, SEM_INDEFINITE_WAIT), NO_ERROR);
+  EXPECT_EQ(DosQueryMutexSem(hmtx, &pid, &tid, &count), NO_ERROR);
+  EXPECT_EQ(pid, PID(getpid()));
+  EXPECT_EQ(tid, TID(gettid()));
+  EXPECT_EQ(count, 2u);
+
+  auto fromOtherThread = [&hmtx](ULONG timeout) {
+    APIRET rc = 0;
+    std::thread([&] {
+      rc = DosRequestMutexSem(hmtx, timeout);
+      if (rc == NO_ERROR) DosReleaseMutexSem(hmtx);
+    }).join();
+    return rc;
+  };
+  EXPECT_EQ(fromOtherThread(SEM_IMMEDIATE_RETURN), ERROR_TIMEOUT);
+  EXPECT_EQ(fromOtherThread(30), ERROR_TIMEOUT);
+  EXPECT_EQ(DosCloseMutexSem(hmtx), ERROR_SEM_BUSY) << "owned by this thread";
+
+  EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
+  EXPECT_EQ(fromOtherThread(SEM_IMMEDIATE_RETURN), ERROR_TIMEOUT) << "one request still stands";
+  EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
+  EXPECT_EQ(fromOtherThread(SEM_IMMEDIATE_RETURN), NO_ERROR);
+  EXPECT_EQ(DosReleaseMutexSem(hmtx), ERROR_NOT_OWNER);
+
+  // A waiter that gets it once the owner lets go.
+  ASSERT_EQ(DosRequestMutexSem(hmtx, 0), NO_ERROR);
+  APIRET waited = 99;
+  std::thread waiter([&] {
+    waited = DosRequestMutexSem(hmtx, 5000);
+    if (waited == NO_ERROR) DosReleaseMutexSem(hmtx);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
+  waiter.join();
+  EXPECT_EQ(waited, NO_ERROR);
+  EXPECT_EQ(DosCloseMutexSem(hmtx), NO_ERROR);
+
+  ASSERT_EQ(DosCreateMutexSem(nullptr, &hmtx, 0, TRUE), NO_ERROR) << "unnamed, created owned";
+  EXPECT_EQ(DosQueryMutexSem(hmtx, &pid, &tid, &count), NO_ERROR);
+  EXPECT_EQ(pid, PID(getpid()));
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(fromOtherThread(0), ERROR_TIMEOUT);
+  EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
+  EXPECT_EQ(DosCloseMutexSem(hmtx), NO_ERROR);
+}
+
+TEST(MutexSemTest, AThreadThatEndsHoldingItLeavesItToTheNext) {
+  HMTX hmtx = 0;
+  ASSERT_EQ(DosCreateMutexSem(semName("MX_DIED").c_str(), &hmtx, 0, FALSE), NO_ERROR);
+  TID ownerTid = 0;
+  std::thread([&] {
+    ASSERT_EQ(DosRequestMutexSem(hmtx, 0), NO_ERROR);
+    ownerTid = TID(gettid());
+  }).join();
+  PID pid = 0;
+  TID tid = 0;
+  ULONG count = 0;
+  EXPECT_EQ(DosQueryMutexSem(hmtx, &pid, &tid, &count), ERROR_SEM_OWNER_DIED);
+  EXPECT_EQ(tid, ownerTid);
+  EXPECT_EQ(DosCloseMutexSem(hmtx), NO_ERROR) << "its owner is gone, so nothing holds it here";
+  ASSERT_EQ(DosOpenMutexSem(semName("MX_DIED").c_str(), &hmtx), ERROR_SEM_NOT_FOUND);
+
+  ASSERT_EQ(DosCreateMutexSem(semName("MX_DIED").c_str(), &hmtx, 0, FALSE), NO_ERROR);
+  std::thread([&] { ASSERT_EQ(DosRequestMutexSem(hmtx, 0), NO_ERROR); }).join();
+  EXPECT_EQ(DosRequestMutexSem(hmtx, SEM_IMMEDIATE_RETURN), ERROR_SEM_OWNER_DIED);
+  EXPECT_EQ(DosQueryMutexSem(hmtx, &pid, &tid, &count), NO_ERROR);
+  EXPECT_EQ(tid, TID(gettid())) << "the requester owns it now";
+  EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
+  EXPECT_EQ(DosRequestMutexSem(hmtx, SEM_IMMEDIATE_RETURN), NO_ERROR) << "and it works as before";
+  EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
+  EXPECT_EQ(DosCloseMutexSem(hmtx), NO_ERROR);
+}
+
+TEST(SharedMemTest, ZeroFilledAndSeenThroughEveryMapping) {
+  PVOID created = nullptr, opened = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&created, memName("BLOCK").c_str(), 276, PAG_READ | PAG_WRITE | PAG_COMMIT), NO_ERROR);
+  const auto* bytes = static_cast<const unsigned char*>(created);
+  for (int i = 0; i < 276; ++i) ASSERT_EQ(bytes[i], 0) << i;
+  ASSERT_EQ(DosGetNamedSharedMem(&opened, memName("block").c_str(), PAG_READ | PAG_WRITE), NO_ERROR);
+  EXPECT_NE(opened, created);
+  std::memcpy(created, "hot key", 8);
+  EXPECT_STREQ(static_cast<const char*>(opened), "hot key");
+
+  PVOID again = nullptr;
+  EXPECT_EQ(DosAllocSharedMem(&again, memName("BLOCK").c_str(), 276, PAG_READ | PAG_WRITE), ERROR_DUPLICATE_NAME);
+  EXPECT_EQ(again, nullptr);
+  EXPECT_EQ(DosAllocSharedMem(&again, memName("X").c_str(), 0, PAG_READ | PAG_WRITE), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(DosAllocSharedMem(&again, memName("X").c_str(), 16, PAG_COMMIT), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(DosGetNamedSharedMem(&again, memName("NOSUCH").c_str(), PAG_READ), ERROR_FILE_NOT_FOUND);
+
+  EXPECT_EQ(DosFreeMem(created), NO_ERROR);
+  EXPECT_STREQ(static_cast<const char*>(opened), "hot key") << "held through the other mapping";
+  EXPECT_EQ(DosFreeMem(opened), NO_ERROR);
+  EXPECT_EQ(DosFreeMem(opened), ERROR_INVALID_ADDRESS);
+  EXPECT_EQ(DosGetNamedSharedMem(&again, memName("BLOCK").c_str(), PAG_READ), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(SharedMemTest, AReadOnlyMappingCannotBeWritten) {
+  PVOID created = nullptr, readOnly = nullptr;
+  ASSERT_EQ(DosAllocSharedMem(&created, memName("RO").c_str(), 64, PAG_READ | PAG_WRITE), NO_ERROR);
+  ASSERT_EQ(DosGetNamedSharedMem(&readOnly, memName("RO").c_str(), PAG_READ), NO_ERROR);
+  EXPECT_DEATH(static_cast<volatile char*>(readOnly)[0] = 1, "");
+  EXPECT_EQ(DosFreeMem(readOnly), NO_ERROR);
+  EXPECT_EQ(DosFreeMem(created), NO_ERROR);
+}
+
+}  // namespace
