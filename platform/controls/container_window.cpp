@@ -56,7 +56,7 @@ void notifyEmphasis(HWND hwnd, const EmphasisChanges& changes) {
 }
 
 void notifyEnter(HWND hwnd, PRECORDCORE record, bool fromKey) {
-  NOTIFYRECORDENTER note{hwnd, fromKey ? 1UL : 0UL, record};
+  NOTIFYRECORDENTER note{hwnd, fromKey ? ULONG{1} : ULONG{0}, record};
   notify(hwnd, CN_ENTER, &note);
 }
 
