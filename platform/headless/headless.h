@@ -17,6 +17,11 @@
 
 namespace headless {
 
+using pmx::MouseAction;
+using pmx::Placement;
+using pmx::ShowState;
+using pmx::TopLevelInfo;
+
 // ---- The simulated desktop -------------------------------------------------------------------
 
 // One switch-list entry of the simulated desktop. Foreign windows get handles from
@@ -97,6 +102,9 @@ Desktop& desktop();
 void setScreenSize(LONG cx, LONG cy);
 void setPointerPos(LONG x, LONG y);
 int64_t now();  // the virtual clock, in milliseconds
+// Moves the clock forward at once, as if the program had been busy for `ms`: timers that fell
+// due meanwhile fire once each when the program next fetches (advance(0) lets it).
+void jumpClock(int64_t ms);
 
 struct MessageBoxShown {
   HWND hwnd = NULLHANDLE;
@@ -128,6 +136,7 @@ struct TopLevelState {
   ShowState state = ShowState::Hidden;
   HPOINTER icon = NULLHANDLE;
   std::vector<Placement> placements;  // every placement asked for, in order
+  int paints = 0;                     // painting passes the core has finished
 };
 const TopLevelState* topLevel(HWND hwnd);
 // Renders a top-level window as the screen would show it and writes it as a PNG file.
@@ -150,7 +159,24 @@ int exitStatus();
 // Lets an ended program's thread go; safe to call when it is still running (it is left idle).
 void joinProgram();
 
-// Global input for system hooks, as if typed or clicked anywhere on the screen.
+// Global input for system hooks, as if typed or clicked anywhere on the screen. Dropped while
+// no hook is set (the driver's global feed is off).
 void injectGlobalInput(const QMSG& msg);
+
+// ---- A user at the screen: each runs on the program thread and returns when it is idle ------
+// Positions are in the top-level window's coordinates (origin bottom-left of its outer frame).
+
+void mouse(HWND topLevel, MouseAction action, int button, LONG x, LONG y, ULONG kcFlags = 0);
+// Button down and up at one spot.
+void click(HWND topLevel, LONG x, LONG y, int button = 1, ULONG kcFlags = 0);
+// Key down then key up, to the window with the focus. Flags KC_CHAR, KC_VIRTUALKEY and
+// KC_SCANCODE are added for whatever is given.
+void pressKey(USHORT virtualKey, ULONG character = 0, UCHAR scanCode = 0, ULONG kcFlags = 0);
+// The window manager's close button.
+void requestClose(HWND topLevel);
+// The user (or the window manager) moved, resized, minimised, maximised or hid the window.
+void userPlace(HWND topLevel, LONG x, LONG y, LONG cx, LONG cy, ShowState state);
+// The window manager gave the input focus to an own top-level window or took it away.
+void userFocus(HWND topLevel, bool focused);
 
 }  // namespace headless

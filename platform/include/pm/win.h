@@ -242,6 +242,49 @@ typedef struct _FRAMECDATA {
 #define WC_SPINBUTTON ((PSZ) "#32")
 #define WC_CONTAINER ((PSZ) "#37")
 
+// WM_CREATE: mp1 = the control data given to WinCreateWindow, mp2 = PCREATESTRUCT.
+typedef struct _CREATESTRUCT {
+  PVOID pPresParams;
+  PVOID pCtlData;
+  ULONG id;
+  HWND hwndInsertBehind;
+  HWND hwndOwner;
+  LONG cy;
+  LONG cx;
+  LONG y;
+  LONG x;
+  ULONG flStyle;
+  PCSZ pszText;
+  PCSZ pszClass;
+  HWND hwndParent;
+} CREATESTRUCT, *PCREATESTRUCT;
+
+// WM_SETWINDOWPARAMS / WM_QUERYWINDOWPARAMS: mp1 = PWNDPARAMS. WinSetWindowText and
+// WinQueryWindowText go through these, so a control can keep its own text.
+typedef struct _WNDPARAMS {
+  ULONG fsStatus;  // WPM_*: which fields are set or asked for
+  ULONG cchText;   // text length; for a query, the buffer's size in bytes
+  PSZ pszText;
+  ULONG cbPresParams;
+  PVOID pPresParams;
+  ULONG cbCtlData;
+  PVOID pCtlData;
+} WNDPARAMS, *PWNDPARAMS;
+
+#define WPM_TEXT 0x0001
+#define WPM_CTLDATA 0x0002
+#define WPM_PRESPARAMS 0x0004
+#define WPM_CCHTEXT 0x0008
+#define WPM_CBCTLDATA 0x0010
+#define WPM_CBPRESPARAMS 0x0020
+
+// Hit-test result in the low word of a mouse message's mp2.
+#define HT_NORMAL 0
+
+// Dialog command ids: WinDefDlgProc turns Esc and WM_CLOSE into WM_COMMAND DID_CANCEL.
+#define DID_OK 1
+#define DID_CANCEL 2
+
 // ---- Window placement -----------------------------------------------------------------------
 
 // A window's position, size and state. 36 bytes: its bytes are stored in the settings file.

@@ -1,0 +1,69 @@
+// System hooks: input and pre-accelerator hooks fed with the driver's global input.
+#include <algorithm>
+
+#include "core/core_state.h"
+
+using namespace pmx::core;
+
+namespace {
+
+bool sameHook(const Hook& h, LONG type, PFN proc, HMQ hmq) {
+  return h.type == type && h.proc == proc && h.hmq == hmq;
+}
+
+bool installed(const Hook& hook) {
+  const auto& hooks = state().hooks;
+  return std::any_of(hooks.begin(), hooks.end(),
+                     [&](const Hook& h) { return sameHook(h, hook.type, hook.proc, hook.hmq); });
+}
+
+}  // namespace
+
+extern "C" {
+
+// hmq NULLHANDLE is the system queue; the program's own queue is accepted too. Either way the
+// hook sees the global input feed. Setting a hook that is already set changes nothing.
+BOOL APIENTRY WinSetHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod) {
+  Core& c = state();
+  if ((iHook != HK_INPUT && iHook != HK_PREACCEL) || !pfnHook) return FALSE;
+  if (hmq != NULLHANDLE && hmq != c.hmq) return FALSE;
+  Hook hook{iHook, pfnHook, hmq, hmod};
+  if (installed(hook)) return TRUE;
+  const bool first = c.hooks.empty();
+  c.hooks.push_back(hook);
+  if (first) pmx::driver().setGlobalInputFeed(true);
+  return TRUE;
+}
+
+BOOL APIENTRY WinReleaseHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE) {
+  Core& c = state();
+  auto it = std::find_if(c.hooks.begin(), c.hooks.end(),
+                         [&](const Hook& h) { return sameHook(h, iHook, pfnHook, hmq); });
+  if (it == c.hooks.end()) return FALSE;
+  c.hooks.erase(it);
+  if (c.hooks.empty()) pmx::driver().setGlobalInputFeed(false);
+  return TRUE;
+}
+
+}  // extern "C"
+
+namespace pmx {
+
+// Input hooks first, then (for keys) pre-accelerator hooks, each most recently set first; a
+// hook that returns TRUE swallows the message and the rest do not see it.
+void deliverGlobalInput(const QMSG& msg) {
+  Core& c = state();
+  const std::vector<Hook> hooks = c.hooks;  // a hook may set or release hooks
+  QMSG q = msg;
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+    if (it->type != HK_INPUT || !installed(*it)) continue;
+    if (reinterpret_cast<PFNINPUTHOOK>(reinterpret_cast<void (*)()>(it->proc))(c.hab, &q, PM_REMOVE)) return;
+  }
+  if (q.msg != WM_CHAR) return;
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+    if (it->type != HK_PREACCEL || !installed(*it)) continue;
+    if (reinterpret_cast<PFNPREACCELHOOK>(reinterpret_cast<void (*)()>(it->proc))(c.hab, &q, 0)) return;
+  }
+}
+
+}  // namespace pmx

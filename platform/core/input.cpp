@@ -1,0 +1,248 @@
+// Focus and activation, mouse and key input from the driver, pointer and system values.
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/core_state.h"
+
+namespace pmx::core {
+namespace {
+
+bool isWithin(HWND hwnd, Window* ancestor) {
+  for (Window* w = window(hwnd); w; w = window(w->parent))
+    if (w == ancestor) return true;
+  return false;
+}
+
+// Where the focus goes when a top-level window is activated: the window that had it last,
+// else the frame's client, else the window itself.
+HWND focusTargetOf(Window* top) {
+  if (Window* f = window(top->lastFocus); f && f != top && topLevelOf(f) == top && isShowing(f))
+    return f->hwnd;
+  if (Window* client = childWithId(top, FID_CLIENT)) return client->hwnd;
+  return top->hwnd;
+}
+
+void raise(Window* top) {
+  auto& list = state().topLevels;
+  list.erase(std::remove(list.begin(), list.end(), top->hwnd), list.end());
+  list.insert(list.begin(), top->hwnd);
+}
+
+// The deepest visible own window under a point given in `w`'s coordinates.
+Window* hitTest(Window* w, LONG x, LONG y) {
+  for (HWND h : w->children) {
+    Window* k = window(h);
+    if (!k || !(k->style & WS_VISIBLE)) continue;
+    LONG kx = x - k->x, ky = y - k->y;
+    if (kx >= 0 && ky >= 0 && kx < k->cx && ky < k->cy) return hitTest(k, kx, ky);
+  }
+  return w;
+}
+
+ULONG mouseMessage(MouseAction action, int button) {
+  int b = std::clamp(button, 1, 3) - 1;
+  switch (action) {
+    case MouseAction::Move: return WM_MOUSEMOVE;
+    case MouseAction::Down: return static_cast<ULONG>(WM_BUTTON1DOWN + 3 * b);
+    case MouseAction::Up: return static_cast<ULONG>(WM_BUTTON1UP + 3 * b);
+    case MouseAction::DoubleClick: return static_cast<ULONG>(WM_BUTTON1DBLCLK + 3 * b);
+  }
+  return WM_MOUSEMOVE;
+}
+
+constexpr int64_t kDoubleClickMs = 500;
+constexpr LONG kDoubleClickDistance = 4;
+
+}  // namespace
+
+void setFocusWindow(HWND to) {
+  Core& c = state();
+  if (to != NULLHANDLE && !window(to)) to = NULLHANDLE;
+  HWND from = c.focus;
+  if (from == to) return;
+  c.focus = to;
+  if (Window* t = window(to))
+    if (Window* top = topLevelOf(t)) top->lastFocus = to;
+  if (window(from)) WinSendMsg(from, WM_SETFOCUS, MPFROMHWND(to), MPFROMSHORT(FALSE));
+  if (c.focus == to && window(to)) WinSendMsg(to, WM_SETFOCUS, MPFROMHWND(from), MPFROMSHORT(TRUE));
+}
+
+void activate(HWND top, bool callDriver) {
+  Core& c = state();
+  Window* t = window(top);
+  if (!t || !t->topLevel || t->destroying) return;
+  if (t->info.kind == TopLevelKind::Menu) return;  // menus never take the activation
+  raise(t);
+  if (c.active != top) {
+    HWND old = c.active;
+    c.active = top;
+    if (window(old)) WinSendMsg(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(top));
+    if (c.active == top && window(top)) WinSendMsg(top, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(old));
+  }
+  t = window(top);
+  if (t && c.active == top && !isWithin(c.focus, t)) setFocusWindow(focusTargetOf(t));
+  if (callDriver && window(top)) driver().activateTopLevel(top);
+}
+
+void deactivate(HWND top) {
+  Core& c = state();
+  Window* t = window(top);
+  if (!t) return;
+  if (c.active == top) {
+    c.active = NULLHANDLE;
+    WinSendMsg(top, WM_ACTIVATE, MPFROMSHORT(FALSE), MPVOID);
+  }
+  if ((t = window(top)) && isWithin(c.focus, t)) setFocusWindow(NULLHANDLE);
+}
+
+void releaseActivation(HWND top) {
+  Core& c = state();
+  Window* t = window(top);
+  if (!t) return;
+  const bool wasActive = c.active == top;
+  const HWND owner = t->owner;
+  deactivate(top);
+  if (!wasActive) return;
+  // Give the activation back to the window's owner, as a desktop does when a dialog goes.
+  Window* o = topLevelOf(window(owner));
+  if (o && o->hwnd != top && !o->destroying && isShowing(o) && o->state != ShowState::Minimized &&
+      !(o->style & WS_DISABLED))
+    activate(o->hwnd, true);
+}
+
+}  // namespace pmx::core
+
+using namespace pmx::core;
+
+extern "C" {
+
+BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG flFocusChange) {
+  if (hwndSetFocus == NULLHANDLE || hwndSetFocus == HWND_DESKTOP) {
+    setFocusWindow(NULLHANDLE);
+    return TRUE;
+  }
+  if (!isOwnHandle(hwndSetFocus)) {
+    if (hwndSetFocus > HWND_BOTTOM && pmx::driver().isForeignWindow(hwndSetFocus))
+      return pmx::driver().focusForeignWindow(hwndSetFocus, flFocusChange);
+    return FALSE;
+  }
+  Window* w = window(hwndSetFocus);
+  if (!w) return FALSE;
+  Window* top = topLevelOf(w);
+  const bool activateIt = top && top->topLevel && top->info.kind != pmx::TopLevelKind::Menu &&
+                          !(flFocusChange & FC_NOSETACTIVE);
+  if (activateIt) {
+    HWND topHwnd = top->hwnd;
+    top->lastFocus = hwndSetFocus;
+    activate(topHwnd, false);
+    if (window(hwndSetFocus)) setFocusWindow(hwndSetFocus);
+    if (window(topHwnd)) pmx::driver().activateTopLevel(topHwnd);
+  } else {
+    setFocusWindow(hwndSetFocus);
+  }
+  return TRUE;
+}
+
+BOOL APIENTRY WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus) {
+  return WinFocusChange(hwndDesktop, hwndSetFocus, 0);
+}
+
+HWND APIENTRY WinQueryFocus(HWND) { return state().focus; }
+
+HWND APIENTRY WinQueryActiveWindow(HWND) { return state().active; }
+
+BOOL APIENTRY WinQueryPointerPos(HWND, PPOINTL pptl) {
+  if (!pptl) return FALSE;
+  *pptl = pmx::driver().pointerPos();
+  return TRUE;
+}
+
+LONG APIENTRY WinQuerySysValue(HWND, LONG iSysValue) {
+  switch (iSysValue) {
+    case SV_CXSCREEN: return pmx::driver().screenSize().cx;
+    case SV_CYSCREEN: return pmx::driver().screenSize().cy;
+    case SV_CXICON:
+    case SV_CYICON: return 40;
+    case SV_DBLCLKTIME: return static_cast<LONG>(kDoubleClickMs);
+    case SV_CXDBLCLK:
+    case SV_CYDBLCLK: return kDoubleClickDistance;
+    default: return 0;
+  }
+}
+
+}  // extern "C"
+
+namespace pmx {
+
+void deliverMouse(HWND topLevel, MouseAction action, int button, LONG x, LONG y, ULONG kcFlags) {
+  Core& c = state();
+  Window* top = window(topLevel);
+  if (!top || !top->topLevel || !(top->style & WS_VISIBLE)) return;
+  const unsigned bit = 1u << (std::clamp(button, 1, 3) - 1);
+  Window* target = nullptr;
+  if (action != MouseAction::Down && action != MouseAction::DoubleClick && window(c.capture))
+    target = window(c.capture);  // the window that got the button-down keeps the mouse
+  else
+    target = hitTest(top, x, y);
+  if (action == MouseAction::Up) {
+    c.buttonsDown &= ~bit;
+    if (!c.buttonsDown) c.capture = NULLHANDLE;
+  }
+  if (!target || !isEnabledDeep(target)) return;
+  const HWND hwnd = target->hwnd;
+  POINTL origin = positionInTopLevel(target);
+  const LONG wx = x - origin.x, wy = y - origin.y;
+
+  if (action == MouseAction::Down || action == MouseAction::DoubleClick) {
+    int64_t now = driver().nowMs();
+    // A second press soon after the first, on the same window and nearly the same spot.
+    if (action == MouseAction::Down && c.lastClickWindow == hwnd && c.lastClickButton == button &&
+        now - c.lastClickTime <= kDoubleClickMs && std::abs(x - c.lastClickX) <= kDoubleClickDistance &&
+        std::abs(y - c.lastClickY) <= kDoubleClickDistance) {
+      action = MouseAction::DoubleClick;
+    }
+    if (action == MouseAction::DoubleClick) {
+      c.lastClickWindow = NULLHANDLE;
+    } else {
+      c.lastClickWindow = hwnd;
+      c.lastClickButton = button;
+      c.lastClickTime = now;
+      c.lastClickX = x;
+      c.lastClickY = y;
+    }
+    c.capture = hwnd;
+    c.buttonsDown |= bit;
+    if (c.focus != hwnd || (top->info.kind != TopLevelKind::Menu && c.active != topLevel)) {
+      if (top->info.kind == TopLevelKind::Menu || c.active == topLevel)
+        setFocusWindow(hwnd);
+      else
+        WinFocusChange(HWND_DESKTOP, hwnd, 0);
+    }
+  }
+  post(hwnd, mouseMessage(action, button), MPFROM2SHORT(wx, wy), MPFROM2SHORT(HT_NORMAL, kcFlags));
+}
+
+void deliverKey(ULONG kcFlags, UCHAR scanCode, ULONG character, USHORT virtualKey, UCHAR repeat) {
+  Core& c = state();
+  HWND target = window(c.focus) ? c.focus : (window(c.active) ? c.active : NULLHANDLE);
+  if (!target) return;
+  post(target, WM_CHAR, MPFROMSH2CH(kcFlags, repeat, scanCode), MPFROM2SHORT(character, virtualKey));
+}
+
+void deliverCloseRequest(HWND topLevel) {
+  Window* w = window(topLevel);
+  if (w && w->topLevel) post(topLevel, WM_CLOSE, MPVOID, MPVOID);
+}
+
+void deliverFocus(HWND topLevel, bool focused) {
+  Window* w = window(topLevel);
+  if (!w || !w->topLevel) return;
+  if (focused)
+    activate(topLevel, false);
+  else
+    deactivate(topLevel);
+}
+
+bool isOwnWindow(HWND hwnd) { return window(hwnd) != nullptr; }
+
+}  // namespace pmx
