@@ -211,8 +211,9 @@ bool drainEvents() {
 
 void waitForEvents(int timeoutMs) {
   if (!gDisplay.c) return;
-  if (drainEvents() || !checkConnection()) return;
   xcb_flush(gDisplay.c);
+  if (drainEvents() || !checkConnection()) return;
+  xcb_flush(gDisplay.c);  // what handling the events sent
   pollfd pfd{xcb_get_file_descriptor(gDisplay.c), POLLIN, 0};
   const int64_t deadline = timeoutMs < 0 ? -1 : monotonicMs() + timeoutMs;
   for (;;) {

@@ -150,6 +150,7 @@ std::vector<xcb_window_t> readTopLevelClients() {
     if (wmState) out.push_back(tops[i]);
     else framed.push_back(tops[i]);
   }
+  std::vector<xcb_window_t> newlyWatched;
   for (xcb_window_t frame : framed) {
     std::vector<xcb_window_t> inner = children(request(xcb_query_tree, d.c, frame), frame);
     std::vector<xcb_get_property_cookie_t> cookies;
@@ -168,8 +169,15 @@ std::vector<xcb_window_t> readTopLevelClients() {
       const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
       requestOn(frame, xcb_change_window_attributes, d.c, frame, uint32_t(XCB_CW_EVENT_MASK),
                 static_cast<const void*>(&mask));
+      newlyWatched.push_back(frame);
     }
   }
+  // WM_STATE may have come between the first look and the watch: look once more, now that any
+  // later change is reported.
+  std::vector<xcb_get_property_cookie_t> again;
+  for (xcb_window_t w : newlyWatched) again.push_back(askProperty(w, d.atoms.WM_STATE, 2));
+  for (size_t i = 0; i < newlyWatched.size(); ++i)
+    if (takeProperty(again[i], newlyWatched[i])) s.listStale = true;
   return out;
 }
 
@@ -399,6 +407,8 @@ void desktopUpdate() {
   if (s.listStale) readClientList();
   readStaleClients();
   if (s.entriesStale) buildEntries();
+  // Event selections made above must reach the server before we next sleep.
+  xcb_flush(display().c);
 }
 
 ULONG desktopQuerySwitchList(SWENTRY* out, ULONG max) {

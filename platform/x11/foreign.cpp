@@ -45,7 +45,9 @@ xcb_window_t foreignTarget(HWND hwnd, Client** client) {
   if (!connected() || !isDesktopWindowHandle(hwnd)) return XCB_WINDOW_NONE;
   const auto window = xcb_window_t(hwnd);
   if (isOwnXWindow(window)) return XCB_WINDOW_NONE;
+  // Act on the window's present state: read what changed since the last look.
   drainEvents();
+  desktopUpdate();
   if ((*client = clientByWindow(window))) return window;
   return isForeignWindow(hwnd) ? window : xcb_window_t(XCB_WINDOW_NONE);
 }

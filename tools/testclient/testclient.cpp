@@ -1,11 +1,13 @@
 // porlen-testclient: opens titled top-level windows and changes them on command, for tests of
 // the X11 driver and of the program on a real display.
 //
-//   porlen-testclient [--machine HOST] [--icon] [--no-net-name] [--window TITLE [--skip-taskbar]]...
+//   porlen-testclient [--machine HOST] [--pid N] [--icon] [--no-net-name]
+//                     [--window TITLE [--skip-taskbar]]...
 //
 // --window opens one window (indices from 0 in order); --skip-taskbar asks the window manager
 // to leave the window before it out of task lists. --machine writes HOST into
-// WM_CLIENT_MACHINE instead of this machine's name; --icon gives every window a _NET_WM_ICON
+// WM_CLIENT_MACHINE instead of this machine's name; --pid writes N into _NET_WM_PID instead of
+// the client's own pid; --icon gives every window a _NET_WM_ICON
 // of two images (16 x 16 red, 48 x 48 blue); --no-net-name leaves out _NET_WM_NAME, so the title
 // is only in WM_NAME (Latin-1).
 //
@@ -30,6 +32,7 @@ namespace {
 
 struct Options {
   std::string machine;
+  uint32_t pid = 0;
   bool icon = false;
   bool netName = true;
 };
@@ -111,7 +114,7 @@ int openWindow(const std::string& title, bool skipTaskbar) {
   static const char wmClass[] = "porlen-testclient\0PorlenTestclient";
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                       sizeof wmClass, wmClass);
-  const uint32_t pid = uint32_t(getpid());
+  const uint32_t pid = options.pid ? options.pid : uint32_t(getpid());
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_PID, XCB_ATOM_CARDINAL, 32, 1, &pid);
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
                       uint32_t(options.machine.size()), options.machine.data());
@@ -219,6 +222,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--machine" && i + 1 < argc) options.machine = argv[++i];
+    else if (arg == "--pid" && i + 1 < argc) options.pid = uint32_t(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--icon") options.icon = true;
     else if (arg == "--no-net-name") options.netName = false;
     else if (arg == "--window" && i + 1 < argc) initial.push_back({argv[++i]});

@@ -1,0 +1,208 @@
+// The switch list from a real window manager: order, fields, and how it follows changes.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "desktop_fixture.h"
+
+namespace {
+
+std::string accentedTitle() {
+  std::string t = "ab";
+  for (int i = 0; i < 40; ++i) t += "é";  // 82 bytes: the cut must fall between characters
+  return t;
+}
+
+}  // namespace
+
+TEST_F(DesktopTest, SwitchListIsTheClientListWithTitlesPidsAndVisibility) {
+  xtest::TestClient first({"--window", "Alpha", "--window", accentedTitle(), "--window", "Hidden",
+                           "--skip-taskbar"});
+  xtest::TestClient latin1({"--no-net-name", "--window", "Grüße"});
+  ASSERT_TRUE(first.ready() && latin1.ready());
+  xtest::Probe probe;
+  ASSERT_TRUE(probe.waitUntil([&] { return probe.clientList().size() == 4; }));
+  ASSERT_TRUE(waitForClientList(probe));
+
+  const std::vector<SWENTRY> entries = switchList();
+  const std::vector<xcb_window_t> clients = probe.clientList();
+  ASSERT_EQ(entries.size(), 4u);
+  struct Expected {
+    xcb_window_t window;
+    pid_t pid;
+    ULONG visibility;
+    std::string title;
+  } const expected[] = {
+      {first.windows()[0], first.pid(), SWL_VISIBLE, "Alpha"},
+      {first.windows()[1], first.pid(), SWL_VISIBLE, "ab" + accentedTitle().substr(2, 60)},
+      {first.windows()[2], first.pid(), SWL_INVISIBLE, "Hidden"},
+      {latin1.windows()[0], latin1.pid(), SWL_VISIBLE, "Grüße"},
+  };
+  std::set<HSWITCH> handles;
+  for (const Expected& x : expected) {
+    SCOPED_TRACE(x.title);
+    const SWENTRY* e = entryOf(entries, x.window);
+    ASSERT_NE(e, nullptr);
+    EXPECT_NE(e->hswitch, 0u);
+    handles.insert(e->hswitch);
+    EXPECT_EQ(e->swctl.idProcess, PID(x.pid));
+    EXPECT_EQ(e->swctl.idSession, ULONG(getsid(x.pid)));
+    EXPECT_EQ(e->swctl.uchVisibility, x.visibility);
+    EXPECT_EQ(e->swctl.bProgType, ULONG(PROG_PM));
+    EXPECT_EQ(e->swctl.hwndIcon, NULLHANDLE);
+    EXPECT_EQ(std::string(e->swctl.szSwtitle), x.title);
+  }
+  EXPECT_EQ(handles.size(), 4u) << "every entry has a handle of its own";
+  EXPECT_EQ(std::strlen(entryOf(entries, first.windows()[1])->swctl.szSwtitle), 62u);
+
+  // A short buffer gets the first entries and the full count.
+  SWENTRY two[2];
+  EXPECT_EQ(driver().querySwitchList(two, 2), 4u);
+  EXPECT_EQ(two[0].swctl.hwnd, HWND(clients[0]));
+  EXPECT_EQ(two[1].swctl.hwnd, HWND(clients[1]));
+}
+
+TEST_F(DesktopTest, FollowsWindowsThatOpenCloseAndChangeTitle) {
+  xtest::TestClient client({"--window", "one", "--window", "two"});
+  ASSERT_TRUE(client.ready());
+  xtest::Probe probe;
+  ASSERT_TRUE(probe.waitUntil([&] { return probe.clientList().size() == 2; }));
+  ASSERT_TRUE(waitForClientList(probe));
+  const HSWITCH twoHandle = entryOf(switchList(), client.windows()[1])->hswitch;
+
+  ASSERT_TRUE(client.command("title 0 renamed ünïcode"));
+  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
+    const SWENTRY* e = entryOf(l, client.windows()[0]);
+    return e && std::string(e->swctl.szSwtitle) == "renamed ünïcode";
+  }));
+
+  ASSERT_TRUE(client.command("open three"));
+  ASSERT_EQ(client.windows().size(), 3u);
+  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
+    return l.size() == 3 && l[2].swctl.hwnd == HWND(client.windows()[2]) &&
+           std::string(l[2].swctl.szSwtitle) == "three";
+  })) << "a new window is listed last, as the window manager lists it";
+
+  ASSERT_TRUE(client.command("close 0"));
+  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
+    return l.size() == 2 && !entryOf(l, client.windows()[0]);
+  }));
+  const std::vector<SWENTRY> left = switchList();
+  const SWENTRY* two = entryOf(left, client.windows()[1]);
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(two->hswitch, twoHandle) << "an entry keeps its handle while it lives";
+  EXPECT_EQ(driver().switchToProgram(0), FALSE);
+}
+
+TEST_F(DesktopTest, IdleQueriesSendNoRequests) {
+  xtest::TestClient client({"--window", "a", "--window", "b", "--window", "c", "--icon"});
+  ASSERT_TRUE(client.ready());
+  xtest::Probe probe;
+  ASSERT_TRUE(probe.waitUntil([&] { return probe.clientList().size() == 3; }));
+  ASSERT_TRUE(waitForClientList(probe));
+  // Let whatever the window manager still does settle: wait until a quiet spell passes.
+  for (int i = 0; i < 20; ++i) {
+    const uint64_t before = pmx::x11RequestCount();
+    driver().wait(driver().nowMs() + 200);
+    switchList();
+    if (pmx::x11RequestCount() == before) break;
+  }
+
+  const uint64_t before = pmx::x11RequestCount();
+  for (int tick = 0; tick < 10; ++tick) {
+    SWENTRY entries[8];
+    EXPECT_EQ(driver().querySwitchList(entries, 8), 3u);
+    driver().wait(driver().nowMs() + 30);
+  }
+  EXPECT_EQ(pmx::x11RequestCount(), before) << "idle refresh ticks made round trips";
+
+  // The counter does see requests: a changed title is read again.
+  ASSERT_TRUE(client.command("title 1 changed"));
+  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
+    const SWENTRY* e = entryOf(l, client.windows()[1]);
+    return e && std::string(e->swctl.szSwtitle) == "changed";
+  }));
+  EXPECT_GT(pmx::x11RequestCount(), before);
+}
+
+TEST_F(DesktopTest, WaitWakesForEventsAndReturnsAtTheDeadline) {
+  // wait() may return early (any event ends it), but sleeps: few returns until the deadline.
+  const int64_t start = driver().nowMs();
+  int returns = 0;
+  while (driver().nowMs() < start + 300) {
+    driver().wait(start + 300);
+    ++returns;
+  }
+  EXPECT_LT(driver().nowMs() - start, 5000);
+  EXPECT_LT(returns, 50) << "wait() does not block";
+
+  xtest::TestClient client({"--window", "w"});
+  ASSERT_TRUE(client.ready());
+  xtest::Probe probe;
+  ASSERT_TRUE(probe.waitUntil([&] { return probe.clientList().size() == 1; }));
+  ASSERT_TRUE(waitForClientList(probe));
+  ASSERT_TRUE(client.command("title 0 wake up"));
+  const int64_t before = driver().nowMs();
+  driver().wait(before + 60000);  // the title change's event ends the wait
+  EXPECT_LT(driver().nowMs() - before, 30000);
+}
+
+TEST_F(DesktopTest, ScreenSizeAndPointerInBottomLeftCoordinates) {
+  const SIZEL size = driver().screenSize();
+  EXPECT_EQ(size.cx, 1024);
+  EXPECT_EQ(size.cy, 768);
+  xtest::Probe probe;
+  probe.warpPointer(10, 20);
+  const POINTL p = driver().pointerPos();
+  EXPECT_EQ(p.x, 10);
+  EXPECT_EQ(p.y, 768 - 1 - 20);
+  probe.warpPointer(0, 767);
+  EXPECT_EQ(driver().pointerPos().y, 0);
+}
+
+TEST(X11Open, FailsWithAMessageWhenThereIsNoDisplay) {
+  setenv("DISPLAY", ":31999", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(pmx::x11Driver().open());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("porlen: cannot open display :31999"), std::string::npos) << err;
+  // Without a display the desktop is empty and every operation fails quietly.
+  EXPECT_EQ(pmx::x11Driver().querySwitchList(nullptr, 0), 0u);
+  EXPECT_EQ(pmx::x11Driver().switchToProgram(1), FALSE);
+  EXPECT_EQ(pmx::x11Driver().closeForeignWindow(0x200001), FALSE);
+  EXPECT_EQ(pmx::x11Driver().killProcess(PID(getpid())), ULONG(ERROR_INVALID_PROCID));
+}
+
+// Without an EWMH window manager: the mapped top-level windows that carry WM_STATE.
+class NoManagerTest : public DesktopTest {
+  bool withWindowManager() const override { return false; }
+};
+
+TEST_F(NoManagerTest, ListsMappedTopLevelsWithWmState) {
+  xtest::TestClient client({"--window", "first", "--window", "second", "--window", "third"});
+  ASSERT_TRUE(client.ready());
+  EXPECT_EQ(switchList().size(), 0u) << "nothing carries WM_STATE without a manager";
+
+  // Play the part of a (non-EWMH) manager: WM_STATE normal on two of the windows.
+  xtest::Probe probe;
+  const xcb_atom_t wmState = probe.atom("WM_STATE");
+  probe.setLongs(client.windows()[2], "WM_STATE", wmState, {1, 0});
+  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
+    return l.size() == 1 && l[0].swctl.hwnd == HWND(client.windows()[2]);
+  }));
+  probe.setLongs(client.windows()[0], "WM_STATE", wmState, {1, 0});
+  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
+    return l.size() == 2 && entryOf(l, client.windows()[0]) && entryOf(l, client.windows()[2]);
+  }));
+  const std::vector<SWENTRY> entries = switchList();
+  EXPECT_EQ(std::string(entryOf(entries, client.windows()[0])->swctl.szSwtitle), "first");
+  EXPECT_EQ(entryOf(entries, client.windows()[0])->swctl.idProcess, PID(client.pid()));
+
+  ASSERT_TRUE(client.command("close 2"));
+  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
+    return l.size() == 1 && l[0].swctl.hwnd == HWND(client.windows()[0]);
+  }));
+}

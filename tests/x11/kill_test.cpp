@@ -1,0 +1,69 @@
+// Ending processes: a catchable signal for this user's processes on this machine that show a
+// window, and a refusal without any signal for everything else.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "desktop_fixture.h"
+
+TEST_F(DesktopTest, KillSendsATerminationSignalTheProcessCanCatch) {
+  xtest::TestClient client({"--window", "victim"});
+  ASSERT_TRUE(client.ready());
+  xtest::Probe probe;
+  ASSERT_TRUE(probe.waitUntil([&] { return probe.clientList().size() == 1; }));
+  ASSERT_TRUE(waitForClientList(probe));
+
+  EXPECT_EQ(driver().killProcess(PID(client.pid())), ULONG(NO_ERROR));
+  EXPECT_TRUE(client.waitForLine("sigterm")) << "the client caught SIGTERM";
+  const int status = client.waitExit(10000);
+  ASSERT_NE(status, -1);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // Gone now: its window leaves, and a second kill is refused.
+  EXPECT_TRUE(waitForList([](const std::vector<SWENTRY>& l) { return l.empty(); }));
+  EXPECT_EQ(driver().killProcess(PID(client.pid())), ULONG(ERROR_INVALID_PROCID));
+}
+
+TEST_F(DesktopTest, KillRefusesWithoutSignalling) {
+  // A process of this user with no window, and windows whose pid is not to be trusted here.
+  const pid_t windowless = xtest::spawn("sleep", {"300"});
+  const pid_t gone = xtest::spawn("true", {});
+  ASSERT_NE(xtest::waitExit(gone, 10000), -1);
+  xtest::TestClient remote({"--machine", "elsewhere.example", "--window", "remote"});
+  xtest::TestClient stalePid({"--pid", std::to_string(gone), "--window", "stale"});
+  // A window of a process of another user: as root, a client run as nobody; otherwise one that
+  // names pid 1, which belongs to root.
+  const bool root = getuid() == 0;
+  std::unique_ptr<xtest::TestClient> foreignUser =
+      root ? std::make_unique<xtest::TestClient>(std::vector<std::string>{"--window", "nobody's"},
+                                                 uid_t(65534))
+           : std::make_unique<xtest::TestClient>(
+                 std::vector<std::string>{"--pid", "1", "--window", "init's"});
+  ASSERT_TRUE(remote.ready() && stalePid.ready() && foreignUser->ready());
+  xtest::Probe probe;
+  ASSERT_TRUE(probe.waitUntil([&] { return probe.clientList().size() == 3; }));
+  ASSERT_TRUE(waitForClientList(probe));
+  const PID otherUsersPid = root ? PID(foreignUser->pid()) : PID(1);
+
+  struct Case {
+    const char* what;
+    PID pid;
+    APIRET expected;
+  } const cases[] = {
+      {"pid 0", 0, ERROR_INVALID_PROCID},
+      {"a negative pid", PID(-5), ERROR_INVALID_PROCID},
+      {"pid -1 (every process)", PID(-1), ERROR_INVALID_PROCID},
+      {"the lowest negative pid", PID(0x80000000u), ERROR_INVALID_PROCID},
+      {"a process without a window", PID(windowless), ERROR_INVALID_PROCID},
+      {"a window of another host", PID(remote.pid()), ERROR_INVALID_PROCID},
+      {"a window naming a process that has ended", PID(gone), ERROR_INVALID_PROCID},
+      {"a process of another user", otherUsersPid, ERROR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) EXPECT_EQ(driver().killProcess(c.pid), ULONG(c.expected)) << c.what;
+
+  // Nobody was signalled: each still runs and answers.
+  EXPECT_EQ(xtest::waitExit(windowless, 0), -1);
+  EXPECT_TRUE(remote.command("title 0 still here"));
+  EXPECT_TRUE(stalePid.command("title 0 still here"));
+  EXPECT_TRUE(foreignUser->command("title 0 still here"));
+  xtest::terminate(windowless);
+}

@@ -1,0 +1,184 @@
+// What the driver does to windows of other programs, checked on the display itself.
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "desktop_fixture.h"
+
+namespace {
+
+pmx::Placement placement(ULONG fl, HWND behind = HWND_TOP) {
+  pmx::Placement p;
+  p.fl = fl;
+  p.insertBehind = behind;
+  return p;
+}
+
+}  // namespace
+
+class OperationsTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    client_ = std::make_unique<xtest::TestClient>(
+        std::vector<std::string>{"--icon", "--window", "lower", "--window", "upper"});
+    ASSERT_TRUE(client_->ready());
+    probe_ = std::make_unique<xtest::Probe>();
+    ASSERT_TRUE(probe_->waitUntil([&] { return probe_->clientList().size() == 2; }));
+    ASSERT_TRUE(waitForClientList(*probe_));
+    for (xcb_window_t w : client_->windows()) probe_->watch(w);
+  }
+
+  void TearDown() override {
+    probe_.reset();
+    client_.reset();
+    DesktopTest::TearDown();
+  }
+
+  xcb_window_t lower() const { return client_->windows()[0]; }
+  xcb_window_t upper() const { return client_->windows()[1]; }
+
+  std::unique_ptr<xtest::TestClient> client_;
+  std::unique_ptr<xtest::Probe> probe_;
+};
+
+TEST_F(OperationsTest, MinimiseAndRestore) {
+  xtest::Probe& p = *probe_;
+  ASSERT_EQ(p.wmState(lower()), 1u);
+  EXPECT_TRUE(driver().setForeignWindowPos(HWND(lower()), placement(SWP_MINIMIZE, HWND_BOTTOM)));
+  EXPECT_TRUE(p.waitUntil([&] { return p.wmState(lower()) == 3; })) << "ICCCM iconic state";
+  EXPECT_TRUE(p.hasState(lower(), "_NET_WM_STATE_HIDDEN"));
+  EXPECT_EQ(p.wmState(upper()), 1u) << "only the one window";
+
+  // Restoring acts on what the driver knows of the window: the server has sent it the state
+  // change before the probe could read it, and the driver reads pending events first.
+  EXPECT_TRUE(driver().setForeignWindowPos(HWND(lower()), placement(SWP_RESTORE | SWP_SHOW)));
+  EXPECT_TRUE(p.waitUntil([&] { return p.wmState(lower()) == 1; }));
+  EXPECT_FALSE(p.hasState(lower(), "_NET_WM_STATE_HIDDEN"));
+}
+
+TEST_F(OperationsTest, MaximiseAndRestore) {
+  xtest::Probe& p = *probe_;
+  auto maximised = [&] {
+    return p.hasState(upper(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
+           p.hasState(upper(), "_NET_WM_STATE_MAXIMIZED_HORZ");
+  };
+  EXPECT_TRUE(driver().setForeignWindowPos(HWND(upper()), placement(SWP_MAXIMIZE, HWND_BOTTOM)));
+  EXPECT_TRUE(p.waitUntil(maximised));
+
+  EXPECT_TRUE(driver().setForeignWindowPos(HWND(upper()), placement(SWP_RESTORE)));
+  EXPECT_TRUE(p.waitUntil([&] {
+    return !p.hasState(upper(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
+           !p.hasState(upper(), "_NET_WM_STATE_MAXIMIZED_HORZ");
+  }));
+
+  // Restoring a window in its normal state sends nothing (flagged windows get it every tick).
+  switchList();
+  const uint64_t before = pmx::x11RequestCount();
+  EXPECT_TRUE(driver().setForeignWindowPos(HWND(upper()), placement(SWP_RESTORE)));
+  EXPECT_EQ(pmx::x11RequestCount(), before);
+}
+
+TEST_F(OperationsTest, RaiseToTheTopOfTheStack) {
+  xtest::Probe& p = *probe_;
+  auto topmost = [&] {
+    const std::vector<xcb_window_t> stack = p.stackingList();
+    return stack.empty() ? xcb_window_t(XCB_WINDOW_NONE) : stack.back();
+  };
+  ASSERT_EQ(topmost(), upper());
+  EXPECT_TRUE(driver().setForeignWindowPos(HWND(lower()), placement(SWP_ZORDER, HWND_TOP)));
+  EXPECT_TRUE(p.waitUntil([&] { return topmost() == lower(); }));
+  EXPECT_TRUE(driver().setForeignWindowPos(HWND(lower()), placement(SWP_ZORDER, HWND_BOTTOM)));
+  EXPECT_TRUE(p.waitUntil([&] { return topmost() == upper(); }));
+}
+
+TEST_F(OperationsTest, FocusWithoutActivationAndWithIt) {
+  xtest::Probe& p = *probe_;
+  auto topmost = [&] { return p.stackingList().back(); };
+  ASSERT_EQ(topmost(), upper());
+  EXPECT_TRUE(driver().focusForeignWindow(HWND(lower()), FC_NOSETACTIVE));
+  EXPECT_TRUE(p.waitUntil([&] { return p.inputFocus() == lower(); }));
+  EXPECT_EQ(topmost(), upper()) << "the focus alone does not raise";
+
+  EXPECT_TRUE(driver().focusForeignWindow(HWND(upper()), FC_NOSETACTIVE));
+  EXPECT_TRUE(p.waitUntil([&] { return p.inputFocus() == upper(); }));
+  EXPECT_TRUE(driver().focusForeignWindow(HWND(lower()), 0));
+  EXPECT_TRUE(p.waitUntil([&] { return p.activeWindow() == lower() && topmost() == lower(); }))
+      << "an ordinary focus change activates and raises";
+}
+
+TEST_F(OperationsTest, SwitchToProgramActivatesAndChangesDesktop) {
+  xtest::Probe& p = *probe_;
+  ASSERT_GE(p.longs(p.root(), "_NET_NUMBER_OF_DESKTOPS").at(0), 2u);
+  // Put the lower window on the second desktop, as a pager would.
+  p.sendToManager(lower(), "_NET_WM_DESKTOP", {1, 2, 0, 0, 0});
+  ASSERT_TRUE(p.waitUntil([&] { return p.longs(lower(), "_NET_WM_DESKTOP") == std::vector<uint32_t>{1}; }));
+  ASSERT_EQ(p.currentDesktop(), 0u);
+
+  const SWENTRY* entry = nullptr;
+  std::vector<SWENTRY> entries;
+  ASSERT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
+    entries = l;
+    entry = entryOf(entries, lower());
+    return entry != nullptr;
+  }));
+  // Let the driver see the desktop change before switching.
+  driver().wait(driver().nowMs() + 50);
+  EXPECT_TRUE(driver().switchToProgram(entry->hswitch));
+  EXPECT_TRUE(p.waitUntil([&] { return p.currentDesktop() == 1 && p.activeWindow() == lower(); }));
+  EXPECT_EQ(driver().switchToProgram(0x7fff0000), FALSE) << "a stale handle fails";
+}
+
+TEST_F(OperationsTest, CloseAsksTheProgramPolitely) {
+  EXPECT_TRUE(driver().closeForeignWindow(HWND(upper())));
+  EXPECT_TRUE(client_->waitForLine("closed 1")) << "the client got WM_DELETE_WINDOW";
+  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
+    return l.size() == 1 && l[0].swctl.hwnd == HWND(lower());
+  }));
+  EXPECT_TRUE(client_->running()) << "closing a window does not end the program";
+}
+
+TEST_F(OperationsTest, IconNearestFortyPels) {
+  const uint32_t* pixels = pmx::x11ForeignIconPixels(HWND(lower()));
+  ASSERT_NE(pixels, nullptr);
+  // The client offers 16 x 16 red and 48 x 48 blue; 48 is nearer 40.
+  for (int i : {0, 20 * 40 + 20, 40 * 40 - 1}) EXPECT_EQ(pixels[i], 0xFF0000FFu) << "pixel " << i;
+  EXPECT_EQ(pmx::x11ForeignIconPixels(HWND(0x7ffffff0)), nullptr);
+}
+
+TEST_F(OperationsTest, StaleAndSpecialHandlesFailQuietly) {
+  const HWND bogus[] = {NULLHANDLE, HWND_DESKTOP, HWND_OBJECT, HWND_TOP, HWND_BOTTOM,
+                        HWND(0x80000005), HWND(0x7ffffff0), HWND(probe_->root())};
+  for (HWND h : bogus) {
+    SCOPED_TRACE(h);
+    EXPECT_FALSE(driver().isForeignWindow(h));
+    EXPECT_FALSE(driver().setForeignWindowPos(h, placement(SWP_MINIMIZE)));
+    EXPECT_FALSE(driver().focusForeignWindow(h, 0));
+    EXPECT_FALSE(driver().closeForeignWindow(h));
+    EXPECT_EQ(driver().foreignWindowIcon(h), NULLHANDLE);
+  }
+  EXPECT_TRUE(driver().isForeignWindow(HWND(lower())));
+  EXPECT_EQ(pmx::x11LoggedErrorCount(), 0u);
+}
+
+TEST_F(OperationsTest, ErrorsAboutVanishedWindowsAreExpectedNotLogged) {
+  xtest::Probe& p = *probe_;
+  // An unmapped window cannot take the focus: the server answers BadMatch.
+  const xcb_window_t unmapped = p.createWindow(false);
+  ASSERT_TRUE(driver().isForeignWindow(HWND(unmapped)));
+  const uint64_t expectedBefore = pmx::x11ExpectedErrorCount();
+  EXPECT_TRUE(driver().focusForeignWindow(HWND(unmapped), FC_NOSETACTIVE));
+  // A window that goes between the driver's check and its request: BadWindow.
+  const xcb_window_t doomed = p.createWindow(true);
+  ASSERT_TRUE(driver().isForeignWindow(HWND(doomed)));
+  p.destroyWindow(doomed);
+  driver().setForeignWindowPos(HWND(doomed), placement(SWP_ZORDER, HWND_TOP));
+  // Both errors come back as events; the driver reads them while it waits.
+  const int64_t deadline = driver().nowMs() + 10000;
+  while (pmx::x11ExpectedErrorCount() < expectedBefore + 1 && driver().nowMs() < deadline)
+    driver().wait(deadline);
+  EXPECT_GE(pmx::x11ExpectedErrorCount(), expectedBefore + 1);
+  EXPECT_EQ(pmx::x11LoggedErrorCount(), 0u);
+  p.destroyWindow(unmapped);
+}

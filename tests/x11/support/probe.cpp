@@ -1,0 +1,167 @@
+// The test's own X connection: reads properties and waits for changes, with bounded waits.
+#include "probe.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "x_session.h"
+
+namespace xtest {
+
+Probe::Probe() {
+  c_ = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c_)) return;
+  root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+  watch(root_);
+}
+
+Probe::~Probe() { xcb_disconnect(c_); }
+
+bool Probe::ok() const { return c_ && !xcb_connection_has_error(c_); }
+
+xcb_atom_t Probe::atom(const char* name) {
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr);
+  const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(r);
+  return a;
+}
+
+std::vector<uint32_t> Probe::longs(xcb_window_t window, const char* property) {
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c_, xcb_get_property(c_, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
+      nullptr);
+  std::vector<uint32_t> out;
+  if (r && r->format == 32) {
+    auto* p = static_cast<uint32_t*>(xcb_get_property_value(r));
+    out.assign(p, p + xcb_get_property_value_length(r) / 4);
+  }
+  free(r);
+  return out;
+}
+
+std::string Probe::bytes(xcb_window_t window, const char* property) {
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c_, xcb_get_property(c_, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
+      nullptr);
+  std::string out;
+  if (r && r->format == 8)
+    out.assign(static_cast<char*>(xcb_get_property_value(r)), size_t(xcb_get_property_value_length(r)));
+  free(r);
+  return out;
+}
+
+void Probe::setLongs(xcb_window_t window, const char* property, xcb_atom_t type,
+                     std::vector<uint32_t> values) {
+  xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, atom(property), type, 32,
+                      uint32_t(values.size()), values.data());
+  xcb_flush(c_);
+}
+
+void Probe::setString(xcb_window_t window, const char* property, const char* type,
+                      const std::string& value) {
+  xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, atom(property), atom(type), 8,
+                      uint32_t(value.size()), value.data());
+  xcb_flush(c_);
+}
+
+uint32_t Probe::wmState(xcb_window_t window) {
+  const std::vector<uint32_t> v = longs(window, "WM_STATE");
+  return v.empty() ? 0 : v[0];
+}
+
+bool Probe::hasState(xcb_window_t window, const char* stateAtom) {
+  const std::vector<uint32_t> v = longs(window, "_NET_WM_STATE");
+  return std::find(v.begin(), v.end(), atom(stateAtom)) != v.end();
+}
+
+xcb_window_t Probe::activeWindow() {
+  const std::vector<uint32_t> v = longs(root_, "_NET_ACTIVE_WINDOW");
+  return v.empty() ? xcb_window_t(XCB_WINDOW_NONE) : v[0];
+}
+
+std::vector<xcb_window_t> Probe::clientList() {
+  const std::vector<uint32_t> v = longs(root_, "_NET_CLIENT_LIST");
+  return {v.begin(), v.end()};
+}
+
+std::vector<xcb_window_t> Probe::stackingList() {
+  const std::vector<uint32_t> v = longs(root_, "_NET_CLIENT_LIST_STACKING");
+  return {v.begin(), v.end()};
+}
+
+uint32_t Probe::currentDesktop() {
+  const std::vector<uint32_t> v = longs(root_, "_NET_CURRENT_DESKTOP");
+  return v.empty() ? 0xFFFFFFFF : v[0];
+}
+
+xcb_window_t Probe::inputFocus() {
+  xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+  const xcb_window_t w = r ? r->focus : xcb_window_t(XCB_WINDOW_NONE);
+  free(r);
+  return w;
+}
+
+void Probe::sendToManager(xcb_window_t window, const char* type, std::array<uint32_t, 5> data) {
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = window;
+  e.type = atom(type);
+  std::copy(data.begin(), data.end(), e.data.data32);
+  xcb_send_event(c_, 0, root_,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  xcb_flush(c_);
+}
+
+xcb_window_t Probe::createWindow(bool map) {
+  const xcb_window_t w = xcb_generate_id(c_);
+  const uint32_t values[] = {1};  // override-redirect: no window manager takes it
+  xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 10, 10, 50, 50, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                    values);
+  if (map) xcb_map_window(c_, w);
+  free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // done on return
+  return w;
+}
+
+void Probe::destroyWindow(xcb_window_t window) {
+  xcb_destroy_window(c_, window);
+  free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
+void Probe::warpPointer(int x, int y) {
+  xcb_warp_pointer(c_, XCB_WINDOW_NONE, root_, 0, 0, 0, 0, int16_t(x), int16_t(y));
+  free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
+void Probe::watch(xcb_window_t window) {
+  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE |
+                        XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                        (window == root_ ? uint32_t(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) : 0u);
+  xcb_change_window_attributes(c_, window, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(c_);
+}
+
+bool Probe::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  const int64_t deadline = monotonicMs() + timeoutMs;
+  pollfd pfd{xcb_get_file_descriptor(c_), POLLIN, 0};
+  for (;;) {
+    if (condition()) return true;
+    bool changed = false;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+      free(e);
+      changed = true;
+    }
+    if (changed) continue;
+    const int64_t remaining = deadline - monotonicMs();
+    if (remaining <= 0 || !ok()) return false;
+    poll(&pfd, 1, int(remaining));
+  }
+}
+
+}  // namespace xtest

@@ -1,0 +1,55 @@
+// An X connection of the test's own, to see what really happened on the display.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace xtest {
+
+class Probe {
+ public:
+  Probe();  // connects to $DISPLAY
+  ~Probe();
+  Probe(const Probe&) = delete;
+  Probe& operator=(const Probe&) = delete;
+
+  bool ok() const;
+  xcb_connection_t* connection() const { return c_; }
+  xcb_window_t root() const { return root_; }
+  xcb_atom_t atom(const char* name);
+
+  std::vector<uint32_t> longs(xcb_window_t window, const char* property);
+  std::string bytes(xcb_window_t window, const char* property);
+  void setLongs(xcb_window_t window, const char* property, xcb_atom_t type, std::vector<uint32_t> values);
+  void setString(xcb_window_t window, const char* property, const char* type, const std::string& value);
+
+  uint32_t wmState(xcb_window_t window);  // ICCCM: 1 normal, 3 iconic, 0 none
+  bool hasState(xcb_window_t window, const char* stateAtom);  // in _NET_WM_STATE
+  xcb_window_t activeWindow();
+  std::vector<xcb_window_t> clientList();
+  std::vector<xcb_window_t> stackingList();  // bottom to top
+  uint32_t currentDesktop();
+  xcb_window_t inputFocus();
+
+  // A client message to the window manager (to the root), as a pager sends it.
+  void sendToManager(xcb_window_t window, const char* type, std::array<uint32_t, 5> data);
+  xcb_window_t createWindow(bool map);
+  void destroyWindow(xcb_window_t window);
+  void warpPointer(int x, int y);
+
+  // Also wakes waitUntil on property and focus changes of `window`.
+  void watch(xcb_window_t window);
+  // Re-checks `condition` after every event on this connection, at most `timeoutMs` long.
+  bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+ private:
+  xcb_connection_t* c_ = nullptr;
+  xcb_window_t root_ = XCB_WINDOW_NONE;
+};
+
+}  // namespace xtest

@@ -1,0 +1,86 @@
+// Drives porlen-testclient through pipes, with bounded waits.
+#include "test_client.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+
+#include "x_session.h"
+
+namespace xtest {
+
+TestClient::TestClient(const std::vector<std::string>& args, uid_t runAs) {
+  int in[2], out[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+  pid_ = spawn(PORLEN_TESTCLIENT_PATH, args, in[0], out[1], runAs);
+  close(in[0]);
+  close(out[1]);
+  toChild_ = in[1];
+  fromChild_ = out[0];
+  signal(SIGPIPE, SIG_IGN);
+  ready_ = waitForLine("ready");
+}
+
+TestClient::~TestClient() {
+  if (toChild_ >= 0) close(toChild_);
+  if (fromChild_ >= 0) close(fromChild_);
+  if (!exited_) terminate(pid_);
+}
+
+void TestClient::noteLine(const std::string& line) {
+  unsigned index = 0, id = 0;
+  if (std::sscanf(line.c_str(), "window %u 0x%x", &index, &id) == 2) {
+    if (windows_.size() <= index) windows_.resize(index + 1);
+    windows_[index] = id;
+  }
+}
+
+bool TestClient::readLine(std::string* line, int timeoutMs) {
+  const int64_t deadline = monotonicMs() + timeoutMs;
+  for (;;) {
+    const size_t nl = buffer_.find('\n');
+    if (nl != std::string::npos) {
+      *line = buffer_.substr(0, nl);
+      buffer_.erase(0, nl + 1);
+      noteLine(*line);
+      return true;
+    }
+    const int64_t remaining = deadline - monotonicMs();
+    pollfd pfd{fromChild_, POLLIN, 0};
+    if (remaining <= 0 || poll(&pfd, 1, int(remaining)) <= 0) return false;
+    char chunk[1024];
+    const ssize_t n = read(fromChild_, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    buffer_.append(chunk, size_t(n));
+  }
+}
+
+bool TestClient::waitForLine(const std::string& wanted, int timeoutMs) {
+  const int64_t deadline = monotonicMs() + timeoutMs;
+  std::string line;
+  while (readLine(&line, int(std::max<int64_t>(0, deadline - monotonicMs()))))
+    if (line == wanted) return true;
+  return false;
+}
+
+bool TestClient::command(const std::string& line) {
+  const std::string text = line + "\n";
+  if (write(toChild_, text.data(), text.size()) != ssize_t(text.size())) return false;
+  return waitForLine("ok");
+}
+
+int TestClient::waitExit(int timeoutMs) {
+  const int status = xtest::waitExit(pid_, timeoutMs);
+  if (status != -1) exited_ = true;
+  return status;
+}
+
+bool TestClient::running() const { return !exited_ && kill(pid_, 0) == 0; }
+
+}  // namespace xtest

@@ -1,0 +1,45 @@
+// Drives porlen-testclient: starts it with windows, sends commands, reads its answers.
+#pragma once
+
+#include <sys/types.h>
+#include <xcb/xcb.h>
+
+#include <string>
+#include <vector>
+
+namespace xtest {
+
+class TestClient {
+ public:
+  // Starts the client with these arguments and waits (bounded) for "ready". `runAs` starts it
+  // as another user (root only).
+  explicit TestClient(const std::vector<std::string>& args, uid_t runAs = uid_t(-1));
+  ~TestClient();
+  TestClient(const TestClient&) = delete;
+  TestClient& operator=(const TestClient&) = delete;
+
+  bool ready() const { return ready_; }
+  pid_t pid() const { return pid_; }
+  const std::vector<xcb_window_t>& windows() const { return windows_; }
+
+  // Sends a command and waits for its "ok"; false on a time-out.
+  bool command(const std::string& line);
+  // Waits for a line of output equal to `line`; false on a time-out.
+  bool waitForLine(const std::string& line, int timeoutMs = 10000);
+  // Waits for the process to end; its wait status, or -1 if it still runs.
+  int waitExit(int timeoutMs);
+  bool running() const;
+
+ private:
+  bool readLine(std::string* line, int timeoutMs);
+  void noteLine(const std::string& line);
+
+  pid_t pid_ = -1;
+  int toChild_ = -1, fromChild_ = -1;
+  std::string buffer_;
+  std::vector<xcb_window_t> windows_;
+  bool ready_ = false;
+  bool exited_ = false;
+};
+
+}  // namespace xtest

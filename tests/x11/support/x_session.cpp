@@ -1,0 +1,265 @@
+// A private X display for tests: Xvfb with -displayfd and openbox, with bounded waits.
+#include "x_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace xtest {
+
+int64_t monotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+static bool onPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string candidate = dirs.substr(start, end - start) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::string missingTools(bool windowManager) {
+  if (!onPath("Xvfb")) return "Xvfb is not installed";
+  if (windowManager && !onPath("openbox")) return "openbox is not installed";
+  return {};
+}
+
+pid_t spawn(const std::string& program, const std::vector<std::string>& args, int stdinFd,
+            int stdoutFd, uid_t runAs) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  // The child: dies with the test process, whatever ends it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);
+  if (stdinFd >= 0) dup2(stdinFd, 0);
+  if (stdoutFd >= 0) dup2(stdoutFd, 1);
+  if (runAs != uid_t(-1) && (setgid(runAs) != 0 || setuid(runAs) != 0)) _exit(126);
+  execvp(program.c_str(), argv.data());
+  std::fprintf(stderr, "cannot run %s: %s\n", program.c_str(), std::strerror(errno));
+  _exit(127);
+}
+
+int waitExit(pid_t pid, int timeoutMs) {
+  if (pid <= 0) return -1;
+  const int fd = int(syscall(SYS_pidfd_open, pid, 0));
+  if (fd >= 0) {
+    pollfd pfd{fd, POLLIN, 0};
+    poll(&pfd, 1, timeoutMs);
+    close(fd);
+  }
+  int status = 0;
+  const pid_t r = waitpid(pid, &status, WNOHANG);
+  return r == pid ? status : -1;
+}
+
+int terminate(pid_t pid, int graceMs) {
+  if (pid <= 0) return -1;
+  kill(pid, SIGTERM);
+  int status = waitExit(pid, graceMs);
+  if (status == -1) {
+    kill(pid, SIGKILL);
+    status = waitExit(pid, 5000);
+  }
+  return status;
+}
+
+static void watchdogFired(int) {
+  static const char message[] = "watchdog: the test hung; ending it\n";
+  ssize_t ignored = write(2, message, sizeof message - 1);
+  (void)ignored;
+  _exit(3);
+}
+
+void armWatchdog(int seconds) {
+  signal(SIGALRM, watchdogFired);
+  alarm(unsigned(seconds));
+}
+
+static xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+  const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(r);
+  return atom;
+}
+
+// Waits (bounded) until the window manager has announced itself: the root names an EWMH check
+// window that names itself, and _NET_CLIENT_LIST is there.
+static bool waitForAnnouncement(xcb_connection_t* c, xcb_window_t root, int timeoutMs) {
+  const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
+  const xcb_atom_t clientList = internAtom(c, "_NET_CLIENT_LIST");
+  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+  auto read = [&](xcb_window_t w, xcb_atom_t property, bool* present) -> xcb_window_t {
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t value = XCB_WINDOW_NONE;
+    if (present) *present = p && p->type == XCB_ATOM_WINDOW;
+    if (p && p->format == 32 && xcb_get_property_value_length(p) == 4)
+      value = *static_cast<xcb_window_t*>(xcb_get_property_value(p));
+    free(p);
+    return value;
+  };
+  const int64_t deadline = monotonicMs() + timeoutMs;
+  pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
+  for (;;) {
+    const xcb_window_t w = read(root, check, nullptr);
+    bool listed = false;
+    read(root, clientList, &listed);
+    if (w != XCB_WINDOW_NONE && read(w, check, nullptr) == w && listed) return true;
+    // Sleep until the root's properties change (or the time is up), then look again.
+    bool changed = false;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+      free(e);
+      changed = true;
+    }
+    if (changed) continue;
+    const int64_t remaining = deadline - monotonicMs();
+    if (remaining <= 0 || xcb_connection_has_error(c)) return false;
+    poll(&pfd, 1, int(remaining));
+  }
+}
+
+// openbox announces itself before it handles requests, and a window mapped in between is never
+// managed. So a probe window is mapped until the manager lists it (a fresh one after each
+// half second without an answer), then destroyed again.
+static bool waitForManagedWindow(xcb_connection_t* c, xcb_window_t root, int timeoutMs) {
+  const xcb_atom_t clientList = internAtom(c, "_NET_CLIENT_LIST");
+  auto listed = [&](xcb_window_t w) {
+    xcb_get_property_reply_t* p = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+    bool found = false;
+    if (p && p->format == 32) {
+      auto* ids = static_cast<xcb_window_t*>(xcb_get_property_value(p));
+      for (int i = 0; i < xcb_get_property_value_length(p) / 4; ++i) found |= ids[i] == w;
+    }
+    free(p);
+    return found;
+  };
+  const int64_t deadline = monotonicMs() + timeoutMs;
+  pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
+  while (monotonicMs() < deadline) {
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(c, probe);
+    xcb_flush(c);
+    const int64_t attemptEnd = std::min(deadline, monotonicMs() + 500);
+    bool managed = false;
+    for (;;) {
+      if ((managed = listed(probe))) break;
+      bool changed = false;
+      while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+        free(e);
+        changed = true;
+      }
+      if (changed) continue;
+      const int64_t remaining = attemptEnd - monotonicMs();
+      if (remaining <= 0 || xcb_connection_has_error(c)) break;
+      poll(&pfd, 1, int(remaining));
+    }
+    xcb_destroy_window(c, probe);
+    if (managed) {
+      // Wait until it has left the list again, so tests start from an empty desktop.
+      while (listed(probe)) {
+        bool changed = false;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+          free(e);
+          changed = true;
+        }
+        if (changed) continue;
+        const int64_t remaining = deadline - monotonicMs();
+        if (remaining <= 0 || xcb_connection_has_error(c)) return false;
+        poll(&pfd, 1, int(remaining));
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+static bool waitForWindowManager(xcb_connection_t* c, xcb_window_t root, int timeoutMs) {
+  const int64_t deadline = monotonicMs() + timeoutMs;
+  return waitForAnnouncement(c, root, timeoutMs) &&
+         waitForManagedWindow(c, root, int(std::max<int64_t>(0, deadline - monotonicMs())));
+}
+
+std::string XSession::start(bool windowManager) {
+  if (std::string missing = missingTools(windowManager); !missing.empty()) return missing;
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  xvfb_ = spawn("Xvfb", {"-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                         "-nolisten", "tcp", "-noreset"});
+  close(fds[1]);
+  // Xvfb writes the display number once it accepts connections.
+  std::string number;
+  pollfd pfd{fds[0], POLLIN, 0};
+  const int64_t deadline = monotonicMs() + 20000;
+  while (number.find('\n') == std::string::npos) {
+    const int64_t remaining = deadline - monotonicMs();
+    if (remaining <= 0 || poll(&pfd, 1, int(remaining)) <= 0) break;
+    char buffer[32];
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    number.append(buffer, size_t(n));
+  }
+  close(fds[0]);
+  if (number.find('\n') == std::string::npos) {
+    stop();
+    return "Xvfb did not report a display number";
+  }
+  display_ = ":" + number.substr(0, number.find('\n'));
+  setenv("DISPLAY", display_.c_str(), 1);
+  if (!windowManager) return {};
+
+  wm_ = spawn("openbox", {"--sm-disable"});
+  xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    stop();
+    return "cannot connect to " + display_;
+  }
+  const bool ready = waitForWindowManager(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, 20000);
+  xcb_disconnect(c);
+  if (!ready) {
+    stop();
+    return "openbox did not announce itself within 20 s";
+  }
+  return {};
+}
+
+void XSession::stop() {
+  if (wm_ > 0) terminate(wm_);
+  if (xvfb_ > 0) terminate(xvfb_);
+  wm_ = xvfb_ = -1;
+}
+
+XSession::~XSession() { stop(); }
+
+}  // namespace xtest
