@@ -1,12 +1,21 @@
 // Checking object names and mapping them to POSIX shared-memory names.
 #include "object_names.h"
 
+#include "object_scope.h"
+
 #include <limits.h>
 #include <unistd.h>
 
 #include <cstring>
 
 namespace pmx::dos {
+
+namespace {
+std::string& objectScope() {
+  static std::string scope;
+  return scope;
+}
+}  // namespace
 
 APIRET posixObjectName(const char* name, NameSpace space, std::string* posixName) {
   const char* prefix = space == NameSpace::Semaphore ? "\\SEM32\\" : "\\SHAREMEM\\";
@@ -17,7 +26,9 @@ APIRET posixObjectName(const char* name, NameSpace space, std::string* posixName
 
   // The path after the prefix: components of printable characters, none empty. '\' separates
   // components; the characters that file names may not hold are refused.
-  std::string mapped = "/porlen." + std::to_string(geteuid()) + "." +
+  // A scope follows the uid after '@', which no mapped name holds otherwise.
+  std::string mapped = "/porlen." + std::to_string(geteuid()) +
+                       (objectScope().empty() ? "" : "@" + objectScope()) + "." +
                        (space == NameSpace::Semaphore ? "SEM32" : "SHAREMEM");
   bool componentEmpty = false;  // the prefix's own component
   for (size_t i = prefixLength - 1; i < length; ++i) {
@@ -48,3 +59,19 @@ APIRET posixObjectName(const char* name, NameSpace space, std::string* posixName
 }
 
 }  // namespace pmx::dos
+
+namespace pmx {
+
+bool setNamedObjectScope(const char* scope) {
+  const size_t length = std::strlen(scope);
+  if (length > 32) return false;
+  for (size_t i = 0; i < length; ++i) {
+    const char c = scope[i];
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!allowed) return false;
+  }
+  dos::objectScope() = scope;
+  return true;
+}
+
+}  // namespace pmx

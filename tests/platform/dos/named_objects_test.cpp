@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "dos/object_scope.h"
 #include "pm/dos.h"
 
 namespace {
@@ -104,6 +105,26 @@ TEST(ObjectNamesTest, CaseOfLettersDoesNotMatter) {
   EXPECT_EQ(count, 1u);
   EXPECT_EQ(DosCloseEventSem(created), NO_ERROR);
   EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+}
+
+// A scope keeps one set of names apart from another: the same name in two scopes is two objects,
+// and a scope that could reach into the mapped name is refused.
+TEST(ObjectNamesTest, ScopesKeepSetsOfNamesApart) {
+  const std::string name = semName("Scoped");
+  HEV unscoped = 0, scoped = 0, opened = 0;
+  ASSERT_EQ(DosCreateEventSem(name.c_str(), &unscoped, DC_SEM_SHARED, FALSE), NO_ERROR);
+  ASSERT_TRUE(pmx::setNamedObjectScope(("t" + std::to_string(getpid())).c_str()));
+  EXPECT_EQ(DosOpenEventSem(name.c_str(), &opened), ERROR_SEM_NOT_FOUND);
+  ASSERT_EQ(DosCreateEventSem(name.c_str(), &scoped, DC_SEM_SHARED, FALSE), NO_ERROR);
+  ASSERT_EQ(DosPostEventSem(scoped), NO_ERROR);
+  ASSERT_TRUE(pmx::setNamedObjectScope(""));
+  ULONG count = 99;
+  EXPECT_EQ(DosQueryEventSem(unscoped, &count), NO_ERROR);
+  EXPECT_EQ(count, 0u);
+  for (const char* bad : {"a.b", "a/b", "..", "x y", "123456789012345678901234567890123"})
+    EXPECT_FALSE(pmx::setNamedObjectScope(bad)) << bad;
+  EXPECT_EQ(DosCloseEventSem(scoped), NO_ERROR);
+  EXPECT_EQ(DosCloseEventSem(unscoped), NO_ERROR);
 }
 
 // Objects are this user's alone whatever the umask, and go when their last holder closes them.
