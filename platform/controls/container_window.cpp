@@ -229,6 +229,10 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
       return MRFROMLONG(TRUE);
     case WM_BUTTON2UP:
     case WM_BUTTON2DBLCLK: return MRFROMLONG(TRUE);
+    case WM_CONTEXTMENU:
+      // mp1: the pointer's position, mp2: whether the request came from the pointer.
+      notify(hwnd, CN_CONTEXTMENU, SHORT2FROMMP(mp2) ? recordAt(hwnd, mp1) : syncedModel(hwnd).cursored());
+      return MRFROMLONG(TRUE);
     case WM_CHAR:
       if (MRESULT handled = key(hwnd, mp1, mp2); LONGFROMMR(handled)) return handled;
       return WinDefWindowProc(hwnd, msg, mp1, mp2);

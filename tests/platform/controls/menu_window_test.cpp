@@ -11,6 +11,13 @@ using controls_test::notices;
 
 namespace {
 
+// A window that only counts the commands it gets, to see where commands go.
+int sinkCommands = 0;
+MRESULT EXPENTRY sinkProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND) ++sinkCommands;
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
 constexpr HMODULE kModule = 0x4D;
 constexpr ULONG kMenuId = 1001;
 
@@ -103,8 +110,11 @@ TEST_F(MenuWindow, MessagesOnTheLoadedTree) {
   EXPECT_EQ(SHORT1FROMMR(send(MM_ITEMIDFROMPOSITION, MPFROMSHORT(5), nullptr)), 1031);
   EXPECT_TRUE(LONGFROMMR(send(MM_ISITEMVALID, MPFROM2SHORT(1017, TRUE), nullptr)));
 
-  // A submenu made empty, put in at a place, filled at the end.
-  HWND unflag = WinCreateMenu(frame, nullptr);
+  // A submenu made empty (its own owner another window), put in at a place, filled at the end.
+  WinRegisterClass(hab, "CommandSink", sinkProc, 0, 0);
+  HWND sink = WinCreateWindow(HWND_OBJECT, "CommandSink", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+  sinkCommands = 0;
+  HWND unflag = WinCreateMenu(sink, nullptr);
   MENUITEM item{6, MIS_TEXT | MIS_SUBMENU, 0, 1040, unflag, 0};
   EXPECT_EQ(SHORT1FROMMR(send(MM_INSERTITEM, &item, const_cast<char*>("~Unflag"))), 6);
   EXPECT_EQ(SHORT1FROMMR(send(MM_ITEMIDFROMPOSITION, MPFROMSHORT(7), nullptr)), 1033);
@@ -116,6 +126,7 @@ TEST_F(MenuWindow, MessagesOnTheLoadedTree) {
   EXPECT_TRUE(LONGFROMMR(WinSendMsg(unflag, MM_SELECTITEM, MPFROM2SHORT(1042, FALSE), MPFROM2SHORT(0, FALSE))));
   pump();
   EXPECT_EQ(commands(), (std::vector<USHORT>{1042}));
+  EXPECT_EQ(sinkCommands, 0);
   EXPECT_EQ(SHORT1FROMMR(WinSendMsg(unflag, MM_DELETEITEM, MPFROM2SHORT(1041, FALSE), nullptr)), 1);
   // Deleting the submenu item destroys the submenu; removing one would not.
   HWND view = submenuOf(1018);
@@ -125,6 +136,7 @@ TEST_F(MenuWindow, MessagesOnTheLoadedTree) {
   EXPECT_FALSE(WinIsWindow(hab, unflag));
   EXPECT_EQ(static_cast<SHORT>(SHORT1FROMMR(send(MM_DELETEITEM, MPFROM2SHORT(1040, FALSE), nullptr))), MIT_ERROR);
   WinDestroyWindow(view);
+  WinDestroyWindow(sink);
 }
 
 TEST_F(MenuWindow, OnlyChoosableItemsSendCommands) {
