@@ -1,6 +1,8 @@
 // WinDefWindowProc: what a window does with a message its own procedure passes on.
 #include <cairo.h>
 
+#include <algorithm>
+
 #include "core/core_state.h"
 #include "core/paint.h"
 
@@ -9,12 +11,12 @@ using namespace pmx::core;
 namespace {
 
 // Keys a window does not handle go up its owner chain, so an owner (a frame's client, through
-// the frame) sees the keys its controls pass on.
+// the frame) sees the keys its controls pass on. A key visits each window once.
 MRESULT passCharToOwner(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   Window* w = window(hwnd);
   if (!w || !window(w->owner)) return MRFROMLONG(FALSE);
   auto& chain = state().charChain;
-  if (chain.size() > 64) return MRFROMLONG(FALSE);  // an owner loop
+  if (std::find(chain.begin(), chain.end(), w->owner) != chain.end()) return MRFROMLONG(FALSE);
   HWND owner = w->owner;
   chain.push_back(hwnd);
   MRESULT r = WinSendMsg(owner, WM_CHAR, mp1, mp2);

@@ -299,7 +299,7 @@ extern "C" ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ ps
 
   Box& box = boxes()[hwnd];
   box.details.parent = hwndParent;
-  box.details.owner = owner;
+  box.details.owner = hwndOwner;  // as the caller gave it
   box.details.caption = pszCaption ? pszCaption : "";
   box.details.text = pszText ? pszText : "";
   box.details.style = flStyle;

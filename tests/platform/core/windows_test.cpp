@@ -298,6 +298,7 @@ TEST_F(Windows, FrameHandsCloseCommandAndControlToItsClient) {
   // The client's default handling of WM_CLOSE ends the loop.
   EXPECT_FALSE(WinGetMsg(hab, &q, NULLHANDLE, 0, 0));
   EXPECT_EQ(q.msg, ULONG(WM_QUIT));
+  EXPECT_TRUE(WinIsWindow(hab, frame));  // closing ends the loop; it destroys nothing
 }
 
 TEST_F(Windows, FrameIconComesFromTheModuleResourcesAndAnswersQueryIcon) {
