@@ -87,7 +87,7 @@ std::vector<LoadCase> loadCases() {
       {"LongerThanTheRecords", true, extended(kFull, 4096, 0xEE), 40, 50, 640, 480, 0x10222,
        withoutReserved(kDistinct)},
       {"OutsideSixteenBits", true, settingsFile(0x12345, LONG(0xFFFF8000), 0x1FFFF, 0x70000, -10, &kDistinct), 0x2345,
-       -32768, -1, 0, -1, withoutReserved(kDistinct)},
+       -32768, -1, 0, -10, withoutReserved(kDistinct)},
       {"OddWidth", true, truncated(settingsFile(0, 0, 601, 10, 0, nullptr), 36), 0, 0, 601, 10, 0, zeroOptions()},
   };
 }
@@ -243,6 +243,9 @@ TEST_P(DamagedSettings, NeverStopTheProgram) {
   EXPECT_EQ(readFile("prln.ini").size(), 100u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedSettings, testing::ValuesIn(damagedFiles()));
+INSTANTIATE_TEST_SUITE_P(Files, DamagedSettings, testing::ValuesIn(damagedFiles()),
+                         [](const testing::TestParamInfo<Bytes>& info) {
+                           return "File" + std::to_string(info.index) + "Of" + std::to_string(info.param.size()) + "Bytes";
+                         });
 
 }  // namespace

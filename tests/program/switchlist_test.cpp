@@ -1,5 +1,7 @@
 // The records follow the switch list: entries that come, go, change titles and share windows,
 // the texts of the columns, the invisible count, and switch lists larger than the heap.
+// The program's own record shows the frame title of the tick before: a refresh takes its
+// snapshot before it writes the status title.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -105,7 +107,7 @@ TEST_F(SwitchList, EntriesWithoutASwitchHandleNeverGetARecord) {
   porlen.start();
   EXPECT_EQ(titles(porlen.records()), (Titles{"Editor", "Porlen"}));
   porlen.tick(2);
-  EXPECT_EQ(titles(porlen.records()), (Titles{"Editor", "Porlen"}));
+  EXPECT_EQ(titles(porlen.records()), (Titles{"Editor", "Porlen.3 active(0 invisible)."}));
   EXPECT_EQ(porlen.title(), "Porlen.3 active(0 invisible).");
 }
 
@@ -193,14 +195,15 @@ TEST_F(SwitchList, EntriesSharingAWindow) {
   // new title goes into the window's first record, which is A's.
   desktop().removeEntry(desktop().entries()[0].hswitch);
   porlen.tick();
-  EXPECT_EQ(titles(porlen.records()), (Titles{"B2", "B", "Porlen.2 active(0 invisible)."}));
+  EXPECT_EQ(titles(porlen.records()), (Titles{"B2", "B", "Porlen.3 active(0 invisible)."}));
+  EXPECT_EQ(porlen.title(), "Porlen.2 active(0 invisible).");
 
   // A third entry of the same window does not get a record of its own.
   headless::Entry c = a;
   c.title = "C";
   desktop().addEntry(c);
   porlen.tick();
-  EXPECT_EQ(titles(porlen.records()), (Titles{"B2", "B", "Porlen.3 active(0 invisible)."}));
+  EXPECT_EQ(titles(porlen.records()), (Titles{"B2", "B", "Porlen.2 active(0 invisible)."}));
 
   // The window's entries leave: both of its records go.
   std::vector<HSWITCH> leaving;
@@ -210,6 +213,7 @@ TEST_F(SwitchList, EntriesSharingAWindow) {
   for (HSWITCH h : leaving) desktop().removeEntry(h);
   porlen.tick();
   EXPECT_EQ(titles(porlen.records()), (Titles{"Porlen.3 active(0 invisible)."}));
+  EXPECT_EQ(porlen.title(), "Porlen.1 active(0 invisible).");
 }
 
 // One session ends and another starts between two ticks: the records change, the title is
