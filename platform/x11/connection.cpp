@@ -32,9 +32,12 @@ std::array<ForeignRequest, 512> gForeignRequests;
 size_t gForeignNext = 0;
 
 std::function<bool(xcb_window_t)> gOwnWindowTest;
-std::function<void(xcb_generic_event_t*)> gDispatch;
+std::function<void(const xcb_generic_event_t*)> gEarly, gLate;
+std::function<void()> gAfterLate;
 std::function<void(const char*)> gDisplayLost;
-std::deque<xcb_generic_event_t*> gDeferred;
+std::deque<xcb_generic_event_t*> gLateQueue;  // read and handled early, not yet late
+bool gLostReported = false;
+std::string gLostMessage;
 
 int64_t monotonicMs() {
   timespec ts{};
@@ -162,8 +165,12 @@ bool isOwnXWindow(xcb_window_t window) {
   return gOwnWindowTest && gOwnWindowTest(window);
 }
 
-void setEventDispatcher(std::function<void(xcb_generic_event_t*)> dispatch) {
-  gDispatch = std::move(dispatch);
+void setEventHandlers(std::function<void(const xcb_generic_event_t*)> early,
+                      std::function<void(const xcb_generic_event_t*)> late,
+                      std::function<void()> afterLate) {
+  gEarly = std::move(early);
+  gLate = std::move(late);
+  gAfterLate = std::move(afterLate);
 }
 
 void setDisplayLostHandler(std::function<void(const char*)> handler) {
@@ -177,43 +184,58 @@ bool checkConnection() {
   if (error == 0) return true;
   gDisplay.lost = true;
   char message[160];
-  std::snprintf(message, sizeof message,
-                "porlen: lost the connection to the X display (xcb error %d)", error);
-  std::fprintf(stderr, "%s\n", message);
-  if (gDisplayLost) gDisplayLost(message);
+  std::snprintf(message, sizeof message, "lost the connection to the X display %s (xcb error %d)",
+                std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "", error);
+  gLostMessage = message;
   return false;
 }
 
-static void dispatch(xcb_generic_event_t* event) {
-  if ((event->response_type & 0x7f) == 0) handleError(reinterpret_cast<xcb_generic_error_t*>(event));
-  else if (gDispatch) gDispatch(event);
-  free(event);
+// Takes one event that was read: errors are judged here; others go to the early handler and
+// wait for the late one.
+static void take(xcb_generic_event_t* event) {
+  if ((event->response_type & 0x7f) == 0) {
+    handleError(reinterpret_cast<xcb_generic_error_t*>(event));
+    free(event);
+    return;
+  }
+  if (gEarly) gEarly(event);
+  gLateQueue.push_back(event);
 }
 
-bool drainEvents() {
-  if (!gDisplay.c) return false;
+bool pumpEvents() {
+  if (!gDisplay.c || gDisplay.lost) return false;
   bool any = false;
-  for (;;) {
-    xcb_generic_event_t* event = nullptr;
-    if (!gDeferred.empty()) {
-      event = gDeferred.front();
-      gDeferred.pop_front();
-    } else if (!gDisplay.lost) {
-      event = xcb_poll_for_event(gDisplay.c);
-    }
-    if (!event) break;
+  while (xcb_generic_event_t* event = xcb_poll_for_event(gDisplay.c)) {
+    take(event);
     any = true;
-    dispatch(event);
   }
   checkConnection();
   return any;
 }
 
+static void deliverLate() {
+  while (!gLateQueue.empty()) {
+    xcb_generic_event_t* event = gLateQueue.front();
+    gLateQueue.pop_front();
+    if (gLate) gLate(event);
+    free(event);
+  }
+  if (gAfterLate) gAfterLate();
+  if (gDisplay.lost && !gLostReported) {
+    gLostReported = true;
+    if (gDisplayLost) gDisplayLost(gLostMessage.c_str());
+    else std::fprintf(stderr, "porlen: %s\n", gLostMessage.c_str());
+  }
+}
+
 void waitForEvents(int timeoutMs) {
   if (!gDisplay.c) return;
   xcb_flush(gDisplay.c);
-  if (drainEvents() || !checkConnection()) return;
-  xcb_flush(gDisplay.c);  // what handling the events sent
+  pumpEvents();
+  if (!gLateQueue.empty() || gDisplay.lost) {
+    deliverLate();
+    return;
+  }
   pollfd pfd{xcb_get_file_descriptor(gDisplay.c), POLLIN, 0};
   const int64_t deadline = timeoutMs < 0 ? -1 : monotonicMs() + timeoutMs;
   for (;;) {
@@ -221,7 +243,26 @@ void waitForEvents(int timeoutMs) {
     const int n = poll(&pfd, 1, remaining);
     if (n >= 0 || errno != EINTR) break;
   }
-  drainEvents();
+  pumpEvents();
+  deliverLate();
+}
+
+bool waitForEvent(const std::function<bool(const xcb_generic_event_t*)>& wanted, int timeoutMs) {
+  if (!connected()) return false;
+  xcb_flush(gDisplay.c);
+  const int64_t deadline = monotonicMs() + timeoutMs;
+  pollfd pfd{xcb_get_file_descriptor(gDisplay.c), POLLIN, 0};
+  for (;;) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(gDisplay.c)) {
+      const bool found = (event->response_type & 0x7f) != 0 && wanted(event);
+      take(event);
+      if (found) return true;
+    }
+    if (!checkConnection()) return false;
+    const int64_t remaining = deadline - monotonicMs();
+    if (remaining <= 0) return false;
+    poll(&pfd, 1, int(remaining));
+  }
 }
 
 xcb_timestamp_t serverTime() {
@@ -232,26 +273,17 @@ xcb_timestamp_t serverTime() {
   request(xcb_change_property, d.c, uint8_t(XCB_PROP_MODE_APPEND), d.helper,
           d.atoms._PORLEN_TIMESTAMP, xcb_atom_t(XCB_ATOM_STRING), uint8_t(8), uint32_t(0),
           static_cast<const void*>(""));
-  xcb_flush(d.c);
-  const int64_t deadline = monotonicMs() + 2000;
-  pollfd pfd{xcb_get_file_descriptor(d.c), POLLIN, 0};
-  for (;;) {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(d.c)) {
-      if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-        auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
-        if (notify->window == d.helper && notify->atom == d.atoms._PORLEN_TIMESTAMP) {
-          const xcb_timestamp_t time = notify->time;
-          free(event);
-          return time;
-        }
-      }
-      gDeferred.push_back(event);
-    }
-    if (!checkConnection()) return XCB_CURRENT_TIME;
-    const int64_t remaining = deadline - monotonicMs();
-    if (remaining <= 0) return XCB_CURRENT_TIME;
-    poll(&pfd, 1, int(remaining));
-  }
+  xcb_timestamp_t time = XCB_CURRENT_TIME;
+  waitForEvent(
+      [&](const xcb_generic_event_t* event) {
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window != d.helper || notify->atom != d.atoms._PORLEN_TIMESTAMP) return false;
+        time = notify->time;
+        return true;
+      },
+      2000);
+  return time;
 }
 
 bool openDisplay() {
@@ -300,8 +332,9 @@ bool openDisplay() {
 
 void closeDisplay() {
   if (!gDisplay.c) return;
-  for (xcb_generic_event_t* event : gDeferred) free(event);
-  gDeferred.clear();
+  for (xcb_generic_event_t* event : gLateQueue) free(event);
+  gLateQueue.clear();
+  gLostReported = false;
   xcb_disconnect(gDisplay.c);
   gDisplay = Display{};
   gForeignRequests = {};

@@ -65,18 +65,26 @@ uint64_t loggedErrorCount();
 void setOwnWindowTest(std::function<bool(xcb_window_t)> test);
 bool isOwnXWindow(xcb_window_t window);
 
-// ---- Events. Every event is handed to the dispatcher; events read while waiting for one
-// particular event are kept in order and dispatched later.
-void setEventDispatcher(std::function<void(xcb_generic_event_t*)> dispatch);
-// Dispatches what is queued and what the server has sent, without blocking. True if any.
-bool drainEvents();
-// Blocks until an event arrives or `timeoutMs` passes (-1: no limit), then drains.
+// ---- Events. Each event is read once and handled in two steps: at once by the "early"
+// handler, which only updates the driver's caches (the desktop), and later, from wait() alone,
+// by the "late" handler, which reports to the core. So the core is never called back from
+// inside another driver call (a switch-list query, an operation on a window).
+void setEventHandlers(std::function<void(const xcb_generic_event_t*)> early,
+                      std::function<void(const xcb_generic_event_t*)> late,
+                      std::function<void()> afterLate);
+// Reads what the server has sent, without blocking; true if anything came.
+bool pumpEvents();
+// Waits until an event arrives or `timeoutMs` passes (-1: no limit), then hands every event
+// read so far to the late handler.
 void waitForEvents(int timeoutMs);
+// Reads events until one satisfies `wanted` (which is handled as usual too) or `timeoutMs`
+// passes; false on a time-out. For the few requests that must see their answer event.
+bool waitForEvent(const std::function<bool(const xcb_generic_event_t*)>& wanted, int timeoutMs);
 // A server timestamp for requests that want one: the time of our last input event or, without
 // one, the time of a property change on our helper window (one round trip).
 xcb_timestamp_t serverTime();
 
-// Called once when the connection breaks, with a message for the user.
+// Called once when the connection breaks, with a message for the user (from wait() only).
 void setDisplayLostHandler(std::function<void(const char*)> handler);
 // Checks the connection and reports a break; true while it is usable.
 bool checkConnection();

@@ -412,7 +412,7 @@ void desktopUpdate() {
 }
 
 ULONG desktopQuerySwitchList(SWENTRY* out, ULONG max) {
-  drainEvents();
+  pumpEvents();
   desktopUpdate();
   const std::vector<SWENTRY>& entries = gState.entries;
   if (out) std::copy_n(entries.begin(), std::min<size_t>(max, entries.size()), out);

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "connection.h"
-#include "core_calls.h"
 #include "desktop.h"
 #include "icons.h"
 #include "properties.h"
@@ -46,7 +45,7 @@ xcb_window_t foreignTarget(HWND hwnd, Client** client) {
   const auto window = xcb_window_t(hwnd);
   if (isOwnXWindow(window)) return XCB_WINDOW_NONE;
   // Act on the window's present state: read what changed since the last look.
-  drainEvents();
+  pumpEvents();
   desktopUpdate();
   if ((*client = clientByWindow(window))) return window;
   return isForeignWindow(hwnd) ? window : xcb_window_t(XCB_WINDOW_NONE);
@@ -100,7 +99,7 @@ void activateWindow(xcb_window_t window) {
 
 BOOL switchToProgram(HSWITCH hswitch) {
   if (!connected()) return FALSE;
-  drainEvents();
+  pumpEvents();
   desktopUpdate();
   Client* c = clientBySwitch(hswitch);
   if (!c) return FALSE;
@@ -221,7 +220,7 @@ HPOINTER foreignWindowIcon(HWND hwnd) {
   const uint32_t* pixels = foreignIconPixels(hwnd);
   if (!pixels) return NULLHANDLE;
   Client* c = clientByWindow(xcb_window_t(hwnd));
-  if (c->icon == NULLHANDLE && &pmx::createIcon != nullptr)
+  if (c->icon == NULLHANDLE)
     c->icon = pmx::createIcon(kIconSize, kIconSize, pixels);
   return c->icon;
 }

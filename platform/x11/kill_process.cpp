@@ -45,7 +45,7 @@ APIRET killProcess(PID pid) {
   // The pid must be that of a listed window of this machine: a pid written by a program on
   // another host names an unrelated process here.
   if (connected()) {
-    drainEvents();
+    pumpEvents();
     desktopUpdate();
   }
   bool shownHere = false;

@@ -3,25 +3,62 @@
 
 #include <time.h>
 
+#include <cstdio>
+
 #include "connection.h"
 #include "desktop.h"
 #include "foreign.h"
+#include "input.h"
+#include "keyboard.h"
+#include "own_windows.h"
+#include "painting.h"
+#include "text_render.h"
 
 namespace pmx {
 namespace {
 
 using namespace pmx::x11;
 
-void dispatchEvent(xcb_generic_event_t* event) { desktopHandleEvent(event); }
+// Events: the desktop's caches follow at once; the core hears of the rest from wait().
+void earlyEvent(const xcb_generic_event_t* event) { desktopHandleEvent(event); }
+
+void lateEvent(const xcb_generic_event_t* event) {
+  if (keyboardHandleEvent(event)) return;
+  if (globalInputHandleEvent(event)) return;
+  if (paintHandleExpose(event)) return;
+  if (inputHandleEvent(event)) return;
+  ownHandleEvent(event);
+}
+
+void afterEvents() {
+  ownReportChanges();
+  globalInputFlush();
+}
 
 bool open() {
   if (!openDisplay()) return false;
   desktopOpen();
-  setEventDispatcher(dispatchEvent);
+  setOwnWindowTest([](xcb_window_t w) { return ownByX(w) != nullptr; });
+  setOwnWindowLookup([](xcb_window_t w, HWND* hwnd, bool* listed) {
+    const OwnWindow* own = ownByX(w);
+    if (!own) return false;
+    *hwnd = own->hwnd;
+    *listed = own->info.inSwitchList;
+    return true;
+  });
+  setEventHandlers(earlyEvent, lateEvent, afterEvents);
+  setDisplayLostHandler([](const char* why) { pmx::deliverDisplayLost(why); });
+  if (!keyboardOpen())
+    std::fprintf(stderr, "porlen: the X server has no usable keyboard extension; keys carry no characters\n");
   return true;
 }
 
 void close() {
+  setGlobalInputFeed(false);
+  ownCloseAll();
+  globalInputClose();
+  keyboardClose();
+  paintCloseDisplay();
   desktopClose();
   closeDisplay();
 }
@@ -79,6 +116,24 @@ Driver makeDriver() {
   d.wait = wait;
   d.screenSize = screenSize;
   d.pointerPos = pointerPos;
+  d.createTopLevel = [](HWND hwnd, const TopLevelInfo& info) { return ownCreate(hwnd, info); };
+  d.destroyTopLevel = ownDestroy;
+  d.placeTopLevel = ownPlace;
+  d.setTitle = ownSetTitle;
+  d.setIcon = ownSetIcon;
+  d.activateTopLevel = ownActivate;
+  d.frameExtents = ownFrameExtents;
+  d.beginPaint = [](HWND hwnd) -> cairo_t* {
+    OwnWindow* w = ownByHwnd(hwnd);
+    return w ? paintBegin(*w) : nullptr;
+  };
+  d.endPaint = [](HWND hwnd, cairo_t* cr) {
+    if (OwnWindow* w = ownByHwnd(hwnd)) paintEnd(*w, cr);
+    else if (cr) cairo_destroy(cr);
+  };
+  d.measureText = x11::measureText;
+  d.drawText = x11::drawText;
+  d.setGlobalInputFeed = x11::setGlobalInputFeed;
   d.querySwitchList = querySwitchList;
   d.switchToProgram = x11::switchToProgram;
   d.isForeignWindow = x11::isForeignWindow;

@@ -1,0 +1,208 @@
+// Pointer and keys of the core's windows, and XInput2 raw events for the global input feed.
+#include "input.h"
+
+#include <time.h>
+#include <xcb/xinput.h>
+
+#include <algorithm>
+
+#include "connection.h"
+#include "keyboard.h"
+#include "own_windows.h"
+
+namespace pmx::x11 {
+namespace {
+
+KeyTracker gWindowKeys, gFeedKeys;
+bool gFeedOn = false;
+bool gXiReady = false;
+uint8_t gXiOpcode = 0;
+bool gMotionPending = false;
+
+// X buttons 1, 2, 3 are left, middle, right; the platform's 1, 2, 3 are left, right, middle.
+int platformButton(xcb_button_t button) {
+  switch (button) {
+    case 1: return 1;
+    case 2: return 3;
+    case 3: return 2;
+    default: return 0;  // wheel and extra buttons
+  }
+}
+
+// A point inside the X window to the top-level window's platform coordinates: the outer frame,
+// origin bottom-left, y up.
+void toPlatform(const OwnWindow& w, int x, int y, LONG* px, LONG* py) {
+  const LONG outerCy = w.clientH + w.top + w.bottom;
+  *px = x + w.left;
+  *py = outerCy - 1 - (y + w.top);
+}
+
+ULONG nowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ULONG(int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+}
+
+POINTL pointerOnDesktop() {
+  Display& d = display();
+  POINTL p{0, 0};
+  xcb_query_pointer_reply_t* reply =
+      xcb_query_pointer_reply(d.c, request(xcb_query_pointer, d.c, d.root), nullptr);
+  if (reply) {
+    p.x = reply->root_x;
+    p.y = d.screenHeight - 1 - reply->root_y;
+  }
+  free(reply);
+  return p;
+}
+
+void feed(ULONG msg, MPARAM mp1, MPARAM mp2, POINTL at) {
+  QMSG q{};
+  q.hwnd = ownFocusedWindow();  // 0 while another program has the keyboard
+  q.msg = msg;
+  q.mp1 = mp1;
+  q.mp2 = mp2;
+  q.time = nowMs();
+  q.ptl = at;
+  pmx::deliverGlobalInput(q);
+}
+
+ULONG buttonMessage(int button, bool down) {
+  static const ULONG downs[] = {WM_BUTTON1DOWN, WM_BUTTON2DOWN, WM_BUTTON3DOWN};
+  static const ULONG ups[] = {WM_BUTTON1UP, WM_BUTTON2UP, WM_BUTTON3UP};
+  return down ? downs[button - 1] : ups[button - 1];
+}
+
+bool ensureXi() {
+  if (gXiReady) return true;
+  Display& d = display();
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(d.c, &xcb_input_id);
+  if (!ext || !ext->present) return false;
+  xcb_input_xi_query_version_reply_t* version = xcb_input_xi_query_version_reply(
+      d.c, request(xcb_input_xi_query_version, d.c, uint16_t(2), uint16_t(2)), nullptr);
+  const bool ok = version && (version->major_version > 2 ||
+                              (version->major_version == 2 && version->minor_version >= 1));
+  free(version);
+  if (!ok) return false;
+  gXiOpcode = ext->major_opcode;
+  gXiReady = true;
+  return true;
+}
+
+}  // namespace
+
+bool inputHandleEvent(const xcb_generic_event_t* event) {
+  Display& d = display();
+  switch (event->response_type & 0x7f) {
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE: {
+      auto* e = reinterpret_cast<const xcb_button_press_event_t*>(event);
+      OwnWindow* w = ownByX(e->event);
+      if (!w) return false;
+      const bool down = (event->response_type & 0x7f) == XCB_BUTTON_PRESS;
+      if (down) d.lastUserTime = e->time;
+      const int button = platformButton(e->detail);
+      if (!button) return true;
+      LONG x, y;
+      toPlatform(*w, e->event_x, e->event_y, &x, &y);
+      // Double clicks are told apart by the core, by time and distance.
+      pmx::deliverMouse(w->hwnd, down ? pmx::MouseAction::Down : pmx::MouseAction::Up, button, x, y,
+                        shiftFlags(e->state));
+      return true;
+    }
+    case XCB_MOTION_NOTIFY: {
+      auto* e = reinterpret_cast<const xcb_motion_notify_event_t*>(event);
+      OwnWindow* w = ownByX(e->event);
+      if (!w) return false;
+      LONG x, y;
+      toPlatform(*w, e->event_x, e->event_y, &x, &y);
+      pmx::deliverMouse(w->hwnd, pmx::MouseAction::Move, 1, x, y, shiftFlags(e->state));
+      return true;
+    }
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+      auto* e = reinterpret_cast<const xcb_key_press_event_t*>(event);
+      if (!ownByX(e->event)) return false;
+      const bool release = (event->response_type & 0x7f) == XCB_KEY_RELEASE;
+      if (!release) d.lastUserTime = e->time;
+      const KeyMessage m = translateKey(e->detail, release, gWindowKeys);
+      pmx::deliverKey(m.flags, m.scanCode, m.character, m.virtualKey, 1);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void setGlobalInputFeed(bool on) {
+  if (!connected() || on == gFeedOn) return;
+  if (on && !ensureXi()) return;
+  if (!gXiReady) return;
+  Display& d = display();
+  struct {
+    xcb_input_event_mask_t head;
+    uint32_t bits;
+  } mask{};
+  mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+  mask.head.mask_len = 1;
+  mask.bits = on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
+                            XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+                            XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE | XCB_INPUT_XI_EVENT_MASK_RAW_MOTION)
+                 : 0u;
+  request(xcb_input_xi_select_events, d.c, d.root, uint16_t(1), &mask.head);
+  xcb_flush(d.c);
+  gFeedOn = on;
+  gFeedKeys = KeyTracker{};
+  gMotionPending = false;
+}
+
+bool globalInputHandleEvent(const xcb_generic_event_t* event) {
+  if (!gXiReady || (event->response_type & 0x7f) != XCB_GE_GENERIC) return false;
+  auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+  if (ge->extension != gXiOpcode) return false;
+  if (!gFeedOn) return true;
+  switch (ge->event_type) {
+    case XCB_INPUT_RAW_KEY_PRESS:
+    case XCB_INPUT_RAW_KEY_RELEASE: {
+      auto* e = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
+      const bool release = ge->event_type == XCB_INPUT_RAW_KEY_RELEASE;
+      const KeyMessage m = translateKey(xcb_keycode_t(e->detail), release, gFeedKeys);
+      feed(WM_CHAR, MPFROMSH2CH(m.flags, 1, m.scanCode), MPFROM2SHORT(m.character, m.virtualKey),
+           POINTL{0, 0});
+      return true;
+    }
+    case XCB_INPUT_RAW_BUTTON_PRESS:
+    case XCB_INPUT_RAW_BUTTON_RELEASE: {
+      auto* e = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
+      const int button = platformButton(xcb_button_t(e->detail));
+      if (!button) return true;
+      const POINTL at = pointerOnDesktop();
+      feed(buttonMessage(button, ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS), MPFROM2SHORT(at.x, at.y),
+           MPFROM2SHORT(0, 0), at);
+      return true;
+    }
+    case XCB_INPUT_RAW_MOTION:
+      gMotionPending = true;
+      return true;
+    default:
+      return true;
+  }
+}
+
+void globalInputFlush() {
+  if (!gMotionPending || !gFeedOn || !connected()) return;
+  gMotionPending = false;
+  const POINTL at = pointerOnDesktop();
+  feed(WM_MOUSEMOVE, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, 0), at);
+}
+
+void globalInputClose() {
+  gFeedOn = false;
+  gXiReady = false;
+  gXiOpcode = 0;
+  gMotionPending = false;
+  gWindowKeys = KeyTracker{};
+  gFeedKeys = KeyTracker{};
+}
+
+}  // namespace pmx::x11

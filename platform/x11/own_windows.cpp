@@ -1,0 +1,523 @@
+// The core's top-level windows as X windows, and what the display does to them.
+#include "own_windows.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "connection.h"
+#include "desktop.h"
+#include "painting.h"
+#include "properties.h"
+
+namespace pmx::x11 {
+namespace {
+
+std::map<HWND, std::unique_ptr<OwnWindow>> gByHwnd;
+std::map<xcb_window_t, HWND> gByX;
+// Focus changes of one batch of events, reported together (see reportFocus).
+std::vector<HWND> gFocusOut;
+HWND gFocusIn = NULLHANDLE;
+HWND gXFocus = NULLHANDLE;  // the own window with the input focus now
+
+constexpr uint32_t kSourcePager = 2;
+constexpr uint32_t kNormalState = 1, kIconicState = 3;
+
+void changeProperty(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint8_t format,
+                    uint32_t count, const void* data) {
+  request(xcb_change_property, display().c, uint8_t(XCB_PROP_MODE_REPLACE), w, property, type,
+          format, count, data);
+}
+
+void sendToManager(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data) {
+  Display& d = display();
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = type;
+  std::copy(data.begin(), data.end(), event.data.data32);
+  request(xcb_send_event, d.c, uint8_t(0), d.root,
+          uint32_t(XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY),
+          reinterpret_cast<const char*>(&event));
+}
+
+std::string toLatin1(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = uint8_t(utf8[i]);
+    if (b < 0x80) {
+      out += char(b);
+      ++i;
+    } else if ((b & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+      const uint32_t cp = ((b & 0x1F) << 6) | (uint8_t(utf8[i + 1]) & 0x3F);
+      out += cp < 0x100 ? char(cp) : '?';
+      i += 2;
+    } else {
+      out += '?';
+      ++i;
+      while (i < utf8.size() && (uint8_t(utf8[i]) & 0xC0) == 0x80) ++i;
+    }
+  }
+  return out;
+}
+
+// The X window of the top-level window that owns `owner` (which may be a child window).
+xcb_window_t topLevelXOf(HWND owner) {
+  for (HWND h = owner; h && h != HWND_DESKTOP && h != HWND_OBJECT; h = WinQueryWindow(h, QW_PARENT))
+    if (OwnWindow* w = ownByHwnd(h)) return w->window;
+  return XCB_WINDOW_NONE;
+}
+
+void setNormalHints(const OwnWindow& w) {
+  // ICCCM WM_SIZE_HINTS: the position and size are the program's, the frame's top-left corner
+  // goes where asked (north-west gravity).
+  enum : uint32_t { USPosition = 1, USSize = 2, PPosition = 4, PSize = 8, PWinGravity = 512 };
+  uint32_t hints[18] = {};
+  hints[0] = USPosition | USSize | PPosition | PSize | PWinGravity;
+  hints[1] = uint32_t(w.outerX);
+  hints[2] = uint32_t(w.outerY);
+  hints[3] = uint32_t(w.clientW);
+  hints[4] = uint32_t(w.clientH);
+  hints[17] = XCB_GRAVITY_NORTH_WEST;
+  changeProperty(w.window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+}
+
+void setWmHints(const OwnWindow& w, uint32_t initialState) {
+  enum : uint32_t { InputHint = 1, StateHint = 2 };
+  const uint32_t hints[9] = {InputHint | StateHint, 1, initialState, 0, 0, 0, 0, 0, 0};
+  changeProperty(w.window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+}
+
+void setNetState(const OwnWindow& w, bool maximized) {
+  const Atoms& a = display().atoms;
+  std::vector<uint32_t> state;
+  if (!w.info.inSwitchList) state.push_back(a._NET_WM_STATE_SKIP_TASKBAR);
+  if (maximized) {
+    state.push_back(a._NET_WM_STATE_MAXIMIZED_VERT);
+    state.push_back(a._NET_WM_STATE_MAXIMIZED_HORZ);
+  }
+  changeProperty(w.window, a._NET_WM_STATE, XCB_ATOM_ATOM, 32, uint32_t(state.size()), state.data());
+}
+
+void readFrameExtents(OwnWindow& w) {
+  Display& d = display();
+  PropertyReply reply = takeProperty(askProperty(w.window, d.atoms._NET_FRAME_EXTENTS, 4), w.window);
+  const std::vector<uint32_t> v = propertyLongs(reply.get());
+  if (v.size() == 4) {
+    w.left = LONG(v[0]);
+    w.right = LONG(v[1]);
+    w.top = LONG(v[2]);
+    w.bottom = LONG(v[3]);
+  }
+}
+
+// Asks the manager for the decoration it will add, so that the first layout of the frame's
+// client already fits. openbox answers at once; the wait is bounded for those that do not.
+void requestFrameExtents(OwnWindow& w) {
+  Display& d = display();
+  desktopUpdate();
+  if (!w.managed || !ewmhManager() || !managerSupports(d.atoms._NET_REQUEST_FRAME_EXTENTS)) return;
+  sendToManager(w.window, d.atoms._NET_REQUEST_FRAME_EXTENTS, {0, 0, 0, 0, 0});
+  const xcb_window_t window = w.window;
+  const bool answered = waitForEvent(
+      [&](const xcb_generic_event_t* event) {
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        return e->window == window && e->atom == d.atoms._NET_FRAME_EXTENTS;
+      },
+      1000);
+  if (answered) readFrameExtents(w);
+}
+
+void readNetState(OwnWindow& w) {
+  Display& d = display();
+  auto stateCookie = askProperty(w.window, d.atoms._NET_WM_STATE, 64);
+  auto wmStateCookie = askProperty(w.window, d.atoms.WM_STATE, 2);
+  PropertyReply state = takeProperty(stateCookie, w.window);
+  PropertyReply wmState = takeProperty(wmStateCookie, w.window);
+  w.maximizedVert = w.maximizedHorz = w.hidden = false;
+  for (uint32_t atom : propertyLongs(state.get())) {
+    if (atom == d.atoms._NET_WM_STATE_MAXIMIZED_VERT) w.maximizedVert = true;
+    else if (atom == d.atoms._NET_WM_STATE_MAXIMIZED_HORZ) w.maximizedHorz = true;
+    else if (atom == d.atoms._NET_WM_STATE_HIDDEN) w.hidden = true;
+  }
+  uint32_t value = 0;
+  w.wmState = propertyLong(wmState.get(), &value) ? value : 0;
+}
+
+bool iconic(const OwnWindow& w) { return w.wmState == kIconicState || w.hidden; }
+
+void configure(OwnWindow& w, uint16_t mask, std::vector<uint32_t> values) {
+  request(xcb_configure_window, display().c, w.window, mask, static_cast<const void*>(values.data()));
+}
+
+void mapWindow(OwnWindow& w) { request(xcb_map_window, display().c, w.window); }
+
+void withdraw(OwnWindow& w) {
+  Display& d = display();
+  request(xcb_unmap_window, d.c, w.window);
+  if (!w.managed) return;
+  // ICCCM: a client withdraws a window by unmapping it and telling the manager.
+  xcb_unmap_notify_event_t event{};
+  event.response_type = XCB_UNMAP_NOTIFY;
+  event.event = d.root;
+  event.window = w.window;
+  request(xcb_send_event, d.c, uint8_t(0), d.root,
+          uint32_t(XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY),
+          reinterpret_cast<const char*>(&event));
+}
+
+// What the core should know of a window now: its outer rectangle (platform coordinates) and
+// its state. Reads what went stale first.
+void report(HWND hwnd) {
+  OwnWindow* w = ownByHwnd(hwnd);
+  if (!w || !w->reportDue) return;
+  w->reportDue = false;
+  Display& d = display();
+  if (w->geometryStale) {
+    w->geometryStale = false;
+    xcb_generic_error_t* error = nullptr;
+    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+        d.c, request(xcb_translate_coordinates, d.c, w->window, d.root, int16_t(0), int16_t(0)), &error);
+    if (at) {
+      w->outerX = at->dst_x - w->left;
+      w->outerY = at->dst_y - w->top;
+    }
+    free(at);
+    if (error) handleError(error, w->window);
+    free(error);
+  }
+  ShowState state;
+  if (iconic(*w)) state = ShowState::Minimized;
+  else if (!w->mapped && !w->wantVisible) state = ShowState::Hidden;
+  else if (w->maximizedVert && w->maximizedHorz) state = ShowState::Maximized;
+  else state = ShowState::Normal;
+  if (!w->mapped && w->wantVisible && state != ShowState::Minimized) return;  // still on its way
+  const LONG cx = w->clientW + w->left + w->right;
+  const LONG cy = w->clientH + w->top + w->bottom;
+  const LONG x = w->outerX;
+  const LONG y = d.screenHeight - (w->outerY + cy);
+  if (w->reported && x == w->lastX && y == w->lastY && cx == w->lastCx && cy == w->lastCy &&
+      state == w->lastState)
+    return;
+  w->reported = true;
+  w->lastX = x, w->lastY = y, w->lastCx = cx, w->lastCy = cy, w->lastState = state;
+  pmx::deliverConfigure(hwnd, x, y, cx, cy, state);
+}
+
+}  // namespace
+
+OwnWindow* ownByHwnd(HWND hwnd) {
+  auto it = gByHwnd.find(hwnd);
+  return it == gByHwnd.end() ? nullptr : it->second.get();
+}
+
+OwnWindow* ownByX(xcb_window_t window) {
+  auto it = gByX.find(window);
+  return it == gByX.end() ? nullptr : ownByHwnd(it->second);
+}
+
+bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
+  if (!connected() || ownByHwnd(hwnd)) return false;
+  Display& d = display();
+  auto own = std::make_unique<OwnWindow>();
+  OwnWindow& w = *own;
+  w.hwnd = hwnd;
+  w.info = info;
+  w.managed = info.kind != TopLevelKind::Menu;
+  w.window = xcb_generate_id(d.c);
+  const uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                          XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE |
+                          XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                          XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                          XCB_EVENT_MASK_POINTER_MOTION;
+  // No background: what is shown comes from the backing pixmap, so nothing flickers.
+  const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST, w.managed ? 0u : 1u, events};
+  request(xcb_create_window, d.c, uint8_t(XCB_COPY_FROM_PARENT), w.window, d.root, int16_t(0),
+          int16_t(0), uint16_t(1), uint16_t(1), uint16_t(0), uint16_t(XCB_WINDOW_CLASS_INPUT_OUTPUT),
+          d.screen->root_visual,
+          uint32_t(XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK),
+          static_cast<const void*>(values));
+  gByX[w.window] = hwnd;
+  const xcb_window_t window = w.window;
+  gByHwnd[hwnd] = std::move(own);
+
+  const Atoms& a = d.atoms;
+  static const char wmClass[] = "porlen\0Porlen";
+  changeProperty(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
+  const uint32_t pid = uint32_t(getpid());
+  changeProperty(window, a._NET_WM_PID, XCB_ATOM_CARDINAL, 32, 1, &pid);
+  changeProperty(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
+                 uint32_t(d.hostname.size()), d.hostname.data());
+  changeProperty(window, a.WM_PROTOCOLS, XCB_ATOM_ATOM, 32, 1, &a.WM_DELETE_WINDOW);
+  xcb_atom_t type = a._NET_WM_WINDOW_TYPE_NORMAL;
+  if (info.kind == TopLevelKind::Dialog || info.kind == TopLevelKind::MessageBox)
+    type = a._NET_WM_WINDOW_TYPE_DIALOG;
+  else if (info.kind == TopLevelKind::Menu)
+    type = a._NET_WM_WINDOW_TYPE_POPUP_MENU;
+  changeProperty(window, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32, 1, &type);
+  if (info.kind == TopLevelKind::Dialog || info.kind == TopLevelKind::MessageBox) {
+    const xcb_window_t owner = topLevelXOf(info.owner);
+    if (owner != XCB_WINDOW_NONE)
+      changeProperty(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner);
+  }
+  OwnWindow& created = *ownByHwnd(hwnd);
+  setWmHints(created, kNormalState);
+  setNormalHints(created);
+  setNetState(created, false);
+  requestFrameExtents(created);
+  xcb_flush(d.c);
+  return true;
+}
+
+void ownDestroy(HWND hwnd) {
+  auto it = gByHwnd.find(hwnd);
+  if (it == gByHwnd.end()) return;
+  OwnWindow& w = *it->second;
+  paintRelease(w);
+  if (connected()) {
+    request(xcb_destroy_window, display().c, w.window);
+    xcb_flush(display().c);
+  }
+  gByX.erase(w.window);
+  gFocusOut.erase(std::remove(gFocusOut.begin(), gFocusOut.end(), hwnd), gFocusOut.end());
+  if (gFocusIn == hwnd) gFocusIn = NULLHANDLE;
+  if (gXFocus == hwnd) gXFocus = NULLHANDLE;
+  gByHwnd.erase(it);
+}
+
+void ownPlace(HWND hwnd, const Placement& p) {
+  OwnWindow* w = ownByHwnd(hwnd);
+  if (!w || !connected()) return;
+  Display& d = display();
+  const Atoms& a = d.atoms;
+  if (p.fl & (SWP_SIZE | SWP_MOVE)) {
+    // The platform gives the outer rectangle, bottom-left origin; X wants the top-left corner
+    // (of the frame, by north-west gravity) and the size inside the decoration.
+    w->clientW = std::max<LONG>(1, p.cx - w->left - w->right);
+    w->clientH = std::max<LONG>(1, p.cy - w->top - w->bottom);
+    w->outerX = p.x;
+    w->outerY = d.screenHeight - (p.y + p.cy);
+    const int x = w->managed ? w->outerX : w->outerX + w->left;
+    const int y = w->managed ? w->outerY : w->outerY + w->top;
+    configure(*w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+              {uint32_t(x), uint32_t(y), uint32_t(w->clientW), uint32_t(w->clientH)});
+    if (w->managed) setNormalHints(*w);
+    paintResize(*w);
+  }
+  if (p.fl & SWP_HIDE) {
+    w->wantVisible = false;
+    withdraw(*w);
+  }
+  if (p.fl & SWP_SHOW) w->wantVisible = true;
+  if (p.fl & SWP_MINIMIZE) {
+    if (w->mapped && !iconic(*w)) {
+      sendToManager(w->window, a.WM_CHANGE_STATE, {kIconicState, 0, 0, 0, 0});
+    } else if (!w->mapped && w->managed) {
+      setWmHints(*w, kIconicState);  // mapped below or later: it starts as an icon
+    }
+  } else if (p.fl & SWP_MAXIMIZE) {
+    if (w->mapped || iconic(*w))
+      sendToManager(w->window, a._NET_WM_STATE,
+                    {1, a._NET_WM_STATE_MAXIMIZED_VERT, a._NET_WM_STATE_MAXIMIZED_HORZ, 1, 0});
+    else
+      setNetState(*w, true);
+    if (iconic(*w)) mapWindow(*w);
+  } else if (p.fl & SWP_RESTORE) {
+    if (w->maximizedVert || w->maximizedHorz)
+      sendToManager(w->window, a._NET_WM_STATE,
+                    {0, a._NET_WM_STATE_MAXIMIZED_VERT, a._NET_WM_STATE_MAXIMIZED_HORZ, 1, 0});
+    if (!w->mapped) {
+      setNetState(*w, false);
+      setWmHints(*w, kNormalState);
+    }
+    if (iconic(*w)) mapWindow(*w);  // ICCCM: mapping an iconic window restores it
+  }
+  if ((p.fl & SWP_SHOW) && !(p.fl & SWP_HIDE) && (!w->mapped || iconic(*w)) &&
+      !((p.fl & SWP_MINIMIZE) && w->mapped))
+    mapWindow(*w);
+  if (p.fl & SWP_ZORDER)
+    configure(*w, XCB_CONFIG_WINDOW_STACK_MODE,
+              {p.insertBehind == HWND_BOTTOM ? uint32_t(XCB_STACK_MODE_BELOW) : uint32_t(XCB_STACK_MODE_ABOVE)});
+  xcb_flush(d.c);
+}
+
+void ownSetTitle(HWND hwnd, std::string_view utf8) {
+  OwnWindow* w = ownByHwnd(hwnd);
+  if (!w || !connected()) return;
+  const Atoms& a = display().atoms;
+  changeProperty(w->window, a._NET_WM_NAME, a.UTF8_STRING, 8, uint32_t(utf8.size()), utf8.data());
+  const std::string latin1 = toLatin1(utf8);
+  changeProperty(w->window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, uint32_t(latin1.size()), latin1.data());
+  xcb_flush(display().c);
+}
+
+void ownSetIcon(HWND hwnd, HPOINTER icon) {
+  OwnWindow* w = ownByHwnd(hwnd);
+  if (!w || !connected()) return;
+  const Atoms& a = display().atoms;
+  ULONG cx = 0, cy = 0;
+  const ULONG* argb = nullptr;
+  if (!icon || !pmx::iconPixels(icon, &cx, &cy, &argb) || !argb) {
+    request(xcb_delete_property, display().c, w->window, a._NET_WM_ICON);
+    return;
+  }
+  // _NET_WM_ICON holds straight (not premultiplied) ARGB.
+  std::vector<uint32_t> data{cx, cy};
+  data.reserve(2 + size_t(cx) * cy);
+  for (size_t i = 0; i < size_t(cx) * cy; ++i) {
+    const uint32_t p = argb[i], alpha = p >> 24;
+    if (alpha == 0 || alpha == 255) {
+      data.push_back(alpha ? p : 0);
+      continue;
+    }
+    auto un = [alpha](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + alpha / 2) / alpha); };
+    data.push_back((alpha << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF));
+  }
+  changeProperty(w->window, a._NET_WM_ICON, XCB_ATOM_CARDINAL, 32, uint32_t(data.size()), data.data());
+  xcb_flush(display().c);
+}
+
+void ownActivate(HWND hwnd) {
+  OwnWindow* w = ownByHwnd(hwnd);
+  if (!w || !connected()) return;
+  Display& d = display();
+  const xcb_timestamp_t time = serverTime();
+  if (w->managed && ewmhManager()) {
+    // As a task switcher the program brings its own window forward on the user's request (the
+    // hot key): asked as a pager, which managers do not hold back.
+    sendToManager(w->window, d.atoms._NET_ACTIVE_WINDOW, {kSourcePager, time, 0, 0, 0});
+  } else {
+    configure(*w, XCB_CONFIG_WINDOW_STACK_MODE, {uint32_t(XCB_STACK_MODE_ABOVE)});
+    request(xcb_set_input_focus, d.c, uint8_t(XCB_INPUT_FOCUS_PARENT), w->window, time);
+  }
+  xcb_flush(d.c);
+}
+
+void ownFrameExtents(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom) {
+  OwnWindow* w = ownByHwnd(hwnd);
+  if (left) *left = w ? w->left : 0;
+  if (right) *right = w ? w->right : 0;
+  if (top) *top = w ? w->top : 0;
+  if (bottom) *bottom = w ? w->bottom : 0;
+}
+
+bool ownHandleEvent(const xcb_generic_event_t* event) {
+  const Atoms& a = display().atoms;
+  switch (event->response_type & 0x7f) {
+    case XCB_CONFIGURE_NOTIFY: {
+      auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+      OwnWindow* w = ownByX(e->window);
+      if (!w || e->event != e->window) return false;
+      w->clientW = e->width;
+      w->clientH = e->height;
+      w->geometryStale = w->reportDue = true;
+      paintResize(*w);
+      return true;
+    }
+    case XCB_MAP_NOTIFY: {
+      auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+      OwnWindow* w = ownByX(e->window);
+      if (!w || e->event != e->window) return false;
+      w->mapped = true;
+      w->geometryStale = w->reportDue = true;
+      return true;
+    }
+    case XCB_UNMAP_NOTIFY: {
+      auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+      OwnWindow* w = ownByX(e->window);
+      if (!w || e->event != e->window) return false;
+      w->mapped = false;
+      w->reportDue = true;
+      return true;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+      auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      OwnWindow* w = ownByX(e->window);
+      if (!w) return false;
+      if (e->atom == a._NET_FRAME_EXTENTS) {
+        const LONG oldLeft = w->left, oldTop = w->top;
+        readFrameExtents(*w);
+        // The client stays where it is; the frame around it changed.
+        w->outerX += oldLeft - w->left;
+        w->outerY += oldTop - w->top;
+        w->reportDue = true;
+      } else if (e->atom == a._NET_WM_STATE || e->atom == a.WM_STATE) {
+        readNetState(*w);
+        w->reportDue = true;
+      }
+      return false;  // the desktop follows its name and state too
+    }
+    case XCB_CLIENT_MESSAGE: {
+      auto* e = reinterpret_cast<const xcb_client_message_event_t*>(event);
+      OwnWindow* w = ownByX(e->window);
+      if (!w) return false;
+      if (e->type == a.WM_PROTOCOLS && e->format == 32 && e->data.data32[0] == a.WM_DELETE_WINDOW)
+        pmx::deliverCloseRequest(w->hwnd);
+      return true;
+    }
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: {
+      auto* e = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+      OwnWindow* w = ownByX(e->event);
+      if (!w) return false;
+      // Grabs (a manager's key bindings) and moves inside the window are not focus changes.
+      if (e->mode == XCB_NOTIFY_MODE_GRAB || e->mode == XCB_NOTIFY_MODE_UNGRAB ||
+          e->detail == XCB_NOTIFY_DETAIL_INFERIOR || e->detail == XCB_NOTIFY_DETAIL_POINTER ||
+          e->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || e->detail == XCB_NOTIFY_DETAIL_NONE)
+        return true;
+      if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
+        gXFocus = w->hwnd;
+        gFocusIn = w->hwnd;
+        gFocusOut.erase(std::remove(gFocusOut.begin(), gFocusOut.end(), w->hwnd), gFocusOut.end());
+      } else {
+        if (gXFocus == w->hwnd) gXFocus = NULLHANDLE;
+        if (gFocusIn == w->hwnd) gFocusIn = NULLHANDLE;
+        gFocusOut.push_back(w->hwnd);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void ownReportChanges() {
+  // Focus: a pop-up menu of ours taking the keyboard does not deactivate the window it belongs
+  // to; the menu ends itself when the focus goes anywhere else.
+  const OwnWindow* in = ownByHwnd(gFocusIn);
+  const bool toOwnMenu = in && in->info.kind == TopLevelKind::Menu;
+  std::vector<HWND> out = std::move(gFocusOut);
+  gFocusOut.clear();
+  const HWND focused = gFocusIn;
+  gFocusIn = NULLHANDLE;
+  for (HWND h : out) {
+    const OwnWindow* w = ownByHwnd(h);
+    if (w && !(toOwnMenu && w->info.kind != TopLevelKind::Menu)) pmx::deliverFocus(h, false);
+  }
+  if (focused && ownByHwnd(focused)) pmx::deliverFocus(focused, true);
+
+  std::vector<HWND> due;
+  for (const auto& [hwnd, w] : gByHwnd)
+    if (w->reportDue) due.push_back(hwnd);
+  for (HWND h : due) report(h);  // each report may destroy windows: looked up again inside
+  if (connected()) xcb_flush(display().c);
+}
+
+HWND ownFocusedWindow() { return gXFocus; }
+
+void ownCloseAll() {
+  std::vector<HWND> all;
+  for (const auto& [hwnd, w] : gByHwnd) all.push_back(hwnd);
+  for (HWND h : all) ownDestroy(h);
+  gFocusOut.clear();
+  gFocusIn = gXFocus = NULLHANDLE;
+}
+
+}  // namespace pmx::x11

@@ -1,0 +1,59 @@
+// The core's top-level windows as X windows: creation with the properties a window manager
+// reads, placement in the platform's coordinates, and reports of what the display did to them.
+#pragma once
+
+#include <cairo.h>
+#include <xcb/xcb.h>
+
+#include <string_view>
+#include <vector>
+
+#include "driver.h"
+
+namespace pmx::x11 {
+
+struct OwnWindow {
+  HWND hwnd = NULLHANDLE;
+  xcb_window_t window = XCB_WINDOW_NONE;
+  TopLevelInfo info;
+  bool managed = true;  // decorated by the window manager (pop-up menus are not)
+  LONG left = 0, right = 0, top = 0, bottom = 0;  // _NET_FRAME_EXTENTS
+  int clientW = 1, clientH = 1;                   // size of the X window
+  int outerX = 0, outerY = 0;                     // X coordinates of the frame's top-left
+  bool wantVisible = false;                       // what the core asked for
+  bool mapped = false;                            // what the server says
+  uint32_t wmState = 0;                           // ICCCM WM_STATE
+  bool maximizedVert = false, maximizedHorz = false, hidden = false;  // _NET_WM_STATE
+  bool reportDue = false;  // the display changed something: tell the core
+  bool geometryStale = false;
+  bool reported = false;
+  LONG lastX = 0, lastY = 0, lastCx = 0, lastCy = 0;
+  ShowState lastState = ShowState::Hidden;
+  // Painting: the client area drawn in memory, and its copy on the server.
+  cairo_surface_t* image = nullptr;
+  xcb_pixmap_t pixmap = XCB_PIXMAP_NONE;
+  int pixmapW = 0, pixmapH = 0;
+  bool painted = false;
+};
+
+OwnWindow* ownByHwnd(HWND hwnd);
+OwnWindow* ownByX(xcb_window_t window);
+
+bool ownCreate(HWND hwnd, const TopLevelInfo& info);
+void ownDestroy(HWND hwnd);
+void ownPlace(HWND hwnd, const Placement& p);
+void ownSetTitle(HWND hwnd, std::string_view utf8);
+void ownSetIcon(HWND hwnd, HPOINTER icon);
+void ownActivate(HWND hwnd);
+void ownFrameExtents(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom);
+
+// Structure, property, focus and client-message events of own windows; false for others.
+bool ownHandleEvent(const xcb_generic_event_t* event);
+// After a batch of events: reports geometry and state changes to the core.
+void ownReportChanges();
+// The own window that has the X input focus, or 0.
+HWND ownFocusedWindow();
+// All own windows go (the display closes).
+void ownCloseAll();
+
+}  // namespace pmx::x11

@@ -1,0 +1,13 @@
+// Text for painting: pango with a sans font of about 9 points.
+#pragma once
+
+#include <string_view>
+
+#include "driver.h"
+
+namespace pmx::x11 {
+
+TextExtent measureText(std::string_view utf8);
+void drawText(cairo_t* cr, double x, double y, std::string_view utf8);
+
+}  // namespace pmx::x11
