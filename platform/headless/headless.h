@@ -147,7 +147,8 @@ bool writePng(HWND topLevel, const std::string& path);
 // Installs the headless driver as the core's driver. Call once, before the program starts.
 void install();
 
-// Starts `main` on the program thread and returns when the program is idle or has ended.
+// Starts `main` on the program thread and returns when the program is idle or has ended. A new
+// program may start once the last one has ended.
 void startProgram(std::function<int()> main);
 // Runs `work` on the program thread, then lets the program run until it is idle or has ended.
 void runOnProgram(std::function<void()> work);

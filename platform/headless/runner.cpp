@@ -97,10 +97,17 @@ using detail::Turn;
 void startProgram(std::function<int()> main) {
   detail::State& s = state();
   std::unique_lock lock(s.mutex);
-  if (s.started) {
-    std::fprintf(stderr, "headless: startProgram called twice\n");
+  if (s.started && !s.ended) {
+    std::fprintf(stderr, "headless: startProgram called while a program is still running\n");
     std::abort();
   }
+  if (s.program.joinable()) {  // the last program ended: let its thread go
+    lock.unlock();
+    s.program.join();
+    lock.lock();
+  }
+  s.ended = false;
+  s.exitStatus = 0;
   s.started = true;
   s.turn = Turn::Program;
   s.target = s.clock;

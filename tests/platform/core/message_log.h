@@ -105,11 +105,16 @@ class MessageLog {
     return out;
   }
 
-  MRESULT handle(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  // Records a message without handling it (for procedures that log and go on themselves).
+  void note(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Via via = (depth_ == 0 && dispatching_ && dispatching_->hwnd == hwnd && dispatching_->msg == msg)
                   ? Via::Posted
                   : Via::Sent;
     records_.push_back(Record{hwnd, msg, mp1, mp2, via});
+  }
+
+  MRESULT handle(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    note(hwnd, msg, mp1, mp2);
     ++depth_;
     MRESULT r;
     auto it = reactions_.find({WinQueryWindowUShort(hwnd, QWS_ID), msg});

@@ -56,9 +56,13 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MessageLog::get().reset();
+    program() = Program{};
     headless::install();
   }
-  void TearDown() override { headless::joinProgram(); }
+  void TearDown() override {
+    if (!headless::programEnded()) headless::runOnProgram([] { WinPostMsg(NULLHANDLE, WM_QUIT, MPVOID, MPVOID); });
+    headless::joinProgram();
+  }
   void start() { headless::startProgram(programMain); }
   Program& p() { return program(); }
   MessageLog& log() { return MessageLog::get(); }

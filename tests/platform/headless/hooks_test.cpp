@@ -1,0 +1,85 @@
+// System hooks fed by the driver's global input.
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+
+namespace pmtest {
+namespace {
+
+std::vector<std::string> g_calls;
+BOOL g_swallowIn = FALSE;
+
+BOOL EXPENTRY inputA(HAB, PQMSG q, ULONG fs) {
+  g_calls.push_back("inputA " + std::to_string(q->msg) + (fs == PM_REMOVE ? " remove" : ""));
+  return g_swallowIn;
+}
+BOOL EXPENTRY inputB(HAB, PQMSG q, ULONG) {
+  g_calls.push_back("inputB " + std::to_string(q->msg));
+  return FALSE;
+}
+BOOL EXPENTRY preAccel(HAB, PQMSG q, ULONG) {
+  g_calls.push_back("preAccel " + std::to_string(q->msg) + " sc" + std::to_string(CHAR4FROMMP(q->mp1)));
+  return FALSE;
+}
+
+PFN asPfn(PFNINPUTHOOK p) { return reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(p)); }
+
+class Hooks : public CoreTest {
+ protected:
+  QMSG key(UCHAR scan) {
+    QMSG q{};
+    q.msg = WM_CHAR;
+    q.mp1 = MPFROMSH2CH(KC_SCANCODE, 1, scan);
+    return q;
+  }
+  QMSG button() {
+    QMSG q{};
+    q.msg = WM_BUTTON1DOWN;
+    return q;
+  }
+};
+
+TEST_F(Hooks, InputHooksThenPreAcceleratorHooksMostRecentFirst) {
+  ASSERT_TRUE(WinSetHook(hab, NULLHANDLE, HK_PREACCEL, asPfn(preAccel), 7));
+  ASSERT_TRUE(WinSetHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputA), 7));
+  ASSERT_TRUE(WinSetHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputB), 7));
+  headless::injectGlobalInput(key(30));
+  headless::injectGlobalInput(button());
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"inputB 122", "inputA 122 remove", "preAccel 122 sc30",
+                                               "inputB 113", "inputA 113 remove"}));
+}
+
+TEST_F(Hooks, AHookThatSwallowsStopsTheRest) {
+  WinSetHook(hab, NULLHANDLE, HK_PREACCEL, asPfn(preAccel), 7);
+  WinSetHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputB), 7);
+  WinSetHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputA), 7);
+  g_swallowIn = TRUE;
+  headless::injectGlobalInput(key(30));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"inputA 122 remove"}));
+}
+
+TEST_F(Hooks, ReleasingStopsTheFeedWhenTheLastHookGoes) {
+  EXPECT_FALSE(WinReleaseHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputA), 7));  // not set
+  EXPECT_FALSE(WinSetHook(hab, NULLHANDLE, 5, asPfn(inputA), 7));              // no such hook type
+  EXPECT_FALSE(WinSetHook(hab, NULLHANDLE, HK_INPUT, nullptr, 7));
+  EXPECT_FALSE(WinSetHook(hab, 0x4444, HK_INPUT, asPfn(inputA), 7));  // no such queue
+  headless::injectGlobalInput(key(1));                                 // no hook: no feed
+  EXPECT_TRUE(g_calls.empty());
+
+  ASSERT_TRUE(WinSetHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputA), 7));
+  ASSERT_TRUE(WinSetHook(hab, hmq, HK_PREACCEL, asPfn(preAccel), 7));
+  ASSERT_TRUE(WinSetHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputA), 7));  // already set: still one
+  headless::injectGlobalInput(key(2));
+  EXPECT_EQ(g_calls.size(), 2u);
+  EXPECT_FALSE(WinReleaseHook(hab, NULLHANDLE, HK_PREACCEL, asPfn(preAccel), 7));  // set on the queue
+  EXPECT_TRUE(WinReleaseHook(hab, hmq, HK_PREACCEL, asPfn(preAccel), 7));
+  EXPECT_TRUE(WinReleaseHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputA), 7));
+  EXPECT_FALSE(WinReleaseHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputA), 7));
+  g_calls.clear();
+  headless::injectGlobalInput(key(3));
+  EXPECT_TRUE(g_calls.empty());
+}
+
+}  // namespace
+}  // namespace pmtest
