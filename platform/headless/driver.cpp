@@ -1,8 +1,10 @@
 // The headless driver's table: virtual clock, fixed text metrics, top-level windows kept as
 // state, and the simulated desktop behind the switch list and foreign windows.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "headless/headless_state.h"
@@ -116,7 +118,9 @@ cairo_t* beginPaint(HWND hwnd) {
   int width = std::max(1, static_cast<int>(ts.cx - l - r));
   int height = std::max(1, static_cast<int>(ts.cy - t - b));
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  return cairo_create(surface);
+  cairo_t* cr = cairo_create(surface);
+  cairo_surface_destroy(surface);  // the context holds it now
+  return cr;
 }
 
 void endPaint(HWND hwnd, cairo_t* cr) {
@@ -393,7 +397,19 @@ void updateScreenState(Screen& s) { s.state.state = s.visible ? s.mode : ShowSta
 
 namespace headless {
 
-void install() { pmx::setDriver(&detail::table()); }
+void install() {
+  pmx::setDriver(&detail::table());
+  // Text goes through cairo's toy font API, whose font caches and the fontconfig set-up behind
+  // them would otherwise stay allocated at exit and read as leaks under the sanitizers.
+  // fontconfig is cairo's to load; its clean-up is looked up rather than linked.
+  static bool once = [] {
+    return std::atexit([] {
+      cairo_debug_reset_static_data();
+      if (auto fcFini = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "FcFini"))) fcFini();
+    }) == 0;
+  }();
+  (void)once;
+}
 
 void setScreenSize(LONG cx, LONG cy) {
   detail::state().screenCx = cx;
