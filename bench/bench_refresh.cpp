@@ -38,6 +38,7 @@ void resizeSwitchList(Session& s, size_t entries) {
   while (s.windows.size() + 1 > entries) {
     headless::desktop().closeWindow(s.windows.front());
     s.windows.pop_front();
+    if (s.windows.size() % 50 == 0) s.porlen.tick();  // shrink in steps the program keeps up with
   }
   while (s.windows.size() + 1 < entries) {
     s.windows.push_back(headless::desktop().openWindow("Session window " + std::to_string(s.opened), 5000 + s.opened));
@@ -79,8 +80,13 @@ void refreshTick(benchmark::State& state, bool withChurn) {
 void BM_RefreshTickSteady(benchmark::State& state) { refreshTick(state, false); }
 void BM_RefreshTickChurn(benchmark::State& state) { refreshTick(state, true); }
 
-BENCHMARK(BM_RefreshTickSteady)->Arg(10)->Arg(100)->Arg(999)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RefreshTickChurn)->Arg(10)->Arg(100)->Arg(999)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Registered smallest list first, so that the one program's list only grows from run to run.
+BENCHMARK(BM_RefreshTickSteady)->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshTickChurn)->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshTickSteady)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshTickChurn)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshTickSteady)->Arg(999)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshTickChurn)->Arg(999)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

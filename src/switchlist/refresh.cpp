@@ -2,6 +2,7 @@
 // window, titles are copied in place, and new windows are appended in switch-list order.
 #include "switchlist/refresh.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "app/app_state.h"
@@ -60,6 +61,31 @@ static void removeSessionRecord(SessionRecord* record) {
   WinSendMsg(hwndContainer, CM_REMOVERECORD, MPFROMP(&removed), MPFROM2SHORT(1, CMA_FREE));
 }
 
+// Pass 2: an entry whose window has no record gets one at the end. The windows of the records
+// are gathered once, so that the scan for each entry runs over memory rather than messages;
+// records inserted here join them.
+static void insertNewWindows(PSWBLOCK block, ULONG entries, BOOL* changed) {
+  ULONG recordCount = 0;
+  for (SessionRecord* r = firstSessionRecord(hwndContainer); r != NULL; r = nextSessionRecord(hwndContainer, r)) {
+    recordCount++;
+  }
+  HWND* windows = (HWND*)malloc((recordCount + entries) * sizeof(HWND));
+  if (windows == NULL) return;  // the next refresh tries again
+  ULONG windowCount = 0;
+  for (SessionRecord* r = firstSessionRecord(hwndContainer); r != NULL; r = nextSessionRecord(hwndContainer, r)) {
+    windows[windowCount++] = r->window;
+  }
+  for (ULONG i = 0; i < entries; i++) {
+    const SWENTRY* entry = &block->aswentry[i];
+    BOOL listed = FALSE;
+    for (ULONG k = 0; k < windowCount && !listed; k++) listed = windows[k] == entry->swctl.hwnd;
+    if (listed) continue;
+    if (insertSessionRecord(hwndContainer, entry)) windows[windowCount++] = entry->swctl.hwnd;
+    *changed = TRUE;  // also when the entry got no record
+  }
+  free(windows);
+}
+
 BOOL refreshSessionRecords() {
   ULONG previousCount = currentSnapshot.count;
   releaseSnapshot(currentSnapshot);
@@ -84,14 +110,7 @@ BOOL refreshSessionRecords() {
     record = firstSessionRecord(hwndContainer);
   }
 
-  if (firstSessionRecord(hwndContainer) != NULL) {
-    for (ULONG i = 0; i < entries; i++) {
-      const SWENTRY* entry = &block->aswentry[i];
-      if (findRecordOfWindow(entry->swctl.hwnd, FALSE, 0) != NULL) continue;
-      insertSessionRecord(hwndContainer, entry);
-      changed = TRUE;
-    }
-  }
+  if (firstSessionRecord(hwndContainer) != NULL) insertNewWindows(block, entries, &changed);
 
   if (changed) invalidateAllRecords(hwndContainer);
   return TRUE;
