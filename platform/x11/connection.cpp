@@ -37,6 +37,7 @@ std::function<void()> gAfterLate;
 std::function<void(const char*)> gDisplayLost;
 std::deque<xcb_generic_event_t*> gLateQueue;  // read and handled early, not yet late
 bool gLostReported = false;
+uint64_t gEventsRead = 0;
 std::string gLostMessage;
 
 int64_t monotonicMs() {
@@ -193,6 +194,7 @@ bool checkConnection() {
 // Takes one event that was read: errors are judged here; others go to the early handler and
 // wait for the late one.
 static void take(xcb_generic_event_t* event) {
+  ++gEventsRead;
   if ((event->response_type & 0x7f) == 0) {
     handleError(reinterpret_cast<xcb_generic_error_t*>(event));
     free(event);
@@ -201,6 +203,8 @@ static void take(xcb_generic_event_t* event) {
   if (gEarly) gEarly(event);
   gLateQueue.push_back(event);
 }
+
+uint64_t eventsRead() { return gEventsRead; }
 
 bool pumpEvents() {
   if (!gDisplay.c || gDisplay.lost) return false;
@@ -322,8 +326,9 @@ bool openDisplay() {
           uint16_t(XCB_WINDOW_CLASS_INPUT_ONLY), xcb_visualid_t(XCB_COPY_FROM_PARENT),
           uint32_t(XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK),
           static_cast<const void*>(helperValues));
+  // Pointer motion over the bare desktop tells that a pointer position read earlier is old.
   const uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
-                            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+                            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_POINTER_MOTION;
   request(xcb_change_window_attributes, c, gDisplay.root, uint32_t(XCB_CW_EVENT_MASK),
           static_cast<const void*>(&rootMask));
   xcb_flush(c);

@@ -74,6 +74,9 @@ void setEventHandlers(std::function<void(const xcb_generic_event_t*)> early,
                       std::function<void()> afterLate);
 // Reads what the server has sent, without blocking; true if anything came.
 bool pumpEvents();
+// How many events have been read since the display opened: what was read from the server
+// stays true until this changes (the pointer position, for one).
+uint64_t eventsRead();
 // Waits until an event arrives or `timeoutMs` passes (-1: no limit), then hands every event
 // read so far to the late handler.
 void waitForEvents(int timeoutMs);

@@ -9,6 +9,7 @@
 #include "connection.h"
 #include "keyboard.h"
 #include "own_windows.h"
+#include "x11_driver.h"
 
 namespace pmx::x11 {
 namespace {
@@ -43,18 +44,8 @@ ULONG nowMs() {
   return ULONG(int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
 }
 
-POINTL pointerOnDesktop() {
-  Display& d = display();
-  POINTL p{0, 0};
-  xcb_query_pointer_reply_t* reply =
-      xcb_query_pointer_reply(d.c, request(xcb_query_pointer, d.c, d.root), nullptr);
-  if (reply) {
-    p.x = reply->root_x;
-    p.y = d.screenHeight - 1 - reply->root_y;
-  }
-  free(reply);
-  return p;
-}
+// The driver's own answer, read once per batch of events.
+POINTL pointerOnDesktop() { return pmx::x11Driver().pointerPos(); }
 
 void feed(ULONG msg, MPARAM mp1, MPARAM mp2, POINTL at) {
   QMSG q{};

@@ -125,14 +125,14 @@ void requestFrameExtents(OwnWindow& w) {
   if (!w.managed || !ewmhManager() || !managerSupports(d.atoms._NET_REQUEST_FRAME_EXTENTS)) return;
   sendToManager(w.window, d.atoms._NET_REQUEST_FRAME_EXTENTS, {0, 0, 0, 0, 0});
   const xcb_window_t window = w.window;
-  const bool answered = waitForEvent(
+  // The extents are read when the event is handled (ownTrackEvent); without an answer they stay 0.
+  waitForEvent(
       [&](const xcb_generic_event_t* event) {
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
         auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         return e->window == window && e->atom == d.atoms._NET_FRAME_EXTENTS;
       },
       1000);
-  if (answered) readFrameExtents(w);
 }
 
 void readNetState(OwnWindow& w) {
@@ -293,8 +293,10 @@ void ownDestroy(HWND hwnd) {
 }
 
 void ownPlace(HWND hwnd, const Placement& p) {
+  if (!connected()) return;
+  pumpEvents();  // act on the window's present state
   OwnWindow* w = ownByHwnd(hwnd);
-  if (!w || !connected()) return;
+  if (!w) return;
   Display& d = display();
   const Atoms& a = d.atoms;
   if (p.fl & (SWP_SIZE | SWP_MOVE)) {
@@ -408,39 +410,39 @@ void ownFrameExtents(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom
   if (bottom) *bottom = w ? w->bottom : 0;
 }
 
-bool ownHandleEvent(const xcb_generic_event_t* event) {
+void ownTrackEvent(const xcb_generic_event_t* event) {
   const Atoms& a = display().atoms;
   switch (event->response_type & 0x7f) {
     case XCB_CONFIGURE_NOTIFY: {
       auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
       OwnWindow* w = ownByX(e->window);
-      if (!w || e->event != e->window) return false;
+      if (!w || e->event != e->window) return;
       w->clientW = e->width;
       w->clientH = e->height;
       w->geometryStale = w->reportDue = true;
       paintResize(*w);
-      return true;
+      return;
     }
     case XCB_MAP_NOTIFY: {
       auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
       OwnWindow* w = ownByX(e->window);
-      if (!w || e->event != e->window) return false;
+      if (!w || e->event != e->window) return;
       w->mapped = true;
       w->geometryStale = w->reportDue = true;
-      return true;
+      return;
     }
     case XCB_UNMAP_NOTIFY: {
       auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
       OwnWindow* w = ownByX(e->window);
-      if (!w || e->event != e->window) return false;
+      if (!w || e->event != e->window) return;
       w->mapped = false;
       w->reportDue = true;
-      return true;
+      return;
     }
     case XCB_PROPERTY_NOTIFY: {
       auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
       OwnWindow* w = ownByX(e->window);
-      if (!w) return false;
+      if (!w) return;
       if (e->atom == a._NET_FRAME_EXTENTS) {
         const LONG oldLeft = w->left, oldTop = w->top;
         readFrameExtents(*w);
@@ -452,8 +454,16 @@ bool ownHandleEvent(const xcb_generic_event_t* event) {
         readNetState(*w);
         w->reportDue = true;
       }
-      return false;  // the desktop follows its name and state too
+      return;
     }
+    default:
+      return;
+  }
+}
+
+bool ownHandleEvent(const xcb_generic_event_t* event) {
+  const Atoms& a = display().atoms;
+  switch (event->response_type & 0x7f) {
     case XCB_CLIENT_MESSAGE: {
       auto* e = reinterpret_cast<const xcb_client_message_event_t*>(event);
       OwnWindow* w = ownByX(e->window);

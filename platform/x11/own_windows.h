@@ -47,7 +47,11 @@ void ownSetIcon(HWND hwnd, HPOINTER icon);
 void ownActivate(HWND hwnd);
 void ownFrameExtents(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom);
 
-// Structure, property, focus and client-message events of own windows; false for others.
+// Structure and property events of own windows, as soon as they are read: the driver's picture
+// of its windows stays current (no call into the core).
+void ownTrackEvent(const xcb_generic_event_t* event);
+// Focus and client-message events of own windows, from wait(): these reach the core. False for
+// other events.
 bool ownHandleEvent(const xcb_generic_event_t* event);
 // After a batch of events: reports geometry and state changes to the core.
 void ownReportChanges();

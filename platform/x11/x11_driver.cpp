@@ -19,8 +19,21 @@ namespace {
 
 using namespace pmx::x11;
 
+// The pointer is read from the server at most once per batch of events: the core asks for it
+// with every message it posts (a timer tick too), and an idle tick must cost no round trip.
+// Any event (motion over the desktop or our windows, raw motion while the input feed is on,
+// clicks) makes the next call read it again.
+struct PointerCache {
+  bool known = false;
+  uint64_t events = 0;
+  POINTL at{0, 0};
+} gPointer;
+
 // Events: the desktop's caches follow at once; the core hears of the rest from wait().
-void earlyEvent(const xcb_generic_event_t* event) { desktopHandleEvent(event); }
+void earlyEvent(const xcb_generic_event_t* event) {
+  desktopHandleEvent(event);
+  ownTrackEvent(event);
+}
 
 void lateEvent(const xcb_generic_event_t* event) {
   if (keyboardHandleEvent(event)) return;
@@ -54,6 +67,7 @@ bool open() {
 }
 
 void close() {
+  gPointer = PointerCache{};
   setGlobalInputFeed(false);
   ownCloseAll();
   globalInputClose();
@@ -84,8 +98,11 @@ SIZEL screenSize() {
   return {display().screenWidth, display().screenHeight};
 }
 
+
 POINTL pointerPos() {
   if (!connected()) return {0, 0};
+  pumpEvents();
+  if (gPointer.known && gPointer.events == eventsRead()) return gPointer.at;
   Display& d = display();
   xcb_generic_error_t* error = nullptr;
   xcb_query_pointer_reply_t* reply =
@@ -95,6 +112,7 @@ POINTL pointerPos() {
     // The platform counts y upwards from the bottom row.
     p.x = reply->root_x;
     p.y = d.screenHeight - 1 - reply->root_y;
+    gPointer = {true, eventsRead(), p};
   }
   if (error) handleError(error);
   free(reply);
@@ -156,5 +174,10 @@ uint64_t x11RequestCount() { return x11::requestCount(); }
 uint64_t x11ExpectedErrorCount() { return x11::expectedErrorCount(); }
 uint64_t x11LoggedErrorCount() { return x11::loggedErrorCount(); }
 const uint32_t* x11ForeignIconPixels(HWND hwnd) { return x11::foreignIconPixels(hwnd); }
+
+uint32_t x11WindowOf(HWND hwnd) {
+  const x11::OwnWindow* w = x11::ownByHwnd(hwnd);
+  return w ? w->window : 0;
+}
 
 }  // namespace pmx

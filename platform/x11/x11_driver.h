@@ -22,4 +22,7 @@ uint64_t x11LoggedErrorCount();
 // The 40 x 40 premultiplied ARGB pixels of a foreign window's icon, or null.
 const uint32_t* x11ForeignIconPixels(HWND hwnd);
 
+// The X window that shows one of the core's top-level windows, or 0.
+uint32_t x11WindowOf(HWND hwnd);
+
 }  // namespace pmx

@@ -105,6 +105,34 @@ xcb_window_t Probe::inputFocus() {
   return w;
 }
 
+bool Probe::geometry(xcb_window_t window, int* x, int* y, int* width, int* height) {
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr);
+  xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+      c_, xcb_translate_coordinates(c_, window, root_, 0, 0), nullptr);
+  const bool ok = g && t;
+  if (ok) {
+    *x = t->dst_x;
+    *y = t->dst_y;
+    *width = g->width;
+    *height = g->height;
+  }
+  free(g);
+  free(t);
+  return ok;
+}
+
+uint32_t Probe::pixel(xcb_window_t window, int x, int y) {
+  xcb_get_image_reply_t* r = xcb_get_image_reply(
+      c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), int16_t(y), 1, 1, ~0u), nullptr);
+  uint32_t value = 0xFF000000;
+  if (r && xcb_get_image_data_length(r) >= 4) {
+    const uint8_t* p = xcb_get_image_data(r);
+    value = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;  // 32 bpp, LSB first
+  }
+  free(r);
+  return value;
+}
+
 void Probe::sendToManager(xcb_window_t window, const char* type, std::array<uint32_t, 5> data) {
   xcb_client_message_event_t e{};
   e.response_type = XCB_CLIENT_MESSAGE;

@@ -35,6 +35,10 @@ class Probe {
   std::vector<xcb_window_t> stackingList();  // bottom to top
   uint32_t currentDesktop();
   xcb_window_t inputFocus();
+  // A window's position on the screen (top-left origin) and size; false if it is gone.
+  bool geometry(xcb_window_t window, int* x, int* y, int* width, int* height);
+  // One pel of a window as 0xRRGGBB, or 0xFF000000 when it cannot be read.
+  uint32_t pixel(xcb_window_t window, int x, int y);
 
   // A client message to the window manager (to the root), as a pager sends it.
   void sendToManager(xcb_window_t window, const char* type, std::array<uint32_t, 5> data);

@@ -1,0 +1,40 @@
+// The core running on the X11 driver on a private display: a frame with a client that records
+// what reaches it and paints itself red.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pm/pm.h"
+#include "probe.h"
+#include "x11_driver.h"
+#include "x_session.h"
+
+struct ClientLog {
+  std::vector<QMSG> messages;  // WM_CHAR, mouse and WM_CLOSE, in order
+  int paints = 0;
+  double red = 1, green = 0, blue = 0;  // what WM_PAINT fills the client with
+};
+ClientLog& clientLog();
+
+class CoreOnX11Test : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A frame with the test client, placed at (x, y) with outer size cx x cy and shown.
+  HWND createFrame(const char* title, LONG x, LONG y, LONG cx, LONG cy, ULONG fcf, HWND* client);
+  // Runs the message loop (and painting) until `condition` holds; false after `timeoutMs`.
+  bool runUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+  // Runs a command such as xdotool against the display and waits for it.
+  static bool run(const std::string& program, const std::vector<std::string>& args);
+  bool messageSeen(ULONG msg) const;
+
+  xtest::XSession session_;
+  HAB hab_ = NULLHANDLE;
+  HMQ hmq_ = NULLHANDLE;
+  std::vector<HWND> frames_;
+};

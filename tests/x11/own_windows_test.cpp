@@ -1,0 +1,359 @@
+// The core's own windows on the display: properties, placement, states, painting, input, the
+// global input feed, and the loss of the display.
+#include <cairo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core_fixture.h"
+#include "test_client.h"
+
+namespace {
+
+constexpr ULONG kFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_TASKLIST;
+
+struct Extents {
+  LONG left = 0, right = 0, top = 0, bottom = 0;
+};
+
+Extents extentsOf(HWND frame) {
+  Extents e;
+  pmx::driver().frameExtents(frame, &e.left, &e.right, &e.top, &e.bottom);
+  return e;
+}
+
+bool sameRect(HWND frame, LONG x, LONG y, LONG cx, LONG cy) {
+  SWP swp{};
+  WinQueryWindowPos(frame, &swp);
+  return swp.x == x && swp.y == y && swp.cx == cx && swp.cy == cy;
+}
+
+std::string describe(HWND frame) {
+  SWP swp{};
+  WinQueryWindowPos(frame, &swp);
+  return "(" + std::to_string(swp.x) + ", " + std::to_string(swp.y) + ") " + std::to_string(swp.cx) +
+         " x " + std::to_string(swp.cy);
+}
+
+}  // namespace
+
+TEST_F(CoreOnX11Test, FrameIsAManagedWindowWithItsProperties) {
+  HWND client = NULLHANDLE;
+  const HWND frame = createFrame("Porlen – list", 100, 100, 400, 300, kFrameFlags, &client);
+  ASSERT_NE(frame, NULLHANDLE);
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  ASSERT_NE(window, 0u);
+  xtest::Probe p;
+  ASSERT_TRUE(p.waitUntil([&] {
+    const auto list = p.clientList();
+    return std::find(list.begin(), list.end(), window) != list.end() && p.wmState(window) == 1;
+  }));
+  EXPECT_EQ(p.bytes(window, "_NET_WM_NAME"), "Porlen – list");
+  EXPECT_EQ(p.bytes(window, "WM_NAME"), "Porlen \x3f list") << "Latin-1 has no en dash";
+  EXPECT_EQ(p.bytes(window, "WM_CLASS"), std::string("porlen\0Porlen\0", 14));
+  EXPECT_EQ(p.longs(window, "_NET_WM_PID"), std::vector<uint32_t>{uint32_t(getpid())});
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  EXPECT_EQ(p.bytes(window, "WM_CLIENT_MACHINE"), host);
+  const auto protocols = p.longs(window, "WM_PROTOCOLS");
+  EXPECT_NE(std::find(protocols.begin(), protocols.end(), p.atom("WM_DELETE_WINDOW")), protocols.end());
+  EXPECT_EQ(p.longs(window, "_NET_WM_WINDOW_TYPE"), std::vector<uint32_t>{p.atom("_NET_WM_WINDOW_TYPE_NORMAL")});
+
+  // In the switch list under its own handle, with its title; a frame without FCF_TASKLIST is not.
+  const HWND quiet = createFrame("not listed", 50, 50, 200, 150, FCF_TITLEBAR, nullptr);
+  ASSERT_TRUE(p.waitUntil([&] { return p.clientList().size() == 2; }));
+  EXPECT_TRUE(p.hasState(pmx::x11WindowOf(quiet), "_NET_WM_STATE_SKIP_TASKBAR"));
+  std::vector<SWENTRY> entries;
+  EXPECT_TRUE(runUntil([&] {
+    entries.resize(8);
+    entries.resize(pmx::driver().querySwitchList(entries.data(), 8));
+    return entries.size() == 1 && entries[0].swctl.hwnd == frame;
+  }));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_STREQ(entries[0].swctl.szSwtitle, "Porlen – list");
+  EXPECT_EQ(entries[0].swctl.idProcess, PID(getpid()));
+  EXPECT_FALSE(pmx::driver().isForeignWindow(HWND(window))) << "our own X window is not foreign";
+}
+
+TEST_F(CoreOnX11Test, PlacementIsInBottomLeftCoordinatesWithTheOuterSize) {
+  HWND client = NULLHANDLE;
+  const HWND frame = createFrame("placed", 100, 100, 400, 300, kFrameFlags, &client);
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  xtest::Probe p;
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 1; }));
+  const Extents e = extentsOf(frame);
+  EXPECT_GT(e.top, 0) << "openbox decorates the frame";
+  const auto netExtents = p.longs(window, "_NET_FRAME_EXTENTS");
+  ASSERT_EQ(netExtents.size(), 4u);
+  EXPECT_EQ(netExtents, (std::vector<uint32_t>{uint32_t(e.left), uint32_t(e.right), uint32_t(e.top),
+                                                uint32_t(e.bottom)}));
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(p.waitUntil([&] {
+    return p.geometry(window, &x, &y, &w, &h) && x == 100 + e.left && w == 400 - e.left - e.right;
+  }));
+  EXPECT_EQ(h, 300 - e.top - e.bottom);
+  // The frame's bottom edge is 100 pels above the screen's bottom.
+  EXPECT_EQ(y + h + e.bottom, 768 - 100);
+  EXPECT_EQ(y - e.top, 768 - 100 - 300);
+  // The client fills the inside of the frame.
+  SWP swp{};
+  WinQueryWindowPos(client, &swp);
+  EXPECT_EQ(swp.cx, w);
+  EXPECT_EQ(swp.cy, h);
+
+  // The user (here: a pager) moves and resizes the window; the core hears of it. With
+  // north-west gravity the frame's top-left corner goes to (200, 150).
+  p.sendToManager(window, "_NET_MOVERESIZE_WINDOW",
+                  {uint32_t(XCB_GRAVITY_NORTH_WEST) | (0xF << 8), 200, 150, 320, 200});
+  const LONG cx = 320 + e.left + e.right, cy = 200 + e.top + e.bottom;
+  EXPECT_TRUE(runUntil([&] { return sameRect(frame, 200, 768 - 150 - cy, cx, cy); }))
+      << "WinQueryWindowPos follows what the window manager did: " << describe(frame);
+  WinQueryWindowPos(client, &swp);
+  EXPECT_EQ(swp.cx, 320);
+  EXPECT_EQ(swp.cy, 200);
+}
+
+TEST_F(CoreOnX11Test, MinimiseRestoreAndTheManagersOwnChanges) {
+  const HWND frame = createFrame("states", 100, 100, 400, 300, kFrameFlags, nullptr);
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  xtest::Probe p;
+  p.watch(window);
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 1; }));
+
+  WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_MINIMIZE);
+  EXPECT_TRUE(p.waitUntil([&] { return p.wmState(window) == 3; }));
+  WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE);
+  EXPECT_TRUE(p.waitUntil([&] { return p.wmState(window) == 1; }));
+  WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_MAXIMIZE);
+  EXPECT_TRUE(p.waitUntil([&] {
+    return p.hasState(window, "_NET_WM_STATE_MAXIMIZED_VERT") && p.hasState(window, "_NET_WM_STATE_MAXIMIZED_HORZ");
+  }));
+  EXPECT_TRUE(runUntil([&] {
+    SWP swp{};
+    WinQueryWindowPos(frame, &swp);
+    return (swp.fl & SWP_MAXIMIZE) && swp.cx == 1024;
+  }));
+
+  // The window manager iconifies it (as its minimise button does): the core learns it.
+  p.sendToManager(window, "WM_CHANGE_STATE", {3, 0, 0, 0, 0});
+  EXPECT_TRUE(runUntil([&] {
+    SWP swp{};
+    WinQueryWindowPos(frame, &swp);
+    return (swp.fl & SWP_MINIMIZE) != 0;
+  }));
+  // Hidden by the core: withdrawn from the desktop.
+  WinShowWindow(frame, FALSE);
+  EXPECT_TRUE(p.waitUntil([&] {
+    const auto list = p.clientList();
+    return std::find(list.begin(), list.end(), window) == list.end();
+  }));
+}
+
+TEST_F(CoreOnX11Test, TheCloseButtonSendsWmClose) {
+  const HWND frame = createFrame("close me", 100, 100, 400, 300, kFrameFlags, nullptr);
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  xtest::Probe p;
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 1; }));
+  p.sendToManager(window, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0});  // what the close button does
+  EXPECT_TRUE(runUntil([&] { return messageSeen(WM_CLOSE); }));
+  EXPECT_TRUE(WinIsWindow(hab_, frame)) << "the program decides; the window is still there";
+}
+
+TEST_F(CoreOnX11Test, PaintingShowsAndExposeCopiesWithoutRepainting) {
+  const HWND frame = createFrame("paint", 100, 100, 400, 300, kFrameFlags, nullptr);
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  xtest::Probe p;
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 1; }));
+  ASSERT_TRUE(runUntil([&] { return clientLog().paints > 0 && p.pixel(window, 50, 50) == 0xFF0000; }));
+  EXPECT_EQ(p.pixel(window, 0, 0), 0xFF0000u);
+
+  // Cover the window and uncover it: the display asks for it again, the core does not paint.
+  const int paints = clientLog().paints;
+  const xcb_window_t cover = p.createWindow(true);
+  int x, y, w, h;
+  ASSERT_TRUE(p.geometry(window, &x, &y, &w, &h));
+  const uint32_t values[] = {uint32_t(x), uint32_t(y), uint32_t(w), uint32_t(h)};
+  xcb_configure_window(p.connection(), cover,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
+  p.destroyWindow(cover);
+  EXPECT_TRUE(runUntil([&] { return p.pixel(window, w / 2, h / 2) == 0xFF0000; }));
+  EXPECT_EQ(clientLog().paints, paints);
+
+  // A repaint the program asks for shows the new colour.
+  clientLog().red = 0;
+  clientLog().blue = 1;
+  WinInvalidateRect(frame, nullptr, TRUE);
+  EXPECT_TRUE(runUntil([&] { return p.pixel(window, 50, 50) == 0x0000FF; }));
+}
+
+TEST_F(CoreOnX11Test, TextIsMeasuredAndDrawnWithASansFont) {
+  const pmx::TextExtent empty = pmx::driver().measureText("");
+  const pmx::TextExtent one = pmx::driver().measureText("W");
+  const pmx::TextExtent two = pmx::driver().measureText("WW");
+  EXPECT_EQ(empty.width, 0);
+  EXPECT_GT(one.width, 3);
+  EXPECT_GT(two.width, one.width);
+  EXPECT_GE(one.height, 10);
+  EXPECT_LE(one.height, 20);
+  EXPECT_GT(one.ascent, 0);
+  EXPECT_LT(one.ascent, one.height);
+  EXPECT_EQ(pmx::driver().measureText("é").height, one.height);
+
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 60, 20);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  pmx::driver().drawText(cr, 0, 0, "Wg");
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  int dark = 0;
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (data[y * cairo_image_surface_get_stride(s) + x * 4 + 1] < 128) {
+        ++dark;
+        EXPECT_LT(x, one.width * 3) << "ink stays within the measured width";
+      }
+  EXPECT_GT(dark, 10);
+  cairo_surface_destroy(s);
+}
+
+TEST_F(CoreOnX11Test, KeysAndButtonsReachTheClient) {
+  HWND client = NULLHANDLE;
+  const HWND frame = createFrame("input", 100, 100, 400, 300, kFrameFlags, &client);
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  xtest::Probe p;
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 1; }));
+  ASSERT_TRUE(runUntil([&] { return p.inputFocus() == window && WinQueryFocus(HWND_DESKTOP) == client; }));
+
+  ASSERT_TRUE(run("xdotool", {"key", "a", "shift+Tab", "F5"}));
+  ASSERT_TRUE(runUntil([&] {
+    return std::count_if(clientLog().messages.begin(), clientLog().messages.end(),
+                         [](const QMSG& q) { return q.msg == WM_CHAR; }) >= 8;
+  }));
+  std::vector<QMSG> downs;
+  for (const QMSG& q : clientLog().messages)
+    if (q.msg == WM_CHAR && !(SHORT1FROMMP(q.mp1) & KC_KEYUP)) downs.push_back(q);
+  ASSERT_GE(downs.size(), 4u);  // a, shift, tab, F5
+  const ULONG aFlags = SHORT1FROMMP(downs[0].mp1);
+  EXPECT_TRUE(aFlags & KC_CHAR);
+  EXPECT_TRUE(aFlags & KC_SCANCODE);
+  EXPECT_EQ(SHORT1FROMMP(downs[0].mp2), 'a');
+  EXPECT_EQ(CHAR4FROMMP(downs[0].mp1), 38 - 8) << "scan code: X key code less 8";
+  const QMSG& tab = downs[2];
+  EXPECT_EQ(SHORT2FROMMP(tab.mp2), VK_BACKTAB);
+  EXPECT_TRUE(SHORT1FROMMP(tab.mp1) & KC_SHIFT);
+  EXPECT_TRUE(SHORT1FROMMP(tab.mp1) & KC_VIRTUALKEY);
+  EXPECT_EQ(SHORT2FROMMP(downs[3].mp2), VK_F5);
+
+  // A click 10 pels right of and 20 below the client's top-left corner; then a double click.
+  int x, y, w, h;
+  ASSERT_TRUE(p.geometry(window, &x, &y, &w, &h));
+  clientLog().messages.clear();
+  ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(x + 10), std::to_string(y + 20), "click", "1"}));
+  ASSERT_TRUE(runUntil([&] { return messageSeen(WM_BUTTON1UP); }));
+  const auto down = std::find_if(clientLog().messages.begin(), clientLog().messages.end(),
+                                 [](const QMSG& q) { return q.msg == WM_BUTTON1DOWN; });
+  ASSERT_NE(down, clientLog().messages.end());
+  EXPECT_EQ(SHORT1FROMMP(down->mp1), 10);
+  EXPECT_EQ(SHORT2FROMMP(down->mp1), h - 1 - 20) << "client coordinates count up from the bottom";
+  ASSERT_TRUE(run("xdotool", {"click", "--repeat", "2", "--delay", "50", "1"}));
+  EXPECT_TRUE(runUntil([&] { return messageSeen(WM_BUTTON1DBLCLK); }));
+  ASSERT_TRUE(run("xdotool", {"click", "3"}));
+  EXPECT_TRUE(runUntil([&] { return messageSeen(WM_BUTTON2DOWN); })) << "the right button is button 2";
+}
+
+namespace {
+std::vector<QMSG>& hookLog() {
+  static std::vector<QMSG> log;
+  return log;
+}
+BOOL EXPENTRY recordingInputHook(HAB, PQMSG q, ULONG) {
+  hookLog().push_back(*q);
+  return FALSE;
+}
+// Hooks are registered as the platform's generic procedure type.
+PFN asHook(PFNINPUTHOOK hook) { return reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(hook)); }
+}  // namespace
+
+TEST_F(CoreOnX11Test, TheGlobalInputFeedSeesInputOfOtherPrograms) {
+  hookLog().clear();
+  xtest::TestClient other({"--window", "someone else"});
+  ASSERT_TRUE(other.ready());
+  ASSERT_TRUE(WinSetHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
+  ASSERT_TRUE(run("xdotool", {"windowactivate", "--sync", std::to_string(other.windows()[0]), "key", "b"}));
+  // Motion of the device (XTest), not a warp: warps make no raw events, as with a real mouse.
+  ASSERT_TRUE(run("xdotool", {"mousemove", "1000", "10", "mousemove_relative", "--", "100", "-100"}));
+  auto seen = [](ULONG msg) {
+    return std::find_if(hookLog().begin(), hookLog().end(), [msg](const QMSG& q) { return q.msg == msg; }) !=
+           hookLog().end();
+  };
+  ASSERT_TRUE(runUntil([&] { return seen(WM_CHAR) && seen(WM_MOUSEMOVE); }));
+  const auto key = std::find_if(hookLog().begin(), hookLog().end(), [](const QMSG& q) { return q.msg == WM_CHAR; });
+  EXPECT_EQ(CHAR4FROMMP(key->mp1), 56 - 8) << "b's X key code is 56";
+  EXPECT_EQ(key->hwnd, NULLHANDLE) << "the keyboard was another program's";
+  EXPECT_TRUE(runUntil([&] {
+    return std::any_of(hookLog().begin(), hookLog().end(), [](const QMSG& q) {
+      return q.msg == WM_MOUSEMOVE && q.ptl.x == 1023 && q.ptl.y == 767;
+    });
+  })) << "the top-right corner, in bottom-left coordinates";
+
+  // Released: nothing more arrives.
+  ASSERT_TRUE(WinReleaseHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
+  hookLog().clear();
+  ASSERT_TRUE(run("xdotool", {"key", "c", "mousemove_relative", "--", "-50", "50"}));
+  runUntil([] { return false; }, 300);
+  EXPECT_TRUE(hookLog().empty());
+}
+
+TEST_F(CoreOnX11Test, IdleTicksSendNoRequests) {
+  const HWND frame = createFrame("idle", 100, 100, 400, 300, kFrameFlags, nullptr);
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  xtest::Probe p;
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 1; }));
+  ASSERT_TRUE(runUntil([&] { return clientLog().paints > 0; }));
+  // The program's tick: a timer whose every WM_TIMER asks for the switch list.
+  ASSERT_NE(WinStartTimer(hab_, NULLHANDLE, 0, 30), 0u);
+  int ticks = 0;
+  auto tick = [&] {
+    QMSG q;
+    while (WinGetMsg(hab_, &q, NULLHANDLE, 0, 0)) {
+      WinDispatchMsg(hab_, &q);
+      if (q.msg == WM_TIMER) {
+        ULONG n = WinQuerySwitchList(hab_, nullptr, 0);
+        (void)n;
+        ++ticks;
+        return;
+      }
+    }
+  };
+  for (int i = 0; i < 20; ++i) tick();  // settle
+  uint64_t before = pmx::x11RequestCount();
+  for (int quiet = 0; quiet < 5 && pmx::x11RequestCount() != before; ++quiet) {
+    before = pmx::x11RequestCount();
+    for (int i = 0; i < 10; ++i) tick();
+  }
+  before = pmx::x11RequestCount();
+  for (int i = 0; i < 10; ++i) tick();
+  EXPECT_EQ(pmx::x11RequestCount(), before) << "ten idle ticks";
+  EXPECT_GE(ticks, 30);
+}
+
+TEST_F(CoreOnX11Test, LosingTheDisplayEndsTheMessageLoop) {
+  createFrame("doomed", 100, 100, 400, 300, kFrameFlags, nullptr);
+  ASSERT_TRUE(runUntil([&] { return clientLog().paints > 0; }));
+  testing::internal::CaptureStderr();
+  session_.stop();  // the X server goes away
+  QMSG q;
+  int messages = 0;
+  while (WinGetMsg(hab_, &q, NULLHANDLE, 0, 0) && messages < 100000) ++messages, WinDispatchMsg(hab_, &q);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_LT(messages, 100000);
+  EXPECT_NE(err.find("lost the connection to the X display"), std::string::npos) << err;
+  // Everything after fails quietly.
+  EXPECT_EQ(WinQuerySwitchList(hab_, nullptr, 0), 0u);
+  EXPECT_EQ(pmx::driver().killProcess(PID(getpid())), ULONG(ERROR_INVALID_PROCID));
+}
