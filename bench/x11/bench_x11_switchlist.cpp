@@ -1,0 +1,96 @@
+// The switch list on a real X server: what one refresh tick costs when nothing changed (time and
+// requests to the server), and what it costs right after a title changed.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "probe.h"
+#include "test_client.h"
+#include "x11/x11_driver.h"
+#include "x_session.h"
+
+namespace {
+
+// One display for the whole run: Xvfb, openbox and a test client with `windows` windows.
+struct Desktop {
+  xtest::XSession session;
+  std::unique_ptr<xtest::TestClient> client;
+  std::string error;
+
+  explicit Desktop(int windows) {
+    if ((error = session.start(true)).empty()) {
+      std::vector<std::string> args;
+      for (int i = 0; i < windows; ++i) args.insert(args.end(), {"--window", "window " + std::to_string(i)});
+      client = std::make_unique<xtest::TestClient>(args);
+      if (!client->ready()) error = "the test client did not start";
+    }
+    if (error.empty() && !pmx::x11Driver().open()) error = "the driver did not open the display";
+    if (!error.empty()) return;
+    // Until the driver lists every window.
+    xtest::Probe probe;
+    probe.waitUntil([&] { return int(probe.clientList().size()) == windows; });
+    const int64_t deadline = pmx::x11Driver().nowMs() + 10000;
+    while (int(pmx::x11Driver().querySwitchList(nullptr, 0)) < windows && pmx::x11Driver().nowMs() < deadline)
+      pmx::x11Driver().wait(deadline);
+  }
+  ~Desktop() {
+    if (error.empty()) pmx::x11Driver().close();
+  }
+};
+
+void BM_IdleRefreshTick(benchmark::State& state) {
+  const int windows = int(state.range(0));
+  Desktop desktop(windows);
+  if (!desktop.error.empty()) {
+    state.SkipWithError(desktop.error.c_str());
+    return;
+  }
+  std::vector<SWENTRY> entries(size_t(windows) + 8);
+  const pmx::Driver& driver = pmx::x11Driver();
+  driver.querySwitchList(entries.data(), ULONG(entries.size()));
+  const uint64_t before = pmx::x11RequestCount();
+  for (auto _ : state) {
+    // What the program does on a tick: the count, then the entries.
+    const ULONG n = driver.querySwitchList(nullptr, 0);
+    benchmark::DoNotOptimize(driver.querySwitchList(entries.data(), n));
+  }
+  state.counters["requests_per_tick"] =
+      benchmark::Counter(double(pmx::x11RequestCount() - before) / double(state.iterations()));
+  state.counters["entries"] = double(driver.querySwitchList(nullptr, 0));
+}
+BENCHMARK(BM_IdleRefreshTick)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshAfterTitleChange(benchmark::State& state) {
+  const int windows = int(state.range(0));
+  Desktop desktop(windows);
+  if (!desktop.error.empty()) {
+    state.SkipWithError(desktop.error.c_str());
+    return;
+  }
+  const pmx::Driver& driver = pmx::x11Driver();
+  std::vector<SWENTRY> entries(size_t(windows) + 8);
+  uint64_t requests = 0;
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string title = "renamed " + std::to_string(round++);
+    desktop.client->command("title 0 " + title);
+    state.ResumeTiming();
+    // Ticks until the new title shows: the change's event, then the one property read.
+    const uint64_t before = pmx::x11RequestCount();
+    for (;;) {
+      driver.querySwitchList(entries.data(), ULONG(entries.size()));
+      if (title == entries[0].swctl.szSwtitle) break;
+      driver.wait(driver.nowMs() + 1000);
+    }
+    requests += pmx::x11RequestCount() - before;
+  }
+  state.counters["requests_per_change"] = benchmark::Counter(double(requests) / double(state.iterations()));
+}
+BENCHMARK(BM_RefreshAfterTitleChange)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
