@@ -281,6 +281,20 @@ TEST_F(Interaction, InvalidWindowsArePaintedWhenTheQueueIsEmpty) {
   EXPECT_FALSE(log().recordsOf(WM_PAINT).empty());  // painted before waiting for the timer
 }
 
+TEST_F(Interaction, OnlyWindowsMeetingTheInvalidRectangleArePaintedAndExposeRepaintsAll) {
+  WinUpdateWindow(frame);
+  log().clear();
+  RECTL farRight{500, 0, 590, 270};  // client coordinates, away from the child
+  WinInvalidateRect(client, &farRight, FALSE);
+  WinUpdateWindow(frame);
+  EXPECT_TRUE(sequenceIs({{"frame", WM_PAINT, W::Sent}, {"client", WM_PAINT, W::Sent}}, {WM_PAINT}));
+  log().clear();
+  headless::runOnProgram([this] { pmx::deliverExpose(frame); });
+  WinUpdateWindow(frame);
+  EXPECT_TRUE(sequenceIs({{"frame", WM_PAINT, W::Sent}, {"client", WM_PAINT, W::Sent}, {"child", WM_PAINT, W::Sent}},
+                         {WM_PAINT}));
+}
+
 RECTL g_childPaintRect;
 MRESULT EXPENTRY redPaint(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_PAINT) {

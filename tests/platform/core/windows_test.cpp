@@ -243,6 +243,7 @@ TEST_F(Windows, ClientFillsTheFrameInsideItsDecorationsAndGetsSizeMessages) {
   HWND frame = makeFrame(&client);
   log().fallback(frame, WinSubclassWindow(frame, loggingProc));
   log().clear();
+  const size_t placementsBefore = headless::topLevel(frame)->placements.size();
   ASSERT_TRUE(WinSetWindowPos(frame, HWND_TOP, 100, 100, 600, 300, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE));
   EXPECT_TRUE(sequenceIs({{"frame", WM_SIZE, W::Sent},
                           {"client", WM_SIZE, W::Sent},
@@ -266,7 +267,7 @@ TEST_F(Windows, ClientFillsTheFrameInsideItsDecorationsAndGetsSizeMessages) {
 
   // The display is told once, after the core has done its part.
   const auto& placements = headless::topLevel(frame)->placements;
-  ASSERT_FALSE(placements.empty());
+  ASSERT_EQ(placements.size(), placementsBefore + 1);
   EXPECT_EQ(placements.back().fl, ULONG(SWP_SIZE | SWP_MOVE | SWP_SHOW));
   EXPECT_EQ(placements.back().cx, 600);
 
