@@ -74,6 +74,30 @@ TEST_F(Actions, TheSelectedEntryIsTheFirstSelectedRecordInView) {
   EXPECT_EQ(found->window, second);
 }
 
+// Of several selected records, the first one in view is the selected entry; the commands on
+// every selected record reach the ones scrolled out of view too.
+TEST_F(Actions, ASelectedRecordScrolledOutOfViewIsPassedOver) {
+  std::vector<HWND> more;
+  for (int i = 0; i < 40; i++) more.push_back(desktop().openWindow("More " + std::to_string(i), 3000 + i));
+  start();
+  select({first, more[30]});
+  porlen.onProgram([]() { WinSendMsg(hwndContainer, CM_SCROLLWINDOW, MPFROMSHORT(CMA_VERTICAL), MPFROMLONG(560)); });
+  SessionRecord* found = nullptr;
+  porlen.onProgram([&]() { found = findSelectedRecord(hwndContainer); });
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->window, more[30]);
+
+  desktop().clearCalls();
+  porlen.choose(IDM_MINIMIZE);
+  EXPECT_EQ(callsOn(first, Op::SetPos).size(), 1u);
+  EXPECT_EQ(callsOn(more[30], Op::SetPos).size(), 1u);
+  desktop().addProcess(2001);
+  desktop().addProcess(3030);
+  porlen.choose(IDM_KILL_PROCESS);
+  ASSERT_EQ(calls(Op::Kill).size(), 1u);
+  EXPECT_EQ(calls(Op::Kill)[0].pid, 3030u);
+}
+
 // A click with the defaults shows the selected entry and keeps the list above it.
 TEST_F(Actions, AClickShowsTheSelectedSession) {
   start();
