@@ -89,6 +89,8 @@ TEST_F(Startup, FindsTheBuiltLibraryAndTracesItsPath) {
   EXPECT_EQ(porlen.output(), "\n<<" + builtBinDirectory() + "/vantrel.dll>>\n");
   EXPECT_NE(hmodHook, NULLHANDLE);
   EXPECT_EQ(hookLibraryMissing, 0u);
+  EXPECT_NE(pfnHookPreAccel, nullptr);
+  EXPECT_NE(pfnHookInPut, nullptr);
   EXPECT_TRUE(headless::messageBoxes().empty());
 }
 
