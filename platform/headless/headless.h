@@ -120,13 +120,17 @@ struct MessageBoxShown {
 // Every message box shown so far, in order.
 const std::vector<MessageBoxShown>& messageBoxes();
 // Queues the answer for the next message box; a box with no queued answer stays open and the
-// program idles inside it until answerMessageBox is called.
+// program idles inside it until answerMessageBox is called. An answer that is not one of the
+// box's buttons is reported on stderr and dropped.
 void scriptMessageBoxAnswer(ULONG mbid);
 // Answers the open (innermost) message box. Returns false if none is open.
 bool answerMessageBox(ULONG mbid);
 bool messageBoxOpen();
 
 // ---- Top-level windows as the headless screen shows them ------------------------------------
+// The simulated window manager does what it is asked, to the pel: a maximise or restore takes
+// the rectangle the core computed. Frames, dialogs and message boxes get a 4-pel border and a
+// 17-pel title bar (extents 4, 4, 21, 4); menus none.
 
 struct TopLevelState {
   HWND hwnd = NULLHANDLE;
@@ -151,6 +155,12 @@ void install();
 // program may start once the last one has ended.
 void startProgram(std::function<int()> main);
 // Runs `work` on the program thread, then lets the program run until it is idle or has ended.
+// With no program thread (none started, or it has ended) the work runs on the caller's thread.
+//
+// A test may also call the core from its own thread without starting a program: waiting then
+// moves the clock to the next timer deadline, and waiting with nothing to wait for (or inside a
+// message box with no scripted answer) fails loudly instead of hanging. So does a program that
+// does not become idle within 20 s of wall time (HEADLESS_WATCHDOG_MS changes the limit).
 void runOnProgram(std::function<void()> work);
 // Advances the virtual clock by `ms`, letting the program handle every timer that falls due,
 // and returns when it is idle at the new time (or has ended).
