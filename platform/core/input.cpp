@@ -237,10 +237,23 @@ void deliverCloseRequest(HWND topLevel) {
 void deliverFocus(HWND topLevel, bool focused) {
   Window* w = window(topLevel);
   if (!w || !w->topLevel) return;
-  if (focused)
-    activate(topLevel, false);
-  else
+  if (!focused) {
     deactivate(topLevel);
+    return;
+  }
+  if (w->style & WS_DISABLED) {
+    // A window kept disabled by a modal window of its own (a message box): the modal one takes
+    // the activation and the display is asked to bring it forward.
+    for (HWND h : state().topLevels) {
+      Window* owned = window(h);
+      if (owned && owned->owner == topLevel && isShowing(owned) && !(owned->style & WS_DISABLED) &&
+          owned->info.kind != TopLevelKind::Menu) {
+        activate(h, true);
+        return;
+      }
+    }
+  }
+  activate(topLevel, false);
 }
 
 bool isOwnWindow(HWND hwnd) { return window(hwnd) != nullptr; }

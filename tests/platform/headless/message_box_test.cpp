@@ -69,6 +69,10 @@ TEST_F(MessageBox, WhileOpenTheProgramKeepsTickingAndItsOwnerIsDisabled) {
 
   headless::advance(900);
   EXPECT_EQ(p().ticks.size(), 3u);
+  // The user clicks the owner's title bar: the box keeps the activation and comes forward.
+  headless::userFocus(p().frame, true);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), box);
+  EXPECT_EQ(headless::desktop().topWindow(), box);
   EXPECT_FALSE(headless::answerMessageBox(MBID_OK));  // not one of its buttons
   EXPECT_TRUE(headless::messageBoxOpen());
   EXPECT_TRUE(headless::answerMessageBox(MBID_CANCEL));
