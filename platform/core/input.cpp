@@ -129,8 +129,10 @@ BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG flFocusChange) {
   Window* w = window(hwndSetFocus);
   if (!w) return FALSE;
   Window* top = topLevelOf(w);
+  // A hidden window is not activated (the display cannot focus it); it gets the focus alone
+  // and is activated when it is shown with SWP_ACTIVATE.
   const bool activateIt = top && top->topLevel && top->info.kind != pmx::TopLevelKind::Menu &&
-                          !(flFocusChange & FC_NOSETACTIVE);
+                          !(flFocusChange & FC_NOSETACTIVE) && isShowing(top);
   if (activateIt) {
     HWND topHwnd = top->hwnd;
     top->lastFocus = hwndSetFocus;

@@ -147,6 +147,22 @@ TEST_F(Interaction, FocusChangeToAnotherFrameDeactivatesActivatesThenMovesTheFoc
   EXPECT_EQ(headless::desktop().topWindow(), frame2);
 }
 
+TEST_F(Interaction, AHiddenFrameGetsTheFocusButIsActivatedOnlyWhenShown) {
+  HWND client2;
+  HWND hidden = makeFrame(&client2);
+  HWND inner = make(client2, "inner", 9);
+  WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+  const std::vector<HWND> zOrder = headless::desktop().zOrder();
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, inner));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), inner);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
+  EXPECT_EQ(headless::desktop().zOrder(), zOrder);  // the display was not asked to activate it
+  WinSetWindowPos(hidden, HWND_TOP, 0, 0, 200, 100, SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), hidden);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), inner);  // where it was put
+  EXPECT_EQ(headless::desktop().topWindow(), hidden);
+}
+
 TEST_F(Interaction, TheDisplaysFocusReportsActivateAndDeactivate) {
   headless::userFocus(frame, false);
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), NULLHANDLE);
