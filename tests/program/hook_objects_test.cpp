@@ -18,6 +18,15 @@ namespace {
 
 class HookObjects : public testing::Test {
  protected:
+  // The names exist once per user: a Porlen running elsewhere on this machine holds them, and
+  // this run could then create none of its own.
+  void SetUp() override {
+    HEV held = NULLHANDLE;
+    if (DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &held) == NO_ERROR) {
+      DosCloseEventSem(held);
+      GTEST_SKIP() << "another process holds the hook library's named objects";
+    }
+  }
   void startWithCorner(USHORT corner, USHORT pause, ULONG keyInCorner) {
     Options stored;
     setDefaultOptions(&stored);
