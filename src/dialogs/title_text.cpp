@@ -47,9 +47,10 @@ void updateTitlePieces() {
     WinSetWindowText(hwndFrame, title);
     return;
   }
-  // The status text ends with the character after the ')'; what follows is the old pieces.
+  // The status text ends with the character after the ')'; what follows is the old pieces. A
+  // title that ends with the ')' itself gets its pieces right behind it.
   size_t end = (size_t)(close - title) + 2;
-  if (end > TITLE_BUFFER_SIZE - 1) end = TITLE_BUFFER_SIZE - 1;
+  if (end > strlen(title)) end = strlen(title);
   memset(title + end, 0, TITLE_BUFFER_SIZE - end);
 
   for (int slot = 0; slot < TITLE_SLOTS; slot++) {

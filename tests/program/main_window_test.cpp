@@ -259,6 +259,19 @@ TEST_F(MainWindow, TitlePiecesLeaveATitleWithoutParenthesisAlone) {
     updateTitlePieces();
   });
   EXPECT_EQ(porlen.title(), std::string(96, 'x') + ")");
+  // A title that ends with its ')' gets the pieces right behind it; older pieces are replaced.
+  options.titleLayout[1] = TitleNone;
+  porlen.onProgram([]() {
+    WinSetWindowText(hwndFrame, "(a) old pieces");
+    updateTitlePieces();
+  });
+  EXPECT_EQ(porlen.title().substr(0, 4), "(a) ");
+  EXPECT_EQ(porlen.title().size(), 4u + 7u);  // " HH:MM." behind "(a)" and the character after it
+  porlen.onProgram([]() {
+    WinSetWindowText(hwndFrame, "(b)");
+    updateTitlePieces();
+  });
+  EXPECT_EQ(porlen.title().size(), 3u + 7u);
 }
 
 }  // namespace
