@@ -153,6 +153,13 @@ void readNetState(OwnWindow& w) {
 
 bool iconic(const OwnWindow& w) { return w.wmState == kIconicState || w.hidden; }
 
+// Grabs (a manager's key bindings) and moves inside the window are not focus changes.
+bool realFocusChange(const xcb_focus_in_event_t* e) {
+  return e->mode != XCB_NOTIFY_MODE_GRAB && e->mode != XCB_NOTIFY_MODE_UNGRAB &&
+         e->detail != XCB_NOTIFY_DETAIL_INFERIOR && e->detail != XCB_NOTIFY_DETAIL_POINTER &&
+         e->detail != XCB_NOTIFY_DETAIL_POINTER_ROOT && e->detail != XCB_NOTIFY_DETAIL_NONE;
+}
+
 void configure(OwnWindow& w, uint16_t mask, std::vector<uint32_t> values) {
   request(xcb_configure_window, display().c, w.window, mask, static_cast<const void*>(values.data()));
 }
@@ -390,6 +397,14 @@ void ownActivate(HWND hwnd) {
   OwnWindow* w = ownByHwnd(hwnd);
   if (!w || !connected()) return;
   Display& d = display();
+  pumpEvents();
+  if (gXFocus == hwnd) {
+    // Already has the keyboard: raise it only. Asking the manager again would race with a
+    // pop-up menu that takes the focus right after (the manager would hand it back here).
+    configure(*w, XCB_CONFIG_WINDOW_STACK_MODE, {uint32_t(XCB_STACK_MODE_ABOVE)});
+    xcb_flush(d.c);
+    return;
+  }
   const xcb_timestamp_t time = serverTime();
   if (w->managed && ewmhManager()) {
     // As a task switcher the program brings its own window forward on the user's request (the
@@ -456,6 +471,15 @@ void ownTrackEvent(const xcb_generic_event_t* event) {
       }
       return;
     }
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: {
+      auto* e = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+      OwnWindow* w = ownByX(e->event);
+      if (!w || !realFocusChange(e)) return;
+      if ((event->response_type & 0x7f) == XCB_FOCUS_IN) gXFocus = w->hwnd;
+      else if (gXFocus == w->hwnd) gXFocus = NULLHANDLE;
+      return;
+    }
     default:
       return;
   }
@@ -477,17 +501,11 @@ bool ownHandleEvent(const xcb_generic_event_t* event) {
       auto* e = reinterpret_cast<const xcb_focus_in_event_t*>(event);
       OwnWindow* w = ownByX(e->event);
       if (!w) return false;
-      // Grabs (a manager's key bindings) and moves inside the window are not focus changes.
-      if (e->mode == XCB_NOTIFY_MODE_GRAB || e->mode == XCB_NOTIFY_MODE_UNGRAB ||
-          e->detail == XCB_NOTIFY_DETAIL_INFERIOR || e->detail == XCB_NOTIFY_DETAIL_POINTER ||
-          e->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || e->detail == XCB_NOTIFY_DETAIL_NONE)
-        return true;
+      if (!realFocusChange(e)) return true;
       if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
-        gXFocus = w->hwnd;
         gFocusIn = w->hwnd;
         gFocusOut.erase(std::remove(gFocusOut.begin(), gFocusOut.end(), w->hwnd), gFocusOut.end());
       } else {
-        if (gXFocus == w->hwnd) gXFocus = NULLHANDLE;
         if (gFocusIn == w->hwnd) gFocusIn = NULLHANDLE;
         gFocusOut.push_back(w->hwnd);
       }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <cairo.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -46,7 +47,7 @@ std::string missingTools(bool windowManager) {
 }
 
 pid_t spawn(const std::string& program, const std::vector<std::string>& args, int stdinFd,
-            int stdoutFd, uid_t runAs) {
+            int stdoutFd, uid_t runAs, const char* workingDir) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -60,6 +61,7 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& args, in
   if (stdinFd >= 0) dup2(stdinFd, 0);
   if (stdoutFd >= 0) dup2(stdoutFd, 1);
   if (runAs != uid_t(-1) && (setgid(runAs) != 0 || setuid(runAs) != 0)) _exit(126);
+  if (workingDir && chdir(workingDir) != 0) _exit(125);
   execvp(program.c_str(), argv.data());
   std::fprintf(stderr, "cannot run %s: %s\n", program.c_str(), std::strerror(errno));
   _exit(127);
@@ -261,5 +263,40 @@ void XSession::stop() {
 }
 
 XSession::~XSession() { stop(); }
+
+}  // namespace xtest
+
+namespace xtest {
+
+bool screenshot(const std::string& path) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return false;
+  }
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const int w = screen->width_in_pixels, h = screen->height_in_pixels;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  unsigned char* out = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  bool ok = true;
+  // In bands, each well under the request size limit.
+  for (int y = 0; y < h && ok; y += 64) {
+    const int rows = std::min(64, h - y);
+    xcb_get_image_reply_t* r = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, int16_t(y), uint16_t(w), uint16_t(rows), ~0u),
+        nullptr);
+    ok = r && xcb_get_image_data_length(r) >= w * rows * 4;
+    if (ok)
+      for (int row = 0; row < rows; ++row)
+        memcpy(out + size_t(y + row) * stride, xcb_get_image_data(r) + size_t(row) * w * 4, size_t(w) * 4);
+    free(r);
+  }
+  xcb_disconnect(c);
+  cairo_surface_mark_dirty(surface);
+  ok = ok && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok;
+}
 
 }  // namespace xtest

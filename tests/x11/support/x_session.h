@@ -34,10 +34,10 @@ class XSession {
   std::string display_;
 };
 
-// Runs a child process; `env` entries ("NAME=value") are added to the environment. Returns its
-// pid; stdin/stdout of the child are the given descriptors when not -1.
+// Runs a child process and returns its pid. Its stdin and stdout are the given descriptors when
+// not -1; `runAs` runs it as another user (root only); `workingDir` is where it starts.
 pid_t spawn(const std::string& program, const std::vector<std::string>& args, int stdinFd = -1,
-            int stdoutFd = -1, uid_t runAs = uid_t(-1));
+            int stdoutFd = -1, uid_t runAs = uid_t(-1), const char* workingDir = nullptr);
 // Ends a child: SIGTERM, a bounded wait, then SIGKILL. Returns its wait status, or -1.
 int terminate(pid_t pid, int graceMs = 3000);
 // Waits at most `timeoutMs` for a child to end; its wait status, or -1 if it is still running.
@@ -47,5 +47,8 @@ int waitExit(pid_t pid, int timeoutMs);
 void armWatchdog(int seconds);
 
 int64_t monotonicMs();
+
+// Saves the whole screen of $DISPLAY as a PNG; false if it could not.
+bool screenshot(const std::string& path);
 
 }  // namespace xtest

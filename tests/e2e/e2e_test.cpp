@@ -1,0 +1,166 @@
+// The program on a real desktop: it lists the windows of the window manager, and clicking and
+// its context menu switch to, minimise, close and kill what is listed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "probe.h"
+#include "test_client.h"
+#include "x_session.h"
+
+namespace {
+
+bool run(const std::string& program, const std::vector<std::string>& args) {
+  const pid_t pid = xtest::spawn(program, args);
+  const int status = xtest::waitExit(pid, 20000);
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string missing = xtest::missingTools(true); !missing.empty()) GTEST_SKIP() << missing;
+    if (!xtest::missingTools(true).empty() || access("/usr/bin/xdotool", X_OK) != 0)
+      GTEST_SKIP() << "xdotool is not installed";
+    xtest::armWatchdog(150);
+    ASSERT_EQ(session_.start(true), "");
+    // Three windows and one that asks to stay out of task lists, all of one process.
+    client_ = std::make_unique<xtest::TestClient>(std::vector<std::string>{
+        "--icon", "--window", "Editor", "--window", "Terminal", "--window", "Mail", "--window", "Tool",
+        "--skip-taskbar"});
+    ASSERT_TRUE(client_->ready());
+    probe_ = std::make_unique<xtest::Probe>();
+    ASSERT_TRUE(probe_->waitUntil([&] { return probe_->clientList().size() == 4; }));
+    // The program starts in a directory of its own: it reads and writes prln.ini there.
+    char dir[] = "/tmp/porlen-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    workDir_ = dir;
+    program_ = xtest::spawn(PORLEN_PROGRAM_PATH, {}, -1, -1, uid_t(-1), workDir_.c_str());
+    ASSERT_TRUE(probe_->waitUntil([&] { return (frame_ = programWindow()) != XCB_WINDOW_NONE; }, 20000));
+    probe_->watch(frame_);  // its title changes wake the waits below
+    ASSERT_TRUE(probe_->waitUntil([&] { return title().rfind("Porlen.5 active(1 invisible)", 0) == 0; }))
+        << "title: " << title();
+  }
+
+  void TearDown() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (!session_.displayName().empty()) {
+      mkdir(PORLEN_SCREENSHOT_DIR, 0755);
+      xtest::screenshot(std::string(PORLEN_SCREENSHOT_DIR) + "/" + name + ".png");
+    }
+    if (program_ > 0) xtest::terminate(program_);
+    probe_.reset();
+    client_.reset();
+    if (!workDir_.empty()) {
+      unlink((workDir_ + "/prln.ini").c_str());
+      rmdir(workDir_.c_str());
+    }
+  }
+
+  // The program's frame among the managed windows.
+  xcb_window_t programWindow() {
+    for (xcb_window_t w : probe_->clientList())
+      if (probe_->bytes(w, "WM_CLASS") == std::string("porlen\0Porlen\0", 14)) return w;
+    return XCB_WINDOW_NONE;
+  }
+  std::string title() { return frame_ ? probe_->bytes(frame_, "_NET_WM_NAME") : std::string(); }
+
+  // Finds the rows of the list: a click on the first row selects it, and the selection's
+  // colour shows where the row begins and ends.
+  void calibrateRows() {
+    int x, y, w, h;
+    ASSERT_TRUE(probe_->geometry(frame_, &x, &y, &w, &h));
+    frameX_ = x, frameY_ = y;
+    // A spot of the first row right of its short title: no text there, only the row's colour.
+    const int column = w * 2 / 3;
+    const uint32_t before = probe_->pixel(frame_, column, 30);
+    ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(x + column), std::to_string(y + 30), "click", "1"}));
+    uint32_t selected = before;
+    ASSERT_TRUE(probe_->waitUntil([&] { return (selected = probe_->pixel(frame_, column, 30)) != before; }));
+    int top = 30, bottom = 30;
+    while (top > 0 && probe_->pixel(frame_, column, top - 1) == selected) --top;
+    while (bottom < h && probe_->pixel(frame_, column, bottom + 1) == selected) ++bottom;
+    rowTop_ = top;
+    rowPitch_ = bottom - top + 1;
+    ASSERT_GE(rowPitch_, 10);
+    ASSERT_LE(rowPitch_, 40);
+  }
+
+  // Clicks a row of the list with an X button (1 left, 3 right).
+  bool clickRow(int row, int button) {
+    const int y = frameY_ + rowTop_ + row * rowPitch_ + rowPitch_ / 2;
+    return run("xdotool", {"mousemove", std::to_string(frameX_ + 80), std::to_string(y), "click",
+                           std::to_string(button)});
+  }
+
+  // Opens the context menu on a row and picks items by their mnemonic keys.
+  bool menuCommand(int row, const std::vector<std::string>& keys) {
+    if (!clickRow(row, 1) || !clickRow(row, 3)) return false;
+    // The pop-up is an override-redirect window of the program that takes the keyboard.
+    if (!probe_->waitUntil([&] {
+          const xcb_window_t focus = probe_->inputFocus();
+          return focus != frame_ && probe_->bytes(focus, "WM_CLASS") == std::string("porlen\0Porlen\0", 14);
+        }))
+      return false;
+    std::vector<std::string> args{"key", "--delay", "50"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    return run("xdotool", args);
+  }
+
+  xtest::XSession session_;
+  std::unique_ptr<xtest::TestClient> client_;
+  std::unique_ptr<xtest::Probe> probe_;
+  std::string workDir_;
+  pid_t program_ = -1;
+  xcb_window_t frame_ = XCB_WINDOW_NONE;
+  int frameX_ = 0, frameY_ = 0, rowTop_ = 0, rowPitch_ = 0;
+};
+
+TEST_F(ProgramTest, ClickingAnEntrySwitchesToItsWindow) {
+  calibrateRows();
+  const xcb_window_t terminal = client_->windows()[1];
+  ASSERT_TRUE(clickRow(1, 1));
+  EXPECT_TRUE(probe_->waitUntil([&] { return probe_->activeWindow() == terminal; }));
+  // The list stays above the window it showed.
+  EXPECT_TRUE(probe_->waitUntil([&] {
+    const auto stack = probe_->stackingList();
+    const auto t = std::find(stack.begin(), stack.end(), terminal);
+    const auto f = std::find(stack.begin(), stack.end(), frame_);
+    return t != stack.end() && f != stack.end() && f > t;
+  }));
+}
+
+TEST_F(ProgramTest, TheContextMenuMinimisesAndCloses) {
+  calibrateRows();
+  const xcb_window_t editor = client_->windows()[0];
+  ASSERT_TRUE(menuCommand(0, {"i"}));  // M~inimize
+  EXPECT_TRUE(probe_->waitUntil([&] { return probe_->wmState(editor) == 3; })) << "Editor is iconic";
+
+  ASSERT_TRUE(menuCommand(2, {"c"}));  // WM_~CLOSE on Mail
+  EXPECT_TRUE(client_->waitForLine("closed 2")) << "the client was asked to close its window";
+  EXPECT_TRUE(probe_->waitUntil([&] { return title().rfind("Porlen.4 active(1 invisible)", 0) == 0; }))
+      << "title: " << title();
+  EXPECT_TRUE(client_->running());
+}
+
+TEST_F(ProgramTest, KillEndsTheProcessOfTheEntry) {
+  calibrateRows();
+  ASSERT_TRUE(menuCommand(1, {"k", "k"}));  // ~Kill... > Dos~KillProcess
+  EXPECT_TRUE(client_->waitForLine("sigterm")) << "the client caught SIGTERM";
+  const int status = client_->waitExit(10000);
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // Only the entry count is certain: the invisible count in the title is the one of the refresh
+  // before, and the title is written again only when the count changes.
+  EXPECT_TRUE(probe_->waitUntil([&] { return title().rfind("Porlen.1 active(", 0) == 0; }))
+      << "title: " << title();
+  EXPECT_EQ(kill(program_, 0), 0) << "the program itself goes on";
+}
+
+}  // namespace
