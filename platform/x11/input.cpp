@@ -157,6 +157,7 @@ bool globalInputHandleEvent(const xcb_generic_event_t* event) {
     case XCB_INPUT_RAW_KEY_RELEASE: {
       auto* e = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
       const bool release = ge->event_type == XCB_INPUT_RAW_KEY_RELEASE;
+      if (!release) display().lastUserTime = e->time;  // the user's latest action, for activation
       const KeyMessage m = translateKey(xcb_keycode_t(e->detail), release, gFeedKeys);
       feed(WM_CHAR, MPFROMSH2CH(m.flags, 1, m.scanCode), MPFROM2SHORT(m.character, m.virtualKey),
            POINTL{0, 0});
@@ -165,6 +166,7 @@ bool globalInputHandleEvent(const xcb_generic_event_t* event) {
     case XCB_INPUT_RAW_BUTTON_PRESS:
     case XCB_INPUT_RAW_BUTTON_RELEASE: {
       auto* e = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
+      if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS) display().lastUserTime = e->time;
       const int button = platformButton(xcb_button_t(e->detail));
       if (!button) return true;
       const POINTL at = pointerOnDesktop();

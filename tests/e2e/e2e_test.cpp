@@ -27,8 +27,6 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::string missing = xtest::missingTools(true); !missing.empty()) GTEST_SKIP() << missing;
-    if (!xtest::missingTools(true).empty() || access("/usr/bin/xdotool", X_OK) != 0)
-      GTEST_SKIP() << "xdotool is not installed";
     xtest::armWatchdog(150);
     ASSERT_EQ(session_.start(true), "");
     // Three windows and one that asks to stay out of task lists, all of one process.
@@ -124,6 +122,9 @@ class ProgramTest : public ::testing::Test {
 };
 
 TEST_F(ProgramTest, ClickingAnEntrySwitchesToItsWindow) {
+  const std::vector<uint32_t> icon = probe_->longs(frame_, "_NET_WM_ICON");
+  ASSERT_GE(icon.size(), 2u) << "the frame shows the program's icon";
+  EXPECT_EQ(icon.size(), 2 + size_t(icon[0]) * icon[1]);
   calibrateRows();
   const xcb_window_t terminal = client_->windows()[1];
   ASSERT_TRUE(clickRow(1, 1));

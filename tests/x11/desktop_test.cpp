@@ -205,4 +205,15 @@ TEST_F(NoManagerTest, ListsMappedTopLevelsWithWmState) {
   EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
     return l.size() == 1 && l[0].swctl.hwnd == HWND(client.windows()[0]);
   }));
+
+  // With no manager to ask, closing asks the program itself (it takes WM_DELETE_WINDOW).
+  EXPECT_TRUE(driver().closeForeignWindow(HWND(client.windows()[0])));
+  EXPECT_TRUE(client.waitForLine("closed 0"));
+  // A window that does not take WM_DELETE_WINDOW is left alone: nothing is forced.
+  const xcb_window_t plain = probe.createWindow(true);
+  EXPECT_FALSE(driver().closeForeignWindow(HWND(plain)));
+  EXPECT_TRUE(probe.waitUntil([&] {
+    int x, y, w, h;
+    return probe.geometry(plain, &x, &y, &w, &h);
+  })) << "the window is still there";
 }
