@@ -2,11 +2,14 @@
 // called, and the named objects, created by another process, opened by its hook procedures.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
 #include "activation/hook_contract.h"
 #include "child_process.h"
+#include "dos/object_scope.h"
 #include "pm/pm.h"
 
 #ifndef VANTREL_PATH
@@ -17,6 +20,10 @@ namespace {
 
 using testing_support::ChildProcess;
 using testing_support::ParentLink;
+
+// This process's names are its own, so that no other test or running program shares them; the
+// library, the test and the forked "program" all use the one platform library, so one scope.
+const bool kScoped = pmx::setNamedObjectScope(("hooktest" + std::to_string(getpid())).c_str());
 
 const char* const kEventNames[] = {SEM_SHOWWINDOW_HOOK, SEM_SCANINGHOTKEY, SEM_HOTKEYSCANEDTEST, SEM_FLUSHKEYMSG};
 
@@ -45,6 +52,7 @@ struct HookLibrary {
 };
 
 TEST(HookLibraryTest, KeepsTheFrameAndPassesEveryMessageOn) {
+  ASSERT_TRUE(kScoped);
   HookLibrary lib;
   ASSERT_TRUE(lib.load());
   EXPECT_EQ(lib.setMainHwnd(0x80000123), 0u);
