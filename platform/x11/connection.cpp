@@ -126,8 +126,15 @@ bool connected() { return gDisplay.c != nullptr && !gDisplay.lost; }
 void countRequest() { ++gRequests; }
 uint64_t requestCount() { return gRequests; }
 
+// Resource ids of this connection: those xcb_generate_id hands out (windows, pixmaps, ...).
+static bool ourResource(uint32_t id) {
+  if (!gDisplay.c || id == 0) return false;
+  const xcb_setup_t* setup = xcb_get_setup(gDisplay.c);
+  return (id & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
 void noteForeignRequest(unsigned int sequence, xcb_window_t target) {
-  if (isOwnXWindow(target)) return;
+  if (ourResource(target)) return;
   gForeignRequests[gForeignNext] = {sequence, target};
   gForeignNext = (gForeignNext + 1) % gForeignRequests.size();
 }
@@ -136,13 +143,13 @@ void handleError(const xcb_generic_error_t* error, xcb_window_t target) {
   if (!error) return;
   const uint8_t code = error->error_code;
   if (target == XCB_WINDOW_NONE) target = foreignTargetOf(error->full_sequence);
+  // Only windows of other programs vanish behind our back; an error about a window of ours is a
+  // fault of ours and is logged.
   bool aboutForeignWindow = false;
   if (code == XCB_WINDOW || code == XCB_DRAWABLE) {
-    // resource_id names the window that was not there.
-    const xcb_window_t bad = error->resource_id;
-    aboutForeignWindow = !isOwnXWindow(bad) || (target != XCB_WINDOW_NONE && !isOwnXWindow(target));
+    aboutForeignWindow = !ourResource(error->resource_id);
   } else if (code == XCB_MATCH) {
-    aboutForeignWindow = target != XCB_WINDOW_NONE && !isOwnXWindow(target);
+    aboutForeignWindow = target != XCB_WINDOW_NONE && !ourResource(target);
   }
   if (aboutForeignWindow) {
     ++gExpectedErrors;

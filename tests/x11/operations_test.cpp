@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "connection.h"
 #include "desktop_fixture.h"
 
 namespace {
@@ -145,6 +146,27 @@ TEST_F(OperationsTest, IconNearestFortyPels) {
   // The client offers 16 x 16 red and 48 x 48 blue; 48 is nearer 40.
   for (int i : {0, 20 * 40 + 20, 40 * 40 - 1}) EXPECT_EQ(pixels[i], 0xFF0000FFu) << "pixel " << i;
   EXPECT_EQ(pmx::x11ForeignIconPixels(HWND(0x7ffffff0)), nullptr);
+
+  // As an icon handle of the platform, made once and kept while the property stays.
+  const HPOINTER icon = driver().foreignWindowIcon(HWND(lower()));
+  ASSERT_NE(icon, NULLHANDLE);
+  ULONG cx = 0, cy = 0;
+  const ULONG* argb = nullptr;
+  ASSERT_TRUE(pmx::iconPixels(icon, &cx, &cy, &argb));
+  EXPECT_EQ(cx, 40u);
+  EXPECT_EQ(cy, 40u);
+  EXPECT_EQ(argb[20 * 40 + 20], 0xFF0000FFu);
+  EXPECT_EQ(driver().foreignWindowIcon(HWND(lower())), icon);
+
+  // The program changes its icon: the next answer has the new one.
+  std::vector<uint32_t> green{40, 40};
+  green.insert(green.end(), 1600, 0xFF00FF00);
+  probe_->setLongs(lower(), "_NET_WM_ICON", XCB_ATOM_CARDINAL, green);
+  ASSERT_TRUE(probe_->waitUntil([&] { return probe_->longs(lower(), "_NET_WM_ICON").size() == 1602; }));
+  const HPOINTER changed = driver().foreignWindowIcon(HWND(lower()));
+  ASSERT_TRUE(pmx::iconPixels(changed, &cx, &cy, &argb));
+  EXPECT_EQ(argb[20 * 40 + 20], 0xFF00FF00u);
+  EXPECT_EQ(driver().foreignWindowIcon(HWND(upper())) != NULLHANDLE, true) << "each window its own";
 }
 
 TEST_F(OperationsTest, StaleAndSpecialHandlesFailQuietly) {
@@ -181,4 +203,14 @@ TEST_F(OperationsTest, ErrorsAboutVanishedWindowsAreExpectedNotLogged) {
   EXPECT_GE(pmx::x11ExpectedErrorCount(), expectedBefore + 1);
   EXPECT_EQ(pmx::x11LoggedErrorCount(), 0u);
   p.destroyWindow(unmapped);
+
+  // The same error about a window of our own connection is a fault of ours: logged.
+  xcb_generic_error_t own{};
+  own.error_code = XCB_WINDOW;
+  own.major_code = XCB_COPY_AREA;
+  own.resource_id = pmx::x11::display().helper;
+  testing::internal::CaptureStderr();
+  pmx::x11::handleError(&own);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("BadWindow"), std::string::npos);
+  EXPECT_EQ(pmx::x11LoggedErrorCount(), 1u);
 }

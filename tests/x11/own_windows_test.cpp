@@ -266,6 +266,23 @@ TEST_F(CoreOnX11Test, KeysAndButtonsReachTheClient) {
   EXPECT_TRUE(runUntil([&] { return messageSeen(WM_BUTTON2DOWN); })) << "the right button is button 2";
 }
 
+TEST_F(CoreOnX11Test, ActivationFollowsTheWindowManager) {
+  const HWND frame = createFrame("focus", 100, 100, 400, 300, kFrameFlags, nullptr);
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  xtest::TestClient other({"--window", "someone else"});
+  ASSERT_TRUE(other.ready());
+  ASSERT_TRUE(runUntil([&] { return WinQueryActiveWindow(HWND_DESKTOP) == frame; }));
+  // The user activates another program's window: the frame is no longer active.
+  ASSERT_TRUE(run("xdotool", {"windowactivate", "--sync", std::to_string(other.windows()[0])}));
+  EXPECT_TRUE(runUntil([&] { return WinQueryActiveWindow(HWND_DESKTOP) != frame; }));
+  // And back: clicking the frame's title bar activates it again.
+  int x, y, w, h;
+  xtest::Probe p;
+  ASSERT_TRUE(p.geometry(window, &x, &y, &w, &h));
+  ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(x + w / 2), std::to_string(y - 5), "click", "1"}));
+  EXPECT_TRUE(runUntil([&] { return WinQueryActiveWindow(HWND_DESKTOP) == frame; }));
+}
+
 namespace {
 std::vector<QMSG>& hookLog() {
   static std::vector<QMSG> log;
