@@ -311,7 +311,9 @@ void buildEntries() {
     if (c.destroyed) continue;
     HWND hwnd = HWND(w);
     bool listed = true;
-    if (gOwnLookup && gOwnLookup(w, &hwnd, &listed) && !listed) continue;
+    std::string ownTitle;
+    const bool own = gOwnLookup && gOwnLookup(w, &hwnd, &listed, &ownTitle);
+    if (own && !listed) continue;
     SWENTRY e{};
     e.hswitch = c.hswitch;
     e.swctl.hwnd = hwnd;
@@ -322,7 +324,8 @@ void buildEntries() {
     e.swctl.uchVisibility = c.skipTaskbar ? SWL_INVISIBLE : SWL_VISIBLE;
     e.swctl.fbJump = SWL_JUMPABLE;
     e.swctl.bProgType = PROG_PM;
-    copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle, c.netName.empty() ? c.wmName : c.netName);
+    copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle,
+              own ? ownTitle : c.netName.empty() ? c.wmName : c.netName);
     s.entries.push_back(e);
   }
 }
@@ -355,7 +358,11 @@ bool desktopHandleEvent(const xcb_generic_event_t* event) {
           it->second.iconPixels.clear();
           it->second.icon = NULLHANDLE;
         }
-        it->second.stale |= fieldOfAtom(e->atom);
+        const uint32_t field = fieldOfAtom(e->atom);
+        if (isOwnXWindow(e->window) && (field == kFieldNetName || field == kFieldWmName))
+          s.entriesStale = true;  // our own title: known without asking
+        else
+          it->second.stale |= field;
         return true;
       }
       if (s.watchedTopLevels.count(e->window)) {

@@ -72,9 +72,11 @@ bool managerSupports(xcb_atom_t atom);
 // _NET_CURRENT_DESKTOP, or 0xFFFFFFFF when unknown.
 uint32_t currentDesktop();
 
-// The core's own top-level windows among the clients: returns true and the HWND for an own
-// window that belongs in the switch list; `listed` is false for own windows kept out of it.
-using OwnWindowLookup = std::function<bool(xcb_window_t window, HWND* hwnd, bool* listed)>;
+// The core's own top-level windows among the clients: returns true, the HWND and the title (as
+// the core set it: nothing to read back) for an own window; `listed` is false for own windows
+// kept out of the switch list.
+using OwnWindowLookup =
+    std::function<bool(xcb_window_t window, HWND* hwnd, bool* listed, std::string* title)>;
 void setOwnWindowLookup(OwnWindowLookup lookup);
 
 }  // namespace pmx::x11

@@ -360,6 +360,9 @@ void ownPlace(HWND hwnd, const Placement& p) {
 void ownSetTitle(HWND hwnd, std::string_view utf8) {
   OwnWindow* w = ownByHwnd(hwnd);
   if (!w || !connected()) return;
+  if (w->titleSet && w->title == utf8) return;  // a title rewritten unchanged costs nothing
+  w->title.assign(utf8);
+  w->titleSet = true;
   const Atoms& a = display().atoms;
   changeProperty(w->window, a._NET_WM_NAME, a.UTF8_STRING, 8, uint32_t(utf8.size()), utf8.data());
   const std::string latin1 = toLatin1(utf8);

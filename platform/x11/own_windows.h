@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <xcb/xcb.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct OwnWindow {
   HWND hwnd = NULLHANDLE;
   xcb_window_t window = XCB_WINDOW_NONE;
   TopLevelInfo info;
+  std::string title;    // UTF-8, as the core set it
+  bool titleSet = false;
   bool managed = true;  // decorated by the window manager (pop-up menus are not)
   LONG left = 0, right = 0, top = 0, bottom = 0;  // _NET_FRAME_EXTENTS
   int clientW = 1, clientH = 1;                   // size of the X window

@@ -52,11 +52,12 @@ bool open() {
   if (!openDisplay()) return false;
   desktopOpen();
   setOwnWindowTest([](xcb_window_t w) { return ownByX(w) != nullptr; });
-  setOwnWindowLookup([](xcb_window_t w, HWND* hwnd, bool* listed) {
+  setOwnWindowLookup([](xcb_window_t w, HWND* hwnd, bool* listed, std::string* title) {
     const OwnWindow* own = ownByX(w);
     if (!own) return false;
     *hwnd = own->hwnd;
     *listed = own->info.inSwitchList;
+    *title = own->title;
     return true;
   });
   setEventHandlers(earlyEvent, lateEvent, afterEvents);

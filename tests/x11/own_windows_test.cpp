@@ -342,6 +342,7 @@ TEST_F(CoreOnX11Test, IdleTicksSendNoRequests) {
       if (q.msg == WM_TIMER) {
         ULONG n = WinQuerySwitchList(hab_, nullptr, 0);
         (void)n;
+        WinSetWindowText(frame, "idle");  // a title rewritten with the same text, as clocks do
         ++ticks;
         return;
       }
@@ -357,6 +358,15 @@ TEST_F(CoreOnX11Test, IdleTicksSendNoRequests) {
   for (int i = 0; i < 10; ++i) tick();
   EXPECT_EQ(pmx::x11RequestCount(), before) << "ten idle ticks";
   EXPECT_GE(ticks, 30);
+
+  // A new title shows in the switch list without being read back from the server.
+  WinSetWindowText(frame, "renamed");
+  std::vector<SWENTRY> entries(4);
+  EXPECT_TRUE(runUntil([&] {
+    entries.resize(4);
+    entries.resize(pmx::driver().querySwitchList(entries.data(), 4));
+    return entries.size() == 1 && std::string(entries[0].swctl.szSwtitle) == "renamed";
+  }));
 }
 
 TEST_F(CoreOnX11Test, LosingTheDisplayEndsTheMessageLoop) {
