@@ -1,0 +1,372 @@
+// porlen-deskprobe: waits for things on an X display and times how long a program takes to map
+// its window, for the desktop benchmark scripts beside it.
+//
+//   porlen-deskprobe wm-ready [TIMEOUT_MS]
+//       Returns once the window manager manages new windows (a probe window is listed in
+//       _NET_CLIENT_LIST), so that windows mapped afterwards get frames.
+//   porlen-deskprobe wait-clients N [TIMEOUT_MS]
+//       Returns once _NET_CLIENT_LIST lists at least N windows.
+//   porlen-deskprobe wait-map MATCH [TIMEOUT_MS]
+//       Returns once a window that MATCH names is mapped (one already mapped counts), and prints
+//       its id.
+//   porlen-deskprobe time-map MATCH [--cwd DIR] [--timeout MS] -- PROGRAM [ARGS...]
+//       Starts PROGRAM, prints the milliseconds from just before the fork to the moment its
+//       window is mapped on the root (the window manager's frame, or the window itself when it is
+//       override-redirect), then ends PROGRAM (WM_DELETE_WINDOW if its window takes it, then
+//       SIGTERM, then SIGKILL, 5 s apart) and waits for it.
+//       PROGRAM's standard output goes to standard error, so standard output holds only the time.
+//
+// MATCH is --name PREFIX (WM_NAME or _NET_WM_NAME starts with PREFIX) or --class NAME (either
+// string of WM_CLASS equals NAME). The window that is mapped on the root may be a frame: the
+// match is looked for in it and in its descendants. Exit status: 0 done, 1 timed out or the
+// program ended first, 2 bad arguments or no display.
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+xcb_connection_t* c;
+xcb_window_t root;
+
+double nowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+xcb_atom_t atom(const char* name) {
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+  const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(r);
+  return a;
+}
+
+std::string readString(xcb_window_t w, xcb_atom_t property) {
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+  std::string value;
+  if (r && r->format == 8)
+    value.assign(static_cast<const char*>(xcb_get_property_value(r)), size_t(xcb_get_property_value_length(r)));
+  free(r);
+  return value;
+}
+
+std::vector<xcb_window_t> readWindows(xcb_window_t w, xcb_atom_t property) {
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_ATOM_WINDOW, 0, 65536), nullptr);
+  std::vector<xcb_window_t> ids;
+  if (r && r->format == 32) {
+    const auto* p = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+    ids.assign(p, p + xcb_get_property_value_length(r) / 4);
+  }
+  free(r);
+  return ids;
+}
+
+struct Match {
+  std::string namePrefix;  // non-empty: match WM_NAME / _NET_WM_NAME by prefix
+  std::string className;   // non-empty: match either WM_CLASS string exactly
+};
+
+bool matchesItself(xcb_window_t w, const Match& m) {
+  if (!m.namePrefix.empty()) {
+    static const xcb_atom_t netName = atom("_NET_WM_NAME");
+    for (xcb_atom_t property : {netName, xcb_atom_t(XCB_ATOM_WM_NAME)})
+      if (readString(w, property).rfind(m.namePrefix, 0) == 0) return true;
+    return false;
+  }
+  // WM_CLASS is two NUL-terminated strings: instance, then class.
+  const std::string wmClass = readString(w, XCB_ATOM_WM_CLASS);
+  for (size_t start = 0; start < wmClass.size();) {
+    const size_t end = std::min(wmClass.find('\0', start), wmClass.size());
+    if (wmClass.compare(start, end - start, m.className) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The window or one of its descendants (a frame holds the client a few levels down) that `m`
+// names, or XCB_WINDOW_NONE.
+xcb_window_t findInTree(xcb_window_t w, const Match& m, int depth = 0) {
+  if (matchesItself(w, m)) return w;
+  if (depth >= 4) return XCB_WINDOW_NONE;
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+  if (!tree) return XCB_WINDOW_NONE;
+  xcb_window_t found = XCB_WINDOW_NONE;
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  for (int i = 0; i < xcb_query_tree_children_length(tree) && found == XCB_WINDOW_NONE; ++i)
+    found = findInTree(children[i], m, depth + 1);
+  free(tree);
+  return found;
+}
+
+bool isViewable(xcb_window_t w) {
+  xcb_get_window_attributes_reply_t* a =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+  const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+  free(a);
+  return viewable;
+}
+
+void selectOnRoot(uint32_t mask) {
+  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // in force from here on
+}
+
+// Waits for the next event until `deadlineMs`; null when the time is up or the display is gone.
+xcb_generic_event_t* nextEvent(double deadlineMs) {
+  for (;;) {
+    if (xcb_generic_event_t* e = xcb_poll_for_event(c)) return e;
+    if (xcb_connection_has_error(c)) return nullptr;
+    const double remaining = deadlineMs - nowMs();
+    if (remaining <= 0) return nullptr;
+    pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
+    poll(&pfd, 1, int(remaining) + 1);
+  }
+}
+
+// The window that `m` names which a MapNotify on the root shows, or XCB_WINDOW_NONE.
+xcb_window_t matchingMap(const xcb_generic_event_t* e, const Match& m) {
+  if ((e->response_type & 0x7f) != XCB_MAP_NOTIFY) return XCB_WINDOW_NONE;
+  const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+  return map->event == root ? findInTree(map->window, m) : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+int waitMap(const Match& m, int timeoutMs) {
+  const double deadline = nowMs() + timeoutMs;
+  selectOnRoot(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+  xcb_window_t found = XCB_WINDOW_NONE;
+  if (tree) {
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && found == XCB_WINDOW_NONE; ++i)
+      if (isViewable(children[i])) found = findInTree(children[i], m);
+    free(tree);
+  }
+  while (found == XCB_WINDOW_NONE) {
+    xcb_generic_event_t* e = nextEvent(deadline);
+    if (!e) return 1;
+    found = matchingMap(e, m);
+    free(e);
+  }
+  std::printf("0x%x\n", found);
+  return 0;
+}
+
+int waitClients(size_t count, int timeoutMs) {
+  const double deadline = nowMs() + timeoutMs;
+  const xcb_atom_t clientList = atom("_NET_CLIENT_LIST");
+  selectOnRoot(XCB_EVENT_MASK_PROPERTY_CHANGE);
+  while (readWindows(root, clientList).size() < count) {
+    xcb_generic_event_t* e = nextEvent(deadline);
+    if (!e) return 1;
+    free(e);
+  }
+  return 0;
+}
+
+// openbox announces itself before it handles requests, and a window mapped in between is never
+// managed: so a probe window is mapped until the manager lists it, a fresh one each half second.
+int wmReady(int timeoutMs) {
+  const double deadline = nowMs() + timeoutMs;
+  const xcb_atom_t clientList = atom("_NET_CLIENT_LIST");
+  selectOnRoot(XCB_EVENT_MASK_PROPERTY_CHANGE);
+  auto listed = [&](xcb_window_t w) {
+    for (xcb_window_t id : readWindows(root, clientList))
+      if (id == w) return true;
+    return false;
+  };
+  while (nowMs() < deadline) {
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(c, probe);
+    xcb_flush(c);
+    const double attemptEnd = std::min(deadline, nowMs() + 500);
+    bool managed = false;
+    while (!(managed = listed(probe))) {
+      xcb_generic_event_t* e = nextEvent(attemptEnd);
+      if (!e) break;
+      free(e);
+    }
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    if (managed) {
+      while (listed(probe)) {  // gone from the list again before anything is measured
+        xcb_generic_event_t* e = nextEvent(deadline);
+        if (!e) return 1;
+        free(e);
+      }
+      return 0;
+    }
+  }
+  return 1;
+}
+
+bool exitedWithin(pid_t pid, int ms) {
+  for (int waited = 0; waited < ms; waited += 5) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return true;
+    usleep(5000);
+  }
+  return false;
+}
+
+// Whether the window takes WM_DELETE_WINDOW, the polite way to close it.
+bool takesDeleteWindow(xcb_window_t w, xcb_atom_t protocols, xcb_atom_t deleteWindow) {
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, w, protocols, XCB_ATOM_ATOM, 0, 64), nullptr);
+  bool found = false;
+  if (r && r->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+    for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i) found |= atoms[i] == deleteWindow;
+  }
+  free(r);
+  return found;
+}
+
+// Ends the program the way a user would: WM_DELETE_WINDOW when its window takes it (so that it
+// cleans up after itself), then SIGTERM, then SIGKILL, each after a grace period.
+void endChild(pid_t pid, xcb_window_t window) {
+  const xcb_atom_t protocols = atom("WM_PROTOCOLS"), deleteWindow = atom("WM_DELETE_WINDOW");
+  if (window != XCB_WINDOW_NONE && takesDeleteWindow(window, protocols, deleteWindow)) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = protocols;
+    message.data.data32[0] = deleteWindow;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    if (exitedWithin(pid, 5000)) return;
+  }
+  kill(pid, SIGTERM);
+  if (exitedWithin(pid, 5000)) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+int timeMap(const Match& m, const char* cwd, int timeoutMs, char** argv) {
+  selectOnRoot(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  const pid_t parent = getpid();
+  const double start = nowMs();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    std::perror("porlen-deskprobe: fork");
+    return 2;
+  }
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // the program never outlives the probe
+    if (getppid() != parent) _exit(127);
+    dup2(2, 1);
+    if (cwd && chdir(cwd) != 0) {
+      std::fprintf(stderr, "porlen-deskprobe: cannot enter %s: %s\n", cwd, std::strerror(errno));
+      _exit(127);
+    }
+    execvp(argv[0], argv);
+    std::fprintf(stderr, "porlen-deskprobe: cannot run %s: %s\n", argv[0], std::strerror(errno));
+    _exit(127);
+  }
+  const double deadline = start + timeoutMs;
+  double mapped = -1;
+  xcb_window_t window = XCB_WINDOW_NONE;
+  while (mapped < 0) {
+    xcb_generic_event_t* e = nextEvent(std::min(deadline, nowMs() + 50));
+    if (e) {
+      const double at = nowMs();  // the moment the event was read, before the look-ups
+      if ((window = matchingMap(e, m)) != XCB_WINDOW_NONE) mapped = at;
+      free(e);
+      if (mapped >= 0) break;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      std::fprintf(stderr, "porlen-deskprobe: %s ended (status 0x%x) before its window was mapped\n", argv[0],
+                   unsigned(status));
+      return 1;
+    }
+    if (nowMs() >= deadline || xcb_connection_has_error(c)) {
+      std::fprintf(stderr, "porlen-deskprobe: no window of %s was mapped within %d ms\n", argv[0], timeoutMs);
+      endChild(pid, XCB_WINDOW_NONE);
+      return 1;
+    }
+  }
+  std::printf("%.2f\n", mapped - start);
+  std::fflush(stdout);
+  endChild(pid, window);
+  return 0;
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: porlen-deskprobe wm-ready [TIMEOUT_MS]\n"
+               "       porlen-deskprobe wait-clients N [TIMEOUT_MS]\n"
+               "       porlen-deskprobe wait-map (--name PREFIX | --class NAME) [TIMEOUT_MS]\n"
+               "       porlen-deskprobe time-map (--name PREFIX | --class NAME) [--cwd DIR] [--timeout MS]"
+               " -- PROGRAM [ARGS...]\n");
+  return 2;
+}
+
+// Reads MATCH at argv[i] (two words); false when it is not there.
+bool readMatch(int argc, char** argv, int& i, Match& m) {
+  if (i + 1 >= argc) return false;
+  const std::string kind = argv[i];
+  if (kind == "--name") m.namePrefix = argv[i + 1];
+  else if (kind == "--class") m.className = argv[i + 1];
+  else return false;
+  i += 2;
+  return !(m.namePrefix.empty() && m.className.empty());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  const std::string command = argv[1];
+  int screenNumber = 0;
+  c = xcb_connect(nullptr, &screenNumber);
+  if (xcb_connection_has_error(c)) {
+    std::fprintf(stderr, "porlen-deskprobe: cannot open the display\n");
+    return 2;
+  }
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+  for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
+  root = it.data->root;
+
+  int i = 2;
+  auto timeoutArg = [&](int fallback) { return i < argc ? std::atoi(argv[i]) : fallback; };
+  if (command == "wm-ready") return wmReady(timeoutArg(10000));
+  if (command == "wait-clients" && i < argc) {
+    const size_t count = size_t(std::strtoul(argv[i++], nullptr, 10));
+    return waitClients(count, timeoutArg(10000));
+  }
+  Match m;
+  if (command == "wait-map" && readMatch(argc, argv, i, m)) return waitMap(m, timeoutArg(10000));
+  if (command == "time-map" && readMatch(argc, argv, i, m)) {
+    const char* cwd = nullptr;
+    int timeoutMs = 20000;
+    for (; i < argc; ++i) {
+      const std::string arg = argv[i];
+      if (arg == "--cwd" && i + 1 < argc) cwd = argv[++i];
+      else if (arg == "--timeout" && i + 1 < argc) timeoutMs = std::atoi(argv[++i]);
+      else if (arg == "--") break;
+      else return usage();
+    }
+    if (i + 1 >= argc) return usage();
+    return timeMap(m, cwd, timeoutMs, argv + i + 1);
+  }
+  return usage();
+}
