@@ -36,7 +36,9 @@ struct OwnWindow {
   cairo_surface_t* image = nullptr;
   xcb_pixmap_t pixmap = XCB_PIXMAP_NONE;
   int pixmapW = 0, pixmapH = 0;
-  bool painted = false;
+  bool painted = false;             // the pixmap holds the image as `shown` says
+  std::vector<uint32_t> shown;      // the pixels last sent to the pixmap
+
 };
 
 OwnWindow* ownByHwnd(HWND hwnd);

@@ -57,29 +57,58 @@ void ensurePixmap(OwnWindow& w) {
   w.painted = false;
 }
 
-// Sends the image to the pixmap in strips that fit one request.
-void upload(OwnWindow& w) {
+// Sends a rectangle of the image to the pixmap, in strips that fit one request.
+void upload(OwnWindow& w, int x0, int y0, int x1, int y1) {
   Display& d = display();
+  const int width = x1 - x0;
+  const size_t maxBytes = std::min<size_t>(size_t(xcb_get_maximum_request_length(d.c)) * 4, 1u << 22) - 64;
+  const int rowsPerStrip = std::max(1, int(maxBytes / size_t(width * 4)));
+  const int imageWidth = cairo_image_surface_get_width(w.image);
+  std::vector<uint32_t> strip;
+  for (int y = y0; y < y1; y += rowsPerStrip) {
+    const int rows = std::min(rowsPerStrip, y1 - y);
+    strip.resize(size_t(width) * rows);
+    for (int r = 0; r < rows; ++r)
+      std::memcpy(&strip[size_t(r) * width], &w.shown[size_t(y + r) * imageWidth + x0], size_t(width) * 4);
+    if (gSwapBytes)
+      for (uint32_t& p : strip) p = __builtin_bswap32(p);
+    request(xcb_put_image, d.c, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), w.pixmap, gc(), uint16_t(width),
+            uint16_t(rows), int16_t(x0), int16_t(y), uint8_t(0), d.screen->root_depth,
+            uint32_t(strip.size() * 4), reinterpret_cast<const uint8_t*>(strip.data()));
+  }
+}
+
+// Brings the pixmap up to the image: only the rectangle that differs from what was sent last
+// (the core repaints whole windows; most of a repaint is often unchanged). Returns that
+// rectangle, empty when nothing changed.
+bool sync(OwnWindow& w, int* x0, int* y0, int* x1, int* y1) {
   cairo_surface_flush(w.image);
   const int width = cairo_image_surface_get_width(w.image);
   const int height = cairo_image_surface_get_height(w.image);
   const int stride = cairo_image_surface_get_stride(w.image);
   const unsigned char* data = cairo_image_surface_get_data(w.image);
-  const size_t maxBytes = std::min<size_t>(size_t(xcb_get_maximum_request_length(d.c)) * 4, 1u << 22) - 64;
-  const int rowsPerStrip = std::max(1, int(maxBytes / size_t(width * 4)));
-  std::vector<uint32_t> strip;
-  for (int y = 0; y < height; y += rowsPerStrip) {
-    const int rows = std::min(rowsPerStrip, height - y);
-    strip.resize(size_t(width) * rows);
-    for (int r = 0; r < rows; ++r)
-      std::memcpy(&strip[size_t(r) * width], data + size_t(y + r) * stride, size_t(width) * 4);
-    if (gSwapBytes)
-      for (uint32_t& p : strip) p = __builtin_bswap32(p);
-    request(xcb_put_image, d.c, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), w.pixmap, gc(), uint16_t(width),
-            uint16_t(rows), int16_t(0), int16_t(y), uint8_t(0), d.screen->root_depth,
-            uint32_t(strip.size() * 4), reinterpret_cast<const uint8_t*>(strip.data()));
+  const bool whole = !w.painted || w.shown.size() != size_t(width) * height;
+  if (whole) w.shown.assign(size_t(width) * height, 0);
+  *x0 = width, *y0 = height, *x1 = 0, *y1 = 0;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+    uint32_t* old = &w.shown[size_t(y) * width];
+    if (!whole && std::memcmp(row, old, size_t(width) * 4) == 0) continue;
+    int first = 0, last = width - 1;
+    if (!whole) {
+      while (row[first] == old[first]) ++first;
+      while (row[last] == old[last]) --last;
+    }
+    *x0 = std::min(*x0, first);
+    *x1 = std::max(*x1, last + 1);
+    *y0 = std::min(*y0, y);
+    *y1 = y + 1;
+    std::memcpy(old, row, size_t(width) * 4);
   }
   w.painted = true;
+  if (*x0 >= *x1) return false;
+  upload(w, *x0, *y0, *x1, *y1);
+  return true;
 }
 
 void copyToWindow(OwnWindow& w, int x, int y, int width, int height) {
@@ -118,8 +147,9 @@ void paintEnd(OwnWindow& w, cairo_t* cr) {
   if (cr) cairo_destroy(cr);
   if (!connected() || !w.image || !formatUsable()) return;
   ensurePixmap(w);
-  upload(w);
-  copyToWindow(w, 0, 0, w.pixmapW, w.pixmapH);
+  int x0, y0, x1, y1;
+  if (!sync(w, &x0, &y0, &x1, &y1)) return;  // nothing on the screen changes
+  copyToWindow(w, x0, y0, x1 - x0, y1 - y0);
   xcb_flush(display().c);
 }
 
@@ -129,6 +159,7 @@ void paintRelease(OwnWindow& w) {
   if (w.image) cairo_surface_destroy(w.image);
   w.image = nullptr;
   w.painted = false;
+  w.shown.clear();
 }
 
 bool paintHandleExpose(const xcb_generic_event_t* event) {
@@ -143,7 +174,8 @@ bool paintHandleExpose(const xcb_generic_event_t* event) {
   if (!w->painted || w->pixmap == XCB_PIXMAP_NONE || w->pixmapW != cairo_image_surface_get_width(w->image) ||
       w->pixmapH != cairo_image_surface_get_height(w->image)) {
     ensurePixmap(*w);
-    upload(*w);
+    int x0, y0, x1, y1;
+    sync(*w, &x0, &y0, &x1, &y1);
   }
   copyToWindow(*w, e->x, e->y, e->width, e->height);
   return true;

@@ -23,6 +23,11 @@ MRESULT EXPENTRY testClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (cairo_t* cr = pmx::paintContext(hps)) {
         cairo_set_source_rgb(cr, log.red, log.green, log.blue);
         cairo_paint(cr);
+        if (log.greenSquare) {
+          cairo_set_source_rgb(cr, 0, 1, 0);
+          cairo_rectangle(cr, 5, 5, 6, 6);
+          cairo_fill(cr);
+        }
       }
       WinEndPaint(hps);
       ++log.paints;

@@ -186,6 +186,20 @@ TEST_F(CoreOnX11Test, PaintingShowsAndExposeCopiesWithoutRepainting) {
   clientLog().blue = 1;
   WinInvalidateRect(frame, nullptr, TRUE);
   EXPECT_TRUE(runUntil([&] { return p.pixel(window, 50, 50) == 0x0000FF; }));
+
+  // A repaint that changes a few pels: those change (only they are sent), the rest stays.
+  clientLog().greenSquare = true;
+  WinInvalidateRect(frame, nullptr, TRUE);
+  EXPECT_TRUE(runUntil([&] { return p.pixel(window, 7, 7) == 0x00FF00; }));
+  EXPECT_EQ(p.pixel(window, 4, 7), 0x0000FFu);
+  EXPECT_EQ(p.pixel(window, 11, 11), 0x0000FFu);
+  EXPECT_EQ(p.pixel(window, w - 1, h - 1), 0x0000FFu);
+  // A repaint that changes nothing sends nothing.
+  const int before = clientLog().paints;
+  const uint64_t requests = pmx::x11RequestCount();
+  WinInvalidateRect(frame, nullptr, TRUE);
+  EXPECT_TRUE(runUntil([&] { return clientLog().paints > before; }));
+  EXPECT_EQ(pmx::x11RequestCount(), requests);
 }
 
 TEST_F(CoreOnX11Test, TextIsMeasuredAndDrawnWithASansFont) {
