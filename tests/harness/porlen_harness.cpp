@@ -13,6 +13,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "dos/object_scope.h"
 #include "activation/hook_contract.h"
 #include "app/app_state.h"
 #include "app/startup.h"
@@ -49,9 +50,16 @@ Bytes readFile(const std::string& name) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string namedObjectScope() { return "prog" + std::to_string(getpid()); }
+
+// The headless driver, and named objects of this process's own: the program's semaphores and
+// shared block never meet those of a test running beside this one, or of a Porlen the user runs.
 static void installHeadlessOnce() {
   static bool installed = false;
-  if (!installed) headless::install();
+  if (!installed) {
+    headless::install();
+    pmx::setNamedObjectScope(namedObjectScope().c_str());
+  }
   installed = true;
 }
 

@@ -19,6 +19,8 @@ using Bytes = std::vector<uint8_t>;
 std::string builtProgramPath();
 // bin/ of the build, where the helper programs (pm-post-event) are.
 std::string builtBinDirectory();
+// The named-object scope the harness gives this test process (pm-post-event --scope takes it).
+std::string namedObjectScope();
 
 // A fresh directory, current while the object lives, removed afterwards.
 class ScratchDirectory {

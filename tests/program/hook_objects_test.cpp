@@ -18,15 +18,6 @@ namespace {
 
 class HookObjects : public testing::Test {
  protected:
-  // The names exist once per user: a Porlen running elsewhere on this machine holds them, and
-  // this run could then create none of its own.
-  void SetUp() override {
-    HEV held = NULLHANDLE;
-    if (DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &held) == NO_ERROR) {
-      DosCloseEventSem(held);
-      GTEST_SKIP() << "another process holds the hook library's named objects";
-    }
-  }
   void startWithCorner(USHORT corner, USHORT pause, ULONG keyInCorner) {
     Options stored;
     setDefaultOptions(&stored);
@@ -82,7 +73,7 @@ TEST_F(HookObjects, AWriteFindingTheMutexBusyIsDropped) {
 }
 
 int postFromAnotherProcess(const char* semaphore) {
-  std::string command = "'" + builtBinDirectory() + "/pm-post-event' '" + semaphore + "'";
+  std::string command = "'" + builtBinDirectory() + "/pm-post-event' --scope " + namedObjectScope() + " '" + semaphore + "'";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
