@@ -87,7 +87,14 @@ BOOL setWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy
   Rect r = old;
   if (fl & SWP_MOVE) r.x = x, r.y = y;
   if (fl & SWP_SIZE) r.cx = std::max<LONG>(0, cx), r.cy = std::max<LONG>(0, cy);
-  if (w->topLevel) r = applyState(w, r, fl, x, y, cx, cy);
+  if (w->topLevel) {
+    r = applyState(w, r, fl, x, y, cx, cy);
+    // A top-level window never outgrows the screen: a size from a damaged settings file would
+    // otherwise cost a painting surface of gigabytes and hold the program up for seconds.
+    const SIZEL screen = driver().screenSize();
+    r.cx = std::min(r.cx, screen.cx);
+    r.cy = std::min(r.cy, screen.cy);
+  }
 
   w->x = r.x;
   w->y = r.y;

@@ -283,6 +283,30 @@ TEST_F(Windows, ClientFillsTheFrameInsideItsDecorationsAndGetsSizeMessages) {
   EXPECT_EQ(LONGFROMMP(sizes[1].mp2), LONGFROMMP(MPFROM2SHORT(392, 175)));
 }
 
+// A top-level window is at most as large as the screen, however large the size asked for; a
+// child window is not limited.
+TEST_F(Windows, TopLevelWindowsNeverOutgrowTheScreen) {
+  headless::setScreenSize(1024, 768);
+  HWND client;
+  HWND frame = makeFrame(&client);
+  struct {
+    LONG cx, cy, expectCx, expectCy;
+  } cases[] = {{32767, 32767, 1024, 768}, {2000, 300, 1024, 300}, {600, 5000, 600, 768}, {-5, -32768, 0, 0}, {1024, 768, 1024, 768}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy));
+    ASSERT_TRUE(WinSetWindowPos(frame, HWND_TOP, -32768, -32768, c.cx, c.cy, SWP_SIZE | SWP_MOVE | SWP_SHOW));
+    SWP swp;
+    ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
+    EXPECT_EQ(swp.cx, c.expectCx);
+    EXPECT_EQ(swp.cy, c.expectCy);
+    EXPECT_EQ(headless::topLevel(frame)->placements.back().cx, c.expectCx) << "the display is asked for what the core keeps";
+  }
+  HWND child = make(client, "child", 7, 0, 0, 5000, 5000);
+  SWP swp;
+  ASSERT_TRUE(WinQueryWindowPos(child, &swp));
+  EXPECT_EQ(swp.cx, 5000);
+}
+
 TEST_F(Windows, FrameHandsCloseCommandAndControlToItsClient) {
   HWND client;
   HWND frame = makeFrame(&client);
