@@ -36,10 +36,14 @@ struct DesktopState {
   std::unordered_set<xcb_window_t> watchedTopLevels;
 
   std::vector<SWENTRY> entries;  // the answer, rebuilt when anything in it changed
+  // Switch handles of our own listed windows, given at first sight and kept for their life, so
+  // an entry keeps its handle when the window manager starts listing the window.
+  std::unordered_map<xcb_window_t, HSWITCH> ownHandles;
 };
 
 DesktopState gState;
 OwnWindowLookup gOwnLookup;
+OwnListedWindows gOwnListed;
 
 HSWITCH newSwitchHandle() {
   HSWITCH h = gState.nextSwitch++;
@@ -302,10 +306,32 @@ void readStaleClients() {
   s.entriesStale = true;
 }
 
+HSWITCH ownSwitchHandle(xcb_window_t window) {
+  HSWITCH& h = gState.ownHandles[window];
+  if (h == 0) h = newSwitchHandle();
+  return h;
+}
+
+// The entry of one of our own windows that the window manager does not list (yet).
+SWENTRY ownEntry(xcb_window_t window, HWND hwnd, const std::string& title) {
+  SWENTRY e{};
+  e.hswitch = ownSwitchHandle(window);
+  e.swctl.hwnd = hwnd;
+  e.swctl.idProcess = PID(getpid());
+  const pid_t sid = getsid(0);
+  e.swctl.idSession = sid > 0 ? ULONG(sid) : 0;
+  e.swctl.uchVisibility = SWL_VISIBLE;
+  e.swctl.fbJump = SWL_JUMPABLE;
+  e.swctl.bProgType = PROG_PM;
+  copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle, title);
+  return e;
+}
+
 void buildEntries() {
   DesktopState& s = gState;
   s.entriesStale = false;
   s.entries.clear();
+  std::unordered_set<xcb_window_t> listedOwn;
   for (xcb_window_t w : s.order) {
     const Client& c = s.clients[w];
     if (c.destroyed) continue;
@@ -314,8 +340,9 @@ void buildEntries() {
     std::string ownTitle;
     const bool own = gOwnLookup && gOwnLookup(w, &hwnd, &listed, &ownTitle);
     if (own && !listed) continue;
+    if (own) listedOwn.insert(w);
     SWENTRY e{};
-    e.hswitch = c.hswitch;
+    e.hswitch = own ? ownSwitchHandle(w) : c.hswitch;
     e.swctl.hwnd = hwnd;
     e.swctl.hwndIcon = NULLHANDLE;
     e.swctl.hprog = NULLHANDLE;
@@ -328,6 +355,19 @@ void buildEntries() {
               own ? ownTitle : c.netName.empty() ? c.wmName : c.netName);
     s.entries.push_back(e);
   }
+  // Our own windows the window manager does not list: hidden ones, or ones it has not taken yet.
+  const std::vector<xcb_window_t> ownWindows = gOwnListed ? gOwnListed() : std::vector<xcb_window_t>{};
+  for (xcb_window_t w : ownWindows) {
+    HWND hwnd = NULLHANDLE;
+    bool listed = false;
+    std::string ownTitle;
+    if (listedOwn.count(w) || !gOwnLookup || !gOwnLookup(w, &hwnd, &listed, &ownTitle) || !listed) continue;
+    s.entries.push_back(ownEntry(w, hwnd, ownTitle));
+  }
+  for (auto it = s.ownHandles.begin(); gOwnListed && it != s.ownHandles.end();) {
+    if (std::find(ownWindows.begin(), ownWindows.end(), it->first) == ownWindows.end()) it = s.ownHandles.erase(it);
+    else ++it;
+  }
 }
 
 }  // namespace
@@ -337,6 +377,16 @@ void desktopOpen() {
 }
 
 void desktopClose() { gState = DesktopState{}; }
+
+void setOwnListedWindows(OwnListedWindows list) { gOwnListed = std::move(list); }
+
+void desktopOwnWindowsChanged() { gState.entriesStale = true; }
+
+void desktopOwnWindowDestroyed(xcb_window_t window) {
+  auto it = gState.clients.find(window);
+  if (it != gState.clients.end()) it->second.destroyed = true;
+  gState.entriesStale = true;
+}
 
 bool desktopHandleEvent(const xcb_generic_event_t* event) {
   Display& d = display();

@@ -79,4 +79,14 @@ using OwnWindowLookup =
     std::function<bool(xcb_window_t window, HWND* hwnd, bool* listed, std::string* title)>;
 void setOwnWindowLookup(OwnWindowLookup lookup);
 
+// The core's own top-level windows that belong in the switch list, oldest first. They are listed
+// from their creation, as the platform promises, before (or without) the window manager listing
+// them in _NET_CLIENT_LIST; once it does, they take their place in its order.
+using OwnListedWindows = std::function<std::vector<xcb_window_t>()>;
+void setOwnListedWindows(OwnListedWindows list);
+// An own top-level window was created, retitled or destroyed: the answer is rebuilt at the next
+// query. A destroyed one leaves the list at once, before the window manager notices.
+void desktopOwnWindowsChanged();
+void desktopOwnWindowDestroyed(xcb_window_t window);
+
 }  // namespace pmx::x11

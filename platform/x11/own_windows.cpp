@@ -20,6 +20,7 @@ namespace {
 
 std::map<HWND, std::unique_ptr<OwnWindow>> gByHwnd;
 std::map<xcb_window_t, HWND> gByX;
+std::vector<xcb_window_t> gCreationOrder;  // every own window, oldest first
 // Focus changes of one batch of events, reported together (see reportFocus).
 std::vector<HWND> gFocusOut;
 HWND gFocusIn = NULLHANDLE;
@@ -225,6 +226,13 @@ OwnWindow* ownByHwnd(HWND hwnd) {
   return it == gByHwnd.end() ? nullptr : it->second.get();
 }
 
+std::vector<xcb_window_t> ownListedWindows() {
+  std::vector<xcb_window_t> listed;
+  for (xcb_window_t window : gCreationOrder)
+    if (const OwnWindow* w = ownByX(window); w && w->info.inSwitchList) listed.push_back(window);
+  return listed;
+}
+
 OwnWindow* ownByX(xcb_window_t window) {
   auto it = gByX.find(window);
   return it == gByX.end() ? nullptr : ownByHwnd(it->second);
@@ -254,6 +262,8 @@ bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
   gByX[w.window] = hwnd;
   const xcb_window_t window = w.window;
   gByHwnd[hwnd] = std::move(own);
+  gCreationOrder.push_back(window);
+  desktopOwnWindowsChanged();
 
   const Atoms& a = d.atoms;
   static const char wmClass[] = "porlen\0Porlen";
@@ -293,6 +303,8 @@ void ownDestroy(HWND hwnd) {
     xcb_flush(display().c);
   }
   gByX.erase(w.window);
+  gCreationOrder.erase(std::remove(gCreationOrder.begin(), gCreationOrder.end(), w.window), gCreationOrder.end());
+  desktopOwnWindowDestroyed(w.window);
   gFocusOut.erase(std::remove(gFocusOut.begin(), gFocusOut.end(), hwnd), gFocusOut.end());
   if (gFocusIn == hwnd) gFocusIn = NULLHANDLE;
   if (gXFocus == hwnd) gXFocus = NULLHANDLE;
@@ -363,6 +375,7 @@ void ownSetTitle(HWND hwnd, std::string_view utf8) {
   if (w->titleSet && w->title == utf8) return;  // a title rewritten unchanged costs nothing
   w->title.assign(utf8);
   w->titleSet = true;
+  desktopOwnWindowsChanged();  // the switch list shows our own titles as the core set them
   const Atoms& a = display().atoms;
   changeProperty(w->window, a._NET_WM_NAME, a.UTF8_STRING, 8, uint32_t(utf8.size()), utf8.data());
   const std::string latin1 = toLatin1(utf8);

@@ -43,6 +43,8 @@ struct OwnWindow {
 
 OwnWindow* ownByHwnd(HWND hwnd);
 OwnWindow* ownByX(xcb_window_t window);
+// Our windows that belong in the switch list (FCF_TASKLIST), oldest first.
+std::vector<xcb_window_t> ownListedWindows();
 
 bool ownCreate(HWND hwnd, const TopLevelInfo& info);
 void ownDestroy(HWND hwnd);

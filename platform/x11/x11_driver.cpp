@@ -60,6 +60,7 @@ bool open() {
     *title = own->title;
     return true;
   });
+  setOwnListedWindows(ownListedWindows);
   setEventHandlers(earlyEvent, lateEvent, afterEvents);
   setDisplayLostHandler([](const char* why) { pmx::deliverDisplayLost(why); });
   if (!keyboardOpen())

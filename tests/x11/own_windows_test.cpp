@@ -76,6 +76,44 @@ TEST_F(CoreOnX11Test, FrameIsAManagedWindowWithItsProperties) {
   EXPECT_FALSE(pmx::driver().isForeignWindow(HWND(window))) << "our own X window is not foreign";
 }
 
+// A frame with FCF_TASKLIST is in the switch list from its creation, invisible and before the
+// window manager lists it, and keeps its switch handle when the manager does list it. (Start-up
+// takes its first snapshot while its frame is still invisible, and a list that starts empty
+// stays empty.)
+TEST_F(CoreOnX11Test, AListedFrameIsInTheSwitchListFromItsCreation) {
+  ULONG fcf = kFrameFlags;
+  HWND client = NULLHANDLE;
+  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "PorlenTestClient", "Early", 0, NULLHANDLE, 0, &client);
+  ASSERT_NE(frame, NULLHANDLE);
+  frames_.push_back(frame);
+  SWENTRY entries[4] = {};
+  ASSERT_EQ(pmx::driver().querySwitchList(entries, 4), 1u) << "listed while still invisible";
+  EXPECT_EQ(entries[0].swctl.hwnd, frame);
+  EXPECT_NE(entries[0].hswitch, 0u);
+  EXPECT_STREQ(entries[0].swctl.szSwtitle, "Early");
+  EXPECT_EQ(entries[0].swctl.idProcess, PID(getpid()));
+  const HSWITCH early = entries[0].hswitch;
+
+  WinSetWindowText(frame, "Renamed");
+  ASSERT_EQ(pmx::driver().querySwitchList(entries, 4), 1u);
+  EXPECT_STREQ(entries[0].swctl.szSwtitle, "Renamed") << "our own title without a round trip";
+
+  WinSetWindowPos(frame, HWND_TOP, 100, 100, 300, 200, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+  xtest::Probe p;
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  ASSERT_TRUE(p.waitUntil([&] {
+    const auto list = p.clientList();
+    return std::find(list.begin(), list.end(), window) != list.end();
+  }));
+  ASSERT_TRUE(runUntil([&] { return pmx::driver().querySwitchList(entries, 4) == 1; }));
+  EXPECT_EQ(entries[0].hswitch, early) << "the same entry once the window manager lists it";
+  EXPECT_EQ(entries[0].swctl.hwnd, frame);
+
+  WinDestroyWindow(frame);
+  frames_.clear();
+  EXPECT_EQ(pmx::driver().querySwitchList(entries, 4), 0u);
+}
+
 TEST_F(CoreOnX11Test, PlacementIsInBottomLeftCoordinatesWithTheOuterSize) {
   HWND client = NULLHANDLE;
   const HWND frame = createFrame("placed", 100, 100, 400, 300, kFrameFlags, &client);
