@@ -1,0 +1,126 @@
+// Closing the program through the window manager: it ends with status 1, and the place of its
+// frame that it saves in prln.ini is the one the X server shows, and where the next run puts it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "program_fixture.h"
+
+namespace e2e {
+namespace {
+
+// The default placement when there is no prln.ini.
+constexpr OuterRect kDefaultPlace{100, 100, 600, 300};
+// A restarted frame may land a pel or two off where it was (the manager rounds what it is asked).
+constexpr int kPlaceTolerance = 2;
+
+bool near(const OuterRect& a, const OuterRect& b, int tolerance) {
+  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
+         std::abs(a.cx - b.cx) <= tolerance && std::abs(a.cy - b.cy) <= tolerance;
+}
+
+class PlacementTest : public ProgramFixture {
+ protected:
+  // What the close button of the frame does: WM_DELETE_WINDOW to the client window.
+  void sendDeleteWindow() {
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = frame_;
+    e.type = probe_->atom("WM_PROTOCOLS");
+    e.data.data32[0] = probe_->atom("WM_DELETE_WINDOW");
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(probe_->connection(), 0, frame_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    xcb_flush(probe_->connection());
+  }
+  // A pager's close: the manager asks the window with WM_DELETE_WINDOW in turn.
+  void askManagerToClose() { probe_->sendToManager(frame_, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2, 0, 0, 0}); }
+
+  // Waits for the program to end after a close; it ends with status 1 and leaves the settings
+  // file, whose placement is returned.
+  void expectClosedAndSaved(SavedPlacement* saved) {
+    const int status = waitProgramExit(15000);
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 1) << describeStatus(status);
+    ASSERT_TRUE(readSavedPlacement(settingsPath(), saved)) << "no prln.ini in " << workDir_;
+    EXPECT_EQ(saved->fileSize, 100u);
+  }
+
+  // Starts the program again in the same directory and checks its frame comes back to `place`.
+  void expectRestartedAt(const OuterRect& place) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    OuterRect now;
+    EXPECT_TRUE(pollUntil([&] { return frameOuterRect(&now) && near(now, place, kPlaceTolerance); }, 5000))
+        << "restarted at " << now << ", saved " << place;
+  }
+};
+
+TEST_F(PlacementTest, TheCloseButtonSavesThePlaceAndTheNextRunComesBackThere) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  OuterRect shown;
+  EXPECT_TRUE(pollUntil([&] { return frameOuterRect(&shown) && near(shown, kDefaultPlace, 0); }, 5000))
+      << "without prln.ini the frame is at " << shown << ", not " << kDefaultPlace;
+
+  sendDeleteWindow();
+  SavedPlacement saved;
+  ASSERT_NO_FATAL_FAILURE(expectClosedAndSaved(&saved));
+  EXPECT_TRUE(near(saved.rect, shown, 0)) << "saved " << saved.rect << ", the X server showed " << shown;
+
+  ASSERT_NO_FATAL_FAILURE(expectRestartedAt(saved.rect));
+  EXPECT_EQ(programFaults(), std::vector<std::string>{});
+}
+
+// Where the window manager moves (and sizes) the frame: the top-left corner of its decoration
+// in X coordinates, and the size inside it (0: only moved).
+struct Move {
+  const char* name;
+  int left, top, width, height;
+};
+
+void PrintTo(const Move& move, std::ostream* out) { *out << move.name; }
+
+class MovedPlacementTest : public PlacementTest, public ::testing::WithParamInterface<Move> {};
+
+TEST_P(MovedPlacementTest, AFrameMovedByTheManagerComesBackWhereItWasMoved) {
+  const Move& move = GetParam();
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  OuterRect before;
+  ASSERT_TRUE(pollUntil([&] { return frameOuterRect(&before) && near(before, kDefaultPlace, 0); }, 5000))
+      << before;
+
+  // _NET_MOVERESIZE_WINDOW as a pager sends it; gravity 0 is the window's own (north-west), so
+  // x and y place the decoration's top-left corner.
+  uint32_t flags = 1u << 8 | 1u << 9 | 2u << 12;
+  if (move.width > 0) flags |= 1u << 10 | 1u << 11;
+  probe_->sendToManager(frame_, "_NET_MOVERESIZE_WINDOW",
+                        {flags, uint32_t(move.left), uint32_t(move.top), uint32_t(move.width), uint32_t(move.height)});
+  const std::vector<uint32_t> extents = probe_->longs(frame_, "_NET_FRAME_EXTENTS");
+  ASSERT_EQ(extents.size(), 4u);
+  OuterRect wanted = before;
+  wanted.x = move.left;
+  if (move.width > 0) {
+    wanted.cx = move.width + int(extents[0] + extents[1]);
+    wanted.cy = move.height + int(extents[2] + extents[3]);
+  }
+  wanted.y = screenHeight_ - (move.top + wanted.cy);
+  OuterRect moved;
+  ASSERT_TRUE(pollUntil([&] { return frameOuterRect(&moved) && near(moved, wanted, 0); }, 5000))
+      << "the manager put the frame at " << moved << ", asked " << wanted;
+
+  askManagerToClose();
+  SavedPlacement saved;
+  ASSERT_NO_FATAL_FAILURE(expectClosedAndSaved(&saved));
+  EXPECT_TRUE(near(saved.rect, moved, 0)) << "saved " << saved.rect << ", the X server showed " << moved;
+
+  ASSERT_NO_FATAL_FAILURE(expectRestartedAt(moved));
+  EXPECT_EQ(programFaults(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MovedPlacementTest,
+                         ::testing::Values(Move{"MovedOnly", 250, 60, 0, 0},
+                                           Move{"MovedAndSized", 40, 300, 700, 380}),
+                         [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
