@@ -167,6 +167,23 @@ uint64_t loggedErrorCount() { return gLoggedErrors; }
 
 void setOwnWindowTest(std::function<bool(xcb_window_t)> test) { gOwnWindowTest = std::move(test); }
 
+void sendToManager(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data) {
+  Display& d = display();
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = type;
+  std::copy(data.begin(), data.end(), event.data.data32);
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  const auto* bytes = reinterpret_cast<const char*>(&event);
+  if (isOwnXWindow(window) || window == d.root) {
+    request(xcb_send_event, d.c, uint8_t(0), d.root, mask, bytes);
+  } else {
+    requestOn(window, xcb_send_event, d.c, uint8_t(0), d.root, mask, bytes);
+  }
+}
+
 bool isOwnXWindow(xcb_window_t window) {
   if (window == XCB_WINDOW_NONE) return false;
   if (window == gDisplay.helper) return true;

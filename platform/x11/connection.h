@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -52,6 +53,10 @@ auto requestOn(xcb_window_t target, Fn fn, Args... args) {
   noteForeignRequest(cookie.sequence, target);
   return cookie;
 }
+
+// A client message to the window manager about `window`, sent to the root as EWMH and ICCCM
+// ask. A message about another client's window counts as a request on that window.
+void sendToManager(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data);
 
 // ---- The X error policy. Errors about windows of other clients that vanished (BadWindow,
 // BadDrawable, BadMatch) are a normal race and ignored; anything else is logged with the

@@ -17,20 +17,6 @@ constexpr uint32_t kSourcePager = 2;  // EWMH source indication: a pager or task
 constexpr uint32_t kIconicState = 3;  // ICCCM WM_CHANGE_STATE
 constexpr uint32_t kStateRemove = 0, kStateAdd = 1;
 
-// A client message to the window manager about `window` (sent to the root).
-void sendToManager(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data) {
-  Display& d = display();
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = type;
-  std::copy(data.begin(), data.end(), event.data.data32);
-  requestOn(window, xcb_send_event, d.c, uint8_t(0), d.root,
-            uint32_t(XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY),
-            reinterpret_cast<const char*>(&event));
-}
-
 bool isDesktopWindowHandle(HWND hwnd) {
   return hwnd != NULLHANDLE && !(hwnd & 0x80000000u) && hwnd > HWND_BOTTOM &&
          xcb_window_t(hwnd) != display().root;

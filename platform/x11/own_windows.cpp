@@ -35,19 +35,6 @@ void changeProperty(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint8_
           format, count, data);
 }
 
-void sendToManager(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data) {
-  Display& d = display();
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = window;
-  event.type = type;
-  std::copy(data.begin(), data.end(), event.data.data32);
-  request(xcb_send_event, d.c, uint8_t(0), d.root,
-          uint32_t(XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY),
-          reinterpret_cast<const char*>(&event));
-}
-
 std::string toLatin1(std::string_view utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
