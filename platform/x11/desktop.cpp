@@ -45,6 +45,19 @@ DesktopState gState;
 OwnWindowLookup gOwnLookup;
 OwnListedWindows gOwnListed;
 
+// The icon handles made for a client go with it; a handle still held somewhere then fails as
+// any stale handle does.
+void releaseIcons(Client& c) {
+  if (c.icon != NULLHANDLE) WinDestroyPointer(c.icon);
+  for (HPOINTER old : c.oldIcons) WinDestroyPointer(old);
+  c.icon = NULLHANDLE;
+  c.oldIcons.clear();
+}
+
+void releaseAllIcons() {
+  for (auto& [window, c] : gState.clients) releaseIcons(c);
+}
+
 HSWITCH newSwitchHandle() {
   HSWITCH h = gState.nextSwitch++;
   if (gState.nextSwitch == 0) gState.nextSwitch = 1;
@@ -196,8 +209,12 @@ void readClientList() {
   for (xcb_window_t w : list)
     if (w != XCB_WINDOW_NONE && seen.insert(w).second) order.push_back(w);
   for (auto it = s.clients.begin(); it != s.clients.end();) {
-    if (!seen.count(it->first)) it = s.clients.erase(it);
-    else ++it;
+    if (!seen.count(it->first)) {
+      releaseIcons(it->second);
+      it = s.clients.erase(it);
+    } else {
+      ++it;
+    }
   }
   for (xcb_window_t w : order) {
     if (s.clients.count(w)) continue;
@@ -373,10 +390,14 @@ void buildEntries() {
 }  // namespace
 
 void desktopOpen() {
+  releaseAllIcons();
   gState = DesktopState{};
 }
 
-void desktopClose() { gState = DesktopState{}; }
+void desktopClose() {
+  releaseAllIcons();
+  gState = DesktopState{};
+}
 
 void setOwnListedWindows(OwnListedWindows list) { gOwnListed = std::move(list); }
 
@@ -406,6 +427,7 @@ bool desktopHandleEvent(const xcb_generic_event_t* event) {
         if (e->atom == d.atoms._NET_WM_ICON) {
           it->second.iconRead = false;
           it->second.iconPixels.clear();
+          if (it->second.icon != NULLHANDLE) it->second.oldIcons.push_back(it->second.icon);
           it->second.icon = NULLHANDLE;
         }
         const uint32_t field = fieldOfAtom(e->atom);

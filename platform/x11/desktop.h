@@ -31,6 +31,9 @@ struct Client {
   bool iconRead = false;
   std::vector<uint32_t> iconPixels;  // kIconSize x kIconSize premultiplied ARGB, or empty
   HPOINTER icon = NULLHANDLE;
+  // Handles made before the property changed: whoever was given one may still draw it, so they
+  // are destroyed only with the client, as `icon` is.
+  std::vector<HPOINTER> oldIcons;
 
   bool local() const;        // runs on this machine (by WM_CLIENT_MACHINE)
   bool iconic() const { return wmState == 3 || hidden; }

@@ -169,6 +169,40 @@ TEST_F(OperationsTest, IconNearestFortyPels) {
   EXPECT_EQ(driver().foreignWindowIcon(HWND(upper())) != NULLHANDLE, true) << "each window its own";
 }
 
+// Icon handles are the platform's memory: they go when their window leaves the list (a desktop
+// where windows come and go kept every one before). A handle made before the icon changed keeps
+// its picture until then, for whoever holds it.
+TEST_F(OperationsTest, IconHandlesGoWithTheirWindow) {
+  const HPOINTER first = driver().foreignWindowIcon(HWND(lower()));
+  ASSERT_NE(first, NULLHANDLE);
+  std::vector<uint32_t> green{40, 40};
+  green.insert(green.end(), 1600, 0xFF00FF00);
+  probe_->setLongs(lower(), "_NET_WM_ICON", XCB_ATOM_CARDINAL, green);
+  ASSERT_TRUE(probe_->waitUntil([&] { return probe_->longs(lower(), "_NET_WM_ICON").size() == 1602; }));
+  const HPOINTER second = driver().foreignWindowIcon(HWND(lower()));
+  ASSERT_NE(second, NULLHANDLE);
+  ASSERT_NE(second, first);
+  const ULONG* argb = nullptr;
+  ASSERT_TRUE(pmx::iconPixels(first, nullptr, nullptr, &argb));
+  EXPECT_EQ(argb[20 * 40 + 20], 0xFF0000FFu) << "the older handle keeps its picture";
+  const HPOINTER other = driver().foreignWindowIcon(HWND(upper()));
+  ASSERT_NE(other, NULLHANDLE);
+
+  const xcb_window_t gone = lower();
+  ASSERT_TRUE(client_->command("close 0"));
+  ASSERT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) { return !entryOf(l, gone); }));
+  // The handles go when the manager's list drops the window, which may come after it is gone.
+  ASSERT_TRUE(probe_->waitUntil([&] {
+    const std::vector<xcb_window_t> listed = probe_->clientList();
+    return std::find(listed.begin(), listed.end(), gone) == listed.end();
+  }));
+  switchList();  // the driver reads the list again (its change was sent to it before the probe)
+  EXPECT_FALSE(pmx::iconPixels(first, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(pmx::iconPixels(second, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(pmx::iconPixels(other, nullptr, nullptr, nullptr)) << "the other window's stays";
+  EXPECT_EQ(driver().foreignWindowIcon(HWND(gone)), NULLHANDLE);
+}
+
 TEST_F(OperationsTest, StaleAndSpecialHandlesFailQuietly) {
   const HWND bogus[] = {NULLHANDLE, HWND_DESKTOP, HWND_OBJECT, HWND_TOP, HWND_BOTTOM,
                         HWND(0x80000005), HWND(0x7ffffff0), HWND(probe_->root())};
