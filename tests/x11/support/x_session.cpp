@@ -13,6 +13,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +112,25 @@ static xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
+// Looks at `condition` until it holds, sleeping on the connection in between: each batch of
+// events (property changes of the root) wakes it. False when the deadline passes first or the
+// connection fails.
+static bool waitUntil(xcb_connection_t* c, int64_t deadline, const std::function<bool()>& condition) {
+  pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
+  for (;;) {
+    if (condition()) return true;
+    bool changed = false;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+      free(e);
+      changed = true;
+    }
+    if (changed) continue;
+    const int64_t remaining = deadline - monotonicMs();
+    if (remaining <= 0 || xcb_connection_has_error(c)) return false;
+    poll(&pfd, 1, int(remaining));
+  }
+}
+
 // Waits (bounded) until the window manager has announced itself: the root names an EWMH check
 // window that names itself, and _NET_CLIENT_LIST is there.
 static bool waitForAnnouncement(xcb_connection_t* c, xcb_window_t root, int timeoutMs) {
@@ -128,24 +148,12 @@ static bool waitForAnnouncement(xcb_connection_t* c, xcb_window_t root, int time
     free(p);
     return value;
   };
-  const int64_t deadline = monotonicMs() + timeoutMs;
-  pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
-  for (;;) {
+  return waitUntil(c, monotonicMs() + timeoutMs, [&] {
     const xcb_window_t w = read(root, check, nullptr);
     bool listed = false;
     read(root, clientList, &listed);
-    if (w != XCB_WINDOW_NONE && read(w, check, nullptr) == w && listed) return true;
-    // Sleep until the root's properties change (or the time is up), then look again.
-    bool changed = false;
-    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-      free(e);
-      changed = true;
-    }
-    if (changed) continue;
-    const int64_t remaining = deadline - monotonicMs();
-    if (remaining <= 0 || xcb_connection_has_error(c)) return false;
-    poll(&pfd, 1, int(remaining));
-  }
+    return w != XCB_WINDOW_NONE && read(w, check, nullptr) == w && listed;
+  });
 }
 
 // openbox announces itself before it handles requests, and a window mapped in between is never
@@ -165,7 +173,6 @@ static bool waitForManagedWindow(xcb_connection_t* c, xcb_window_t root, int tim
     return found;
   };
   const int64_t deadline = monotonicMs() + timeoutMs;
-  pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
   while (monotonicMs() < deadline) {
     const xcb_window_t probe = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0,
@@ -173,35 +180,10 @@ static bool waitForManagedWindow(xcb_connection_t* c, xcb_window_t root, int tim
     xcb_map_window(c, probe);
     xcb_flush(c);
     const int64_t attemptEnd = std::min(deadline, monotonicMs() + 500);
-    bool managed = false;
-    for (;;) {
-      if ((managed = listed(probe))) break;
-      bool changed = false;
-      while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-        free(e);
-        changed = true;
-      }
-      if (changed) continue;
-      const int64_t remaining = attemptEnd - monotonicMs();
-      if (remaining <= 0 || xcb_connection_has_error(c)) break;
-      poll(&pfd, 1, int(remaining));
-    }
+    const bool managed = waitUntil(c, attemptEnd, [&] { return listed(probe); });
     xcb_destroy_window(c, probe);
-    if (managed) {
-      // Wait until it has left the list again, so tests start from an empty desktop.
-      while (listed(probe)) {
-        bool changed = false;
-        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-          free(e);
-          changed = true;
-        }
-        if (changed) continue;
-        const int64_t remaining = deadline - monotonicMs();
-        if (remaining <= 0 || xcb_connection_has_error(c)) return false;
-        poll(&pfd, 1, int(remaining));
-      }
-      return true;
-    }
+    // Wait until it has left the list again, so tests start from an empty desktop.
+    if (managed) return waitUntil(c, deadline, [&] { return !listed(probe); });
   }
   return false;
 }
