@@ -122,6 +122,9 @@ struct Core {
   int lastClickButton = 0;
   int64_t lastClickTime = 0;
   LONG lastClickX = 0, lastClickY = 0;
+  // Where the pointer was at the last input the driver reported (desktop coordinates): what a
+  // queued message carries, so that posting one, or a timer tick, never asks the display.
+  POINTL lastPointer{0, 0};
 
   // WM_CHAR on its way up the owner chain: the windows that already saw it.
   std::vector<HWND> charChain;

@@ -53,6 +53,7 @@ namespace pmx {
 // hook that returns TRUE swallows the message and the rest do not see it.
 void deliverGlobalInput(const QMSG& msg) {
   Core& c = state();
+  c.lastPointer = msg.ptl;
   const std::vector<Hook> hooks = c.hooks;  // a hook may set or release hooks
   QMSG q = msg;
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {

@@ -180,6 +180,7 @@ void deliverMouse(HWND topLevel, MouseAction action, int button, LONG x, LONG y,
   Core& c = state();
   Window* top = window(topLevel);
   if (!top || !top->topLevel || !(top->style & WS_VISIBLE)) return;
+  c.lastPointer = POINTL{top->x + x, top->y + y};
   const unsigned bit = 1u << (std::clamp(button, 1, 3) - 1);
   Window* target = nullptr;
   if (action != MouseAction::Down && action != MouseAction::DoubleClick && window(c.capture))

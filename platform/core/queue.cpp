@@ -34,7 +34,7 @@ QMSG makeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   q.mp1 = mp1;
   q.mp2 = mp2;
   q.time = static_cast<ULONG>(driver().nowMs());
-  q.ptl = driver().pointerPos();
+  q.ptl = state().lastPointer;
   return q;
 }
 

@@ -19,10 +19,9 @@ namespace {
 
 using namespace pmx::x11;
 
-// The pointer is read from the server at most once per batch of events: the core asks for it
-// with every message it posts (a timer tick too), and an idle tick must cost no round trip.
-// Any event (motion over the desktop or our windows, raw motion while the input feed is on,
-// clicks) makes the next call read it again.
+// The pointer is read from the server at most once per batch of events, so that queries in a
+// row (a context menu opening) cost one round trip. Any event (motion over the desktop or our
+// windows, raw motion while the input feed is on, clicks) makes the next call read it again.
 struct PointerCache {
   bool known = false;
   uint64_t events = 0;

@@ -58,6 +58,52 @@ TEST_F(Queue, PostedMessagesComeBeforeDueTimers) {
   EXPECT_EQ(q.hwnd, a);
 }
 
+// Posted messages and timer ticks carry where the pointer was at the last input, without asking
+// the display: on X11 each question would be a round trip, every 300 ms tick.
+TEST_F(Queue, QueuedMessagesCarryTheLastInputsPointerWithoutAskingTheDisplay) {
+  static int pointerQueries = 0;
+  const pmx::Driver* headlessDriver = &pmx::driver();
+  pmx::Driver counting = *headlessDriver;
+  counting.pointerPos = [] {
+    ++pointerQueries;
+    return POINTL{900, 700};
+  };
+  pmx::setDriver(&counting);
+  HWND client;
+  HWND frame = makeFrame(&client);
+  WinSetWindowPos(frame, HWND_TOP, 100, 50, 300, 200, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+  HWND a = make(HWND_OBJECT, "a", 1);
+  WinStartTimer(hab, a, 5, 100);
+  headless::jumpClock(100);
+  WinPostMsg(a, WM_USER, MPVOID, MPVOID);
+  QMSG q;
+  ASSERT_TRUE(WinGetMsg(hab, &q, NULLHANDLE, 0, 0));
+  EXPECT_EQ(q.msg, ULONG(WM_USER));
+  ASSERT_TRUE(WinGetMsg(hab, &q, NULLHANDLE, 0, 0));
+  EXPECT_EQ(q.msg, ULONG(WM_TIMER));
+
+  pmx::deliverMouse(frame, pmx::MouseAction::Move, 0, 20, 30, 0);
+  QMSG move{};
+  while (WinPeekMsg(hab, &move, NULLHANDLE, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE) == FALSE &&
+         WinGetMsg(hab, &q, NULLHANDLE, 0, 0)) {
+  }
+  EXPECT_EQ(move.msg, ULONG(WM_MOUSEMOVE));
+  EXPECT_EQ(move.ptl.x, 120) << "the frame's left edge plus the pointer's place in it";
+  EXPECT_EQ(move.ptl.y, 80);
+  WinPostMsg(a, WM_USER, MPVOID, MPVOID);
+  ASSERT_TRUE(WinGetMsg(hab, &q, NULLHANDLE, WM_USER, WM_USER));
+  EXPECT_EQ(q.ptl.x, 120);
+  EXPECT_EQ(q.ptl.y, 80);
+  EXPECT_EQ(pointerQueries, 0);
+
+  POINTL asked;
+  WinQueryPointerPos(HWND_DESKTOP, &asked);
+  EXPECT_EQ(asked.x, 900) << "an explicit query still asks the display";
+  EXPECT_EQ(pointerQueries, 1);
+  WinStopTimer(hab, a, 5);
+  pmx::setDriver(headlessDriver);
+}
+
 TEST_F(Queue, GetMsgWaitsOnTheDriverUntilTheNextTimer) {
   HWND a = make(HWND_OBJECT, "a", 1);
   const int64_t start = headless::now();
