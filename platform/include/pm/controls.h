@@ -337,3 +337,259 @@ typedef struct _MENUITEM {
 #define MM_SETITEMATTR 0x0192        // mp1: (id, fIncludeSubmenus); mp2: (mask, value)
 #define MM_ISITEMVALID 0x0193
 #define MM_QUERYITEMRECT 0x0194
+
+// ==== Dialog controls: common ================================================================
+
+// Presentation parameters: colours as 0x00RRGGBB, fonts as "<points>.<face>" ("8.Helv").
+// A window without a parameter of its own takes its parent's, then its owner's.
+#define PP_FOREGROUNDCOLOR 1L
+#define PP_BACKGROUNDCOLOR 3L
+#define PP_FONTNAMESIZE 15L
+#define QPF_NOINHERIT 0x0001
+#define QPF_ID1COLORINDEX 0x0002
+#define QPF_ID2COLORINDEX 0x0004
+#define QPF_PURERGBCOLOR 0x0008
+
+// Text drawing flags, also the alignment of static text (the low bits of SS_TEXT's style).
+#define DT_LEFT 0x00000000UL
+#define DT_QUERYEXTENT 0x00000002UL
+#define DT_UNDERSCORE 0x00000010UL
+#define DT_STRIKEOUT 0x00000020UL
+#define DT_TEXTATTRS 0x00000040UL
+#define DT_EXTERNALLEADING 0x00000080UL
+#define DT_CENTER 0x00000100UL
+#define DT_RIGHT 0x00000200UL
+#define DT_TOP 0x00000000UL
+#define DT_VCENTER 0x00000400UL
+#define DT_BOTTOM 0x00000800UL
+#define DT_HALFTONE 0x00001000UL
+#define DT_MNEMONIC 0x00002000UL
+#define DT_WORDBREAK 0x00004000UL
+#define DT_ERASERECT 0x00008000UL
+
+// ==== Static (WC_STATIC) =====================================================================
+
+#define SS_TEXT 0x0001L
+#define SS_GROUPBOX 0x0002L
+#define SS_ICON 0x0003L
+#define SS_BITMAP 0x0004L
+#define SS_FGNDRECT 0x0005L
+#define SS_HALFTONERECT 0x0006L
+#define SS_BKGNDRECT 0x0007L
+#define SS_FGNDFRAME 0x0008L
+#define SS_HALFTONEFRAME 0x0009L
+#define SS_BKGNDFRAME 0x000aL
+#define SS_SYSICON 0x000bL
+#define SS_AUTOSIZE 0x0040L
+
+#define SM_SETHANDLE 0x0100   // mp1: HPOINTER or bitmap handle
+#define SM_QUERYHANDLE 0x0101 // result: the handle
+
+// ==== Buttons (WC_BUTTON) ====================================================================
+
+#define BS_PUSHBUTTON 0L
+#define BS_CHECKBOX 1L
+#define BS_AUTOCHECKBOX 2L
+#define BS_RADIOBUTTON 3L
+#define BS_AUTORADIOBUTTON 4L
+#define BS_3STATE 5L
+#define BS_AUTO3STATE 6L
+#define BS_USERBUTTON 7L
+#define BS_PRIMARYSTYLES 0x000fL
+#define BS_TEXT 0x0010L
+#define BS_HELP 0x0100L
+#define BS_SYSCOMMAND 0x0200L
+#define BS_DEFAULT 0x0400L
+#define BS_NOPOINTERFOCUS 0x0800L
+#define BS_NOBORDER 0x1000L
+#define BS_NOCURSORSELECT 0x2000L
+#define BS_AUTOSIZE 0x4000L
+
+#define BM_CLICK 0x0120           // mp1: fUp; presses the button as a click would
+#define BM_QUERYCHECKINDEX 0x0121 // result: index of the checked radio button of the group, or -1
+#define BM_QUERYHILITE 0x0122     // result: TRUE while highlighted
+#define BM_SETHILITE 0x0123       // mp1: fHilite; result: the previous state
+#define BM_QUERYCHECK 0x0124      // result: 0, 1 or 2
+#define BM_SETCHECK 0x0125        // mp1: 0, 1 or 2; result: the previous state
+#define BM_SETDEFAULT 0x0126      // mp1: fDefault
+
+// Notifications (WM_CONTROL to the owner, code in the high word of mp1).
+#define BN_CLICKED 1
+#define BN_DBLCLICKED 2
+#define BN_PAINT 3
+
+// ==== Entry field (WC_ENTRYFIELD) ============================================================
+
+#define ES_LEFT 0x00000000L
+#define ES_CENTER 0x00000001L
+#define ES_RIGHT 0x00000002L
+#define ES_AUTOSCROLL 0x00000004L
+#define ES_MARGIN 0x00000008L
+#define ES_AUTOTAB 0x00000010L
+#define ES_READONLY 0x00000020L
+#define ES_COMMAND 0x00000040L
+#define ES_UNREADABLE 0x00000080L
+#define ES_AUTOSIZE 0x00000200L
+
+#define EM_QUERYCHANGED 0x0140
+#define EM_QUERYSEL 0x0141
+#define EM_SETSEL 0x0142         // mp1: (first, last)
+#define EM_SETTEXTLIMIT 0x0143   // mp1: limit
+#define EM_QUERYREADONLY 0x014a
+#define EM_SETREADONLY 0x014b    // mp1: fReadOnly
+
+#define EN_SETFOCUS 0x0001
+#define EN_KILLFOCUS 0x0002
+#define EN_CHANGE 0x0004
+#define EN_SCROLL 0x0008
+#define EN_MEMERROR 0x0010
+#define EN_OVERFLOW 0x0020
+
+// ==== List box (WC_LISTBOX) ==================================================================
+
+#define LS_MULTIPLESEL 0x00000001L
+#define LS_OWNERDRAW 0x00000002L
+#define LS_NOADJUSTPOS 0x00000004L
+#define LS_HORZSCROLL 0x00000008L
+#define LS_EXTENDEDSEL 0x00000010L
+
+// Item indexes with a meaning of their own.
+#define LIT_MEMERROR (-2)
+#define LIT_ERROR (-3)
+#define LIT_NONE (-1)
+#define LIT_FIRST (-1)
+#define LIT_END (-1)
+#define LIT_SORTASCENDING (-2)
+#define LIT_SORTDESCENDING (-3)
+
+#define LM_QUERYITEMCOUNT 0x0160      // result: number of items
+#define LM_INSERTITEM 0x0161          // mp1: index or LIT_END/LIT_SORT*; mp2: text; result: index
+#define LM_SETTOPINDEX 0x0162         // mp1: index
+#define LM_DELETEITEM 0x0163          // mp1: index; result: items left
+#define LM_SELECTITEM 0x0164          // mp1: index (LIT_NONE: deselect all); mp2: fSelect
+#define LM_QUERYSELECTION 0x0165      // mp1: index to search after, or LIT_FIRST; result: index or LIT_NONE
+#define LM_SETITEMTEXT 0x0166         // mp1: index; mp2: text
+#define LM_QUERYITEMTEXTLENGTH 0x0167 // mp1: index
+#define LM_QUERYITEMTEXT 0x0168       // mp1: (index, cchMax); mp2: buffer; result: length copied
+#define LM_SETITEMHANDLE 0x0169
+#define LM_QUERYITEMHANDLE 0x016a
+#define LM_SEARCHSTRING 0x016b        // mp1: (flags, start); mp2: text
+#define LM_SETITEMHEIGHT 0x016c
+#define LM_QUERYTOPINDEX 0x016d
+#define LM_DELETEALL 0x016e
+#define LM_INSERTMULTITEMS 0x016f     // mp1: PLBOXINFO; mp2: array of texts; result: items inserted
+#define LM_SETITEMWIDTH 0x0660
+
+typedef struct _LBOXINFO {
+  LONG lItemIndex;  // where the first item goes: an index, LIT_END or LIT_SORT*
+  ULONG ulItemCount;
+  ULONG reserved;
+  ULONG reserved2;
+} LBOXINFO, *PLBOXINFO;
+
+#define LN_SELECT 1
+#define LN_SETFOCUS 2
+#define LN_KILLFOCUS 3
+#define LN_SCROLL 4
+#define LN_ENTER 5
+
+// ==== Spin button (WC_SPINBUTTON) ============================================================
+
+#define SPBS_ALLCHARACTERS 0x00000000L
+#define SPBS_NUMERICONLY 0x00000001L
+#define SPBS_READONLY 0x00000002L
+#define SPBS_MASTER 0x00000010L
+#define SPBS_SERVANT 0x00000000L
+#define SPBS_JUSTDEFAULT 0x00000000L
+#define SPBS_JUSTLEFT 0x00000008L
+#define SPBS_JUSTRIGHT 0x00000004L
+#define SPBS_JUSTCENTER 0x0000000cL
+#define SPBS_NOBORDER 0x00000020L
+#define SPBS_FASTSPIN 0x00000100L
+#define SPBS_PADWITHZEROS 0x00000080L
+
+#define SPBM_OVERRIDESETLIMITS 0x0200
+#define SPBM_QUERYLIMITS 0x0201       // mp1: PLONG upper; mp2: PLONG lower
+#define SPBM_SETTEXTLIMIT 0x0202
+#define SPBM_SPINUP 0x0203            // mp1: steps
+#define SPBM_SPINDOWN 0x0204          // mp1: steps
+#define SPBM_QUERYVALUE 0x0205        // mp1: buffer (PSZ, or PLONG when cch is 0); mp2: (cch, SPBQ_*)
+#define SPBM_SETARRAY 0x0206
+#define SPBM_SETLIMITS 0x0207         // mp1: upper; mp2: lower
+#define SPBM_SETCURRENTVALUE 0x0208   // mp1: value
+#define SPBM_SETMASTER 0x0209
+
+#define SPBQ_UPDATEIFVALID 0
+#define SPBQ_ALWAYSUPDATE 1
+#define SPBQ_DONOTUPDATE 3
+
+#define SPBN_UPARROW 0x20a
+#define SPBN_DOWNARROW 0x20b
+#define SPBN_ENDSPIN 0x20c
+#define SPBN_CHANGE 0x20d
+#define SPBN_SETFOCUS 0x20e
+#define SPBN_KILLFOCUS 0x20f
+
+// ==== Multi-line entry field (WC_MLE) ========================================================
+
+#define MLS_WORDWRAP 0x00000001L
+#define MLS_BORDER 0x00000002L
+#define MLS_VSCROLL 0x00000004L
+#define MLS_HSCROLL 0x00000008L
+#define MLS_READONLY 0x00000010L
+#define MLS_IGNORETAB 0x00000020L
+#define MLS_DISABLEUNDO 0x00000040L
+
+typedef LONG IPT, *PIPT;  // an insertion point: a byte offset into the text
+
+#define MLM_SETTEXTLIMIT 0x01b0
+#define MLM_QUERYTEXTLIMIT 0x01b1
+#define MLM_SETFORMATRECT 0x01b2
+#define MLM_QUERYFORMATRECT 0x01b3
+#define MLM_SETWRAP 0x01b4
+#define MLM_QUERYWRAP 0x01b5
+#define MLM_SETTABSTOP 0x01b6
+#define MLM_QUERYTABSTOP 0x01b7
+#define MLM_SETREADONLY 0x01b8
+#define MLM_QUERYREADONLY 0x01b9
+#define MLM_QUERYCHANGED 0x01ba
+#define MLM_SETCHANGED 0x01bb
+#define MLM_QUERYLINECOUNT 0x01bc
+#define MLM_CHARFROMLINE 0x01bd
+#define MLM_LINEFROMCHAR 0x01be
+#define MLM_QUERYLINELENGTH 0x01bf
+#define MLM_QUERYTEXTLENGTH 0x01c0
+#define MLM_FORMAT 0x01c1
+#define MLM_SETIMPORTEXPORT 0x01c2    // mp1: buffer; mp2: its size in bytes
+#define MLM_IMPORT 0x01c3             // mp1: PIPT (advanced past the text); mp2: length; result: bytes taken
+#define MLM_EXPORT 0x01c4
+#define MLM_DELETE 0x01c6
+#define MLM_QUERYFORMATLINELENGTH 0x01c7
+#define MLM_QUERYFORMATTEXTLENGTH 0x01c8
+#define MLM_INSERT 0x01c9
+#define MLM_SETSEL 0x01ca
+#define MLM_QUERYSEL 0x01cb
+#define MLM_QUERYSELTEXT 0x01cc
+
+#define MLN_OVERFLOW 0x0001
+#define MLN_PIXHORZOVERFLOW 0x0002
+#define MLN_PIXVERTOVERFLOW 0x0003
+#define MLN_TEXTOVERFLOW 0x0004
+#define MLN_VSCROLL 0x0005
+#define MLN_HSCROLL 0x0006
+#define MLN_CHANGE 0x0007
+#define MLN_SETFOCUS 0x0008
+#define MLN_KILLFOCUS 0x0009
+
+extern "C" {
+
+// Sets a presentation parameter of a window (and, through inheritance, of its children that
+// have none of their own); the window and its children are repainted.
+BOOL APIENTRY WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam);
+// Finds the first of id1 and id2 that the window has (or inherits, without QPF_NOINHERIT);
+// copies it into pbParam and returns its size, 0 when none is found.
+ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf,
+                                 ULONG fs);
+BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id);
+
+}  // extern "C"

@@ -44,7 +44,9 @@ typedef struct _RESCONTROL {
   LONG cx;
   LONG cy;
   USHORT id;
-  PCSZ pszFont;  // presentation font, or NULL
+  PCSZ pszFont;         // presentation font ("8.Helv"), or NULL to inherit the dialog's
+  ULONG clrForeground;  // RES_RGB(r, g, b), or 0 to inherit
+  ULONG clrBackground;  // RES_RGB(r, g, b), or 0 to inherit
 } RESCONTROL;
 
 typedef struct _RESDIALOG {
@@ -57,7 +59,15 @@ typedef struct _RESDIALOG {
   LONG cy;
   ULONG cControls;
   const RESCONTROL* controls;
+  PCSZ pszFont;         // presentation font of the dialog, or NULL
+  ULONG clrForeground;  // RES_RGB(r, g, b), or 0 for the platform's
+  ULONG clrBackground;  // RES_RGB(r, g, b), or 0 for the platform's
 } RESDIALOG;
+
+// A colour of a template: set apart from "none" (0) by bit 24; the low 24 bits are 0x00RRGGBB.
+#define RES_RGB(r, g, b) (0x01000000UL | ((ULONG)(r) << 16) | ((ULONG)(g) << 8) | (ULONG)(b))
+#define RES_HAS_COLOR(c) (((c) & 0x01000000UL) != 0)
+#define RES_COLOR_VALUE(c) ((c) & 0x00ffffffUL)
 
 typedef struct _RESOURCE {
   ULONG type;  // RT_*
