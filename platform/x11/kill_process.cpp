@@ -1,5 +1,7 @@
 // Ending a process on request: only a process of this user on this machine, and only one that
-// shows a window on the desktop, gets a termination signal it can catch.
+// shows a window on the desktop, gets a termination signal it can catch. The pid a window
+// announces (_NET_WM_PID) is whatever its program wrote; only the X server's own record of the
+// process behind the connection that made the window is believed.
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -8,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+
+#include <xcb/res.h>
 
 #include "connection.h"
 #include "desktop.h"
@@ -34,6 +39,32 @@ long realUidOf(pid_t pid) {
   return uid;
 }
 
+// The pid of the local process whose connection created `window`, as the X server knows it
+// (X Resource extension 1.2, client ids), or 0 when the server cannot say: no such extension,
+// the window is gone, or the client came over the network.
+PID serverConfirmedPid(xcb_window_t window) {
+  Display& d = display();
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(d.c, &xcb_res_id);
+  if (!ext || !ext->present) return 0;
+  const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+  const auto cookie = request(xcb_res_query_client_ids, d.c, uint32_t(1), &spec);
+  xcb_generic_error_t* error = nullptr;
+  std::unique_ptr<xcb_res_query_client_ids_reply_t, decltype(&std::free)> reply(
+      xcb_res_query_client_ids_reply(d.c, cookie, &error), &std::free);
+  std::free(error);
+  if (!reply) return 0;
+  PID pid = 0;
+  for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem;
+       xcb_res_client_id_value_next(&it)) {
+    const xcb_res_client_id_value_t* value = it.data;
+    if (!(value->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)) continue;
+    if (xcb_res_client_id_value_value_length(value) < 1) continue;
+    const uint32_t reported = *xcb_res_client_id_value_value(value);
+    if (reported > 0 && reported <= 0x7FFFFFFFu) pid = PID(reported);
+  }
+  return pid;
+}
+
 APIRET fromErrno(int error) {
   return error == EPERM ? ERROR_ACCESS_DENIED : ERROR_INVALID_PROCID;
 }
@@ -48,9 +79,15 @@ APIRET killProcess(PID pid) {
     pumpEvents();
     desktopUpdate();
   }
+  // ... and the server must confirm that the process behind the window's connection is that
+  // pid: a window may name any process at all, another program of the user, Porlen itself or
+  // pid 1.
   bool shownHere = false;
   for (const Client* c : liveClients())
-    if (c->pid == pid && c->local()) shownHere = true;
+    if (c->pid == pid && c->local() && serverConfirmedPid(c->window) == pid) {
+      shownHere = true;
+      break;
+    }
   if (!shownHere) return ERROR_INVALID_PROCID;
 
   // Hold the process through a pidfd, so that the checks and the signal concern one process

@@ -24,46 +24,60 @@ TEST_F(DesktopTest, KillSendsATerminationSignalTheProcessCanCatch) {
 }
 
 TEST_F(DesktopTest, KillRefusesWithoutSignalling) {
-  // A process of this user with no window, and windows whose pid is not to be trusted here.
+  // Processes of this user with no window of their own, and windows whose pid is not to be
+  // trusted here.
   const pid_t windowless = xtest::spawn("sleep", {"300"});
+  const pid_t unnamed = xtest::spawn("sleep", {"300"});
   const pid_t gone = xtest::spawn("true", {});
   ASSERT_NE(xtest::waitExit(gone, 10000), -1);
   xtest::TestClient remote({"--machine", "elsewhere.example", "--window", "remote"});
   xtest::TestClient stalePid({"--pid", std::to_string(gone), "--window", "stale"});
-  // A window of a process of another user: as root, a client run as nobody; otherwise one that
-  // names pid 1, which belongs to root.
+  // Windows whose _NET_WM_PID names a process other than their own: another process of this
+  // user, this very process, and init.
+  xtest::TestClient namesSleeper({"--pid", std::to_string(windowless), "--window", "sleeper"});
+  xtest::TestClient namesUs({"--pid", std::to_string(getpid()), "--window", "us"});
+  xtest::TestClient namesInit({"--pid", "1", "--window", "init's"});
+  std::vector<xtest::TestClient*> clients{&remote, &stalePid, &namesSleeper, &namesUs, &namesInit};
+  // As root, a real window of a process of another user: a client run as nobody.
   const bool root = getuid() == 0;
-  std::unique_ptr<xtest::TestClient> foreignUser =
-      root ? std::make_unique<xtest::TestClient>(std::vector<std::string>{"--window", "nobody's"},
-                                                 uid_t(65534))
-           : std::make_unique<xtest::TestClient>(
-                 std::vector<std::string>{"--pid", "1", "--window", "init's"});
-  ASSERT_TRUE(remote.ready() && stalePid.ready() && foreignUser->ready());
+  std::unique_ptr<xtest::TestClient> foreignUser;
+  if (root) {
+    foreignUser = std::make_unique<xtest::TestClient>(
+        std::vector<std::string>{"--window", "nobody's"}, uid_t(65534));
+    clients.push_back(foreignUser.get());
+  }
+  for (const xtest::TestClient* c : clients) ASSERT_TRUE(c->ready());
   xtest::Probe probe;
-  ASSERT_TRUE(probe.waitUntil([&] { return probe.clientList().size() == 3; }));
+  ASSERT_TRUE(probe.waitUntil([&] { return probe.clientList().size() == clients.size(); }));
   ASSERT_TRUE(waitForClientList(probe));
-  const PID otherUsersPid = root ? PID(foreignUser->pid()) : PID(1);
 
   struct Case {
     const char* what;
     PID pid;
     APIRET expected;
-  } const cases[] = {
+  };
+  std::vector<Case> cases{
       {"pid 0", 0, ERROR_INVALID_PROCID},
       {"a negative pid", PID(-5), ERROR_INVALID_PROCID},
       {"pid -1 (every process)", PID(-1), ERROR_INVALID_PROCID},
       {"the lowest negative pid", PID(0x80000000u), ERROR_INVALID_PROCID},
-      {"a process without a window", PID(windowless), ERROR_INVALID_PROCID},
+      {"a process without a window", PID(unnamed), ERROR_INVALID_PROCID},
       {"a window of another host", PID(remote.pid()), ERROR_INVALID_PROCID},
       {"a window naming a process that has ended", PID(gone), ERROR_INVALID_PROCID},
-      {"a process of another user", otherUsersPid, ERROR_ACCESS_DENIED},
+      {"a window naming another process of this user", PID(windowless), ERROR_INVALID_PROCID},
+      {"a window naming the caller's own process", PID(getpid()), ERROR_INVALID_PROCID},
+      {"a window naming init", PID(1), ERROR_INVALID_PROCID},
+      // The liars' own processes named no window as theirs.
+      {"a client whose windows name another pid", PID(namesUs.pid()), ERROR_INVALID_PROCID},
   };
+  if (root) cases.push_back({"a process of another user", PID(foreignUser->pid()), ERROR_ACCESS_DENIED});
   for (const Case& c : cases) EXPECT_EQ(driver().killProcess(c.pid), ULONG(c.expected)) << c.what;
 
-  // Nobody was signalled: each still runs and answers.
+  // Nobody was signalled: each still runs and answers (this test process too, or it would not
+  // be here to check).
   EXPECT_EQ(xtest::waitExit(windowless, 0), -1);
-  EXPECT_TRUE(remote.command("title 0 still here"));
-  EXPECT_TRUE(stalePid.command("title 0 still here"));
-  EXPECT_TRUE(foreignUser->command("title 0 still here"));
+  EXPECT_EQ(xtest::waitExit(unnamed, 0), -1);
+  for (xtest::TestClient* c : clients) EXPECT_TRUE(c->command("title 0 still here"));
   xtest::terminate(windowless);
+  xtest::terminate(unnamed);
 }
