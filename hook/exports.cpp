@@ -1,35 +1,137 @@
 // The three exports of vantrel.dll that the program looks up by name.
 //
-// The hook procedures see every input message of the screen. For now they make sure the named
-// objects are open and pass each message on; recognising the hot key and the hot corner goes
-// between those two steps.
+// The hook procedures see the input of the whole screen: hookPreAccel the keys, hookInPut the
+// pointer. Each reads the settings the program published (under the block's mutex, asked for
+// without waiting: when the program holds it, the copy read last stands), hands the input to the
+// recogniser and posts SHOWWINDOW_HOOK when it says so. Every message is passed on unchanged.
+//
+// A hot corner with a pause must fire while no input arrives at all: the library then arms a
+// wake-up of its own thread for the moment the pause will have passed (see timed_wake.h).
+#include <chrono>
+#include <mutex>
 #include <type_traits>
 
 #include "hook_objects.h"
 #include "main_frame.h"
+#include "recogniser.h"
+#include "timed_wake.h"
 
 #define VANTREL_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace vantrel {
+namespace {
+
+class Activation {
+ public:
+  // The objects are opened first, so that they outlive the wake thread at unload.
+  Activation() : objects_(hookObjects()), wake_([this] { wakeUp(); }) {}
+
+  void key(const QMSG& q) {
+    const USHORT flags = SHORT1FROMMP(q.mp1);
+    if (!(flags & KC_SCANCODE)) return;  // made up by a program: no key behind it
+    std::lock_guard guard(lock_);
+    readSettings();
+    if (recogniser_.key(settings_, CHAR4FROMMP(q.mp1), !(flags & KC_KEYUP), (flags & KC_PREVDOWN) != 0, q.time))
+      callProgramUp();
+  }
+
+  void pointer(const QMSG& q) {
+    std::lock_guard guard(lock_);
+    readSettings();
+    lastInputMs_ = q.time;
+    lastInputAt_ = TimedWake::Clock::now();
+    if (recogniser_.pointer(settings_, q.ptl.x, q.ptl.y, q.time)) callProgramUp();
+    armWake();
+  }
+
+ private:
+  // Runs on the wake thread once a pause should have passed.
+  void wakeUp() {
+    std::lock_guard guard(lock_);
+    readSettings();
+    if (recogniser_.tick(settings_, nowOnInputClock())) callProgramUp();
+    armWake();
+  }
+
+  // The input messages' clock, carried on from the last pointer message by the steady clock.
+  ULONG nowOnInputClock() const {
+    const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(TimedWake::Clock::now() - lastInputAt_);
+    return lastInputMs_ + ULONG(passed.count());
+  }
+
+  void armWake() {
+    ULONG due = 0;
+    if (!recogniser_.wakeAt(settings_, &due)) {
+      wake_.cancel();
+      return;
+    }
+    const LONG waitMs = LONG(due - nowOnInputClock());  // wraps like the clock; past: at once
+    wake_.at(TimedWake::Clock::now() + std::chrono::milliseconds(waitMs > 0 ? waitMs : 0));
+  }
+
+  void readSettings() {
+    if (objects_.block && objects_.accessMem) {
+      const APIRET rc = DosRequestMutexSem(objects_.accessMem, SEM_IMMEDIATE_RETURN);
+      if (rc == NO_ERROR || rc == ERROR_SEM_OWNER_DIED) {
+        block_ = *objects_.block;
+        haveBlock_ = true;
+        DosReleaseMutexSem(objects_.accessMem);
+      }
+    }
+    ULONG posts = 0;
+    const bool scanning = objects_.scanningHotKey && DosQueryEventSem(objects_.scanningHotKey, &posts) == NO_ERROR &&
+                          posts > 0;
+    settings_ = haveBlock_ ? settingsFromBlock(block_, scanning) : ActivationSettings{};
+    settings_.scanning = scanning;
+  }
+
+  void callProgramUp() {
+    if (objects_.showWindow) DosPostEventSem(objects_.showWindow);
+  }
+
+  const HookObjects& objects_;
+  std::mutex lock_;  // the hook procedures and the wake thread
+  HookSharedBlock block_{};
+  bool haveBlock_ = false;
+  ActivationSettings settings_;
+  Recogniser recogniser_;
+  ULONG lastInputMs_ = 0;
+  TimedWake::Clock::time_point lastInputAt_{};
+  TimedWake wake_;  // last: stopped before the rest goes
+};
+
+Activation& activation() {
+  static Activation state;  // thread-safe first use
+  return state;
+}
+
+bool isPointerMessage(ULONG msg) { return msg >= WM_MOUSEMOVE && msg <= WM_BUTTON3DBLCLK; }
+
+}  // namespace
+}  // namespace vantrel
 
 // Keeps the program's frame window; returns the one kept before (the program ignores it).
 VANTREL_EXPORT ULONG EXPENTRY setmainhwnd(HWND hwndFrame) {
   return vantrel::rememberMainFrame(hwndFrame);
 }
 
-// HK_PREACCEL: sees key messages before accelerators are translated. FALSE passes it on.
+// HK_PREACCEL: sees key messages before accelerators are translated; the hot key is recognised
+// here, so releasing this hook turns the hot key off. FALSE passes the message on.
 VANTREL_EXPORT BOOL EXPENTRY hookPreAccel(HAB hab, PQMSG pQmsg, ULONG option) {
   (void)hab;
-  (void)pQmsg;
   (void)option;
-  vantrel::hookObjects();
+  vantrel::Activation& a = vantrel::activation();
+  if (pQmsg && pQmsg->msg == WM_CHAR) a.key(*pQmsg);
   return FALSE;
 }
 
-// HK_INPUT: sees every input message. FALSE passes it on.
+// HK_INPUT: sees every input message; the hot corner is recognised here from the pointer's
+// position. FALSE passes the message on.
 VANTREL_EXPORT BOOL EXPENTRY hookInPut(HAB hab, PQMSG pQmsg, ULONG fs) {
   (void)hab;
-  (void)pQmsg;
   (void)fs;
-  vantrel::hookObjects();
+  vantrel::Activation& a = vantrel::activation();
+  if (pQmsg && vantrel::isPointerMessage(pQmsg->msg)) a.pointer(*pQmsg);
   return FALSE;
 }
 

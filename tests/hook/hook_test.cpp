@@ -148,4 +148,162 @@ TEST(HookLibraryTest, HookProceduresOpenTheObjectsAnotherProcessCreated) {
   }
 }
 
+
+// The program's side of the objects, in a process of its own: it creates the six objects with a
+// hot key of Ctrl+J and the bottom-right corner, then follows the parent's orders.
+//   's' / 'S': SCANINGHOTKEY posted / reset (the Hot Key dialog open / closed)
+//   'm': takes the mutex and, holding it, writes Ctrl+K as the hot key; 'M': lets it go
+//   'x': closes everything and ends
+constexpr UCHAR kCtrl = 0x1D, kJ = 0x24, kK = 0x25;
+
+int programSide(const ParentLink& parent, USHORT cornerPause) {
+  HEV events[4] = {};
+  HMTX mutex = 0;
+  PVOID memory = nullptr;
+  for (int i = 0; i < 4; ++i)
+    if (DosCreateEventSem(kEventNames[i], &events[i], DC_SEM_SHARED, FALSE) != NO_ERROR) return 1;
+  if (DosCreateMutexSem(MUTEX_ACCESSMEM, &mutex, 0, FALSE) != NO_ERROR) return 2;
+  if (DosAllocSharedMem(&memory, SHAREMEM_HOOK, sizeof(HookSharedBlock), PAG_READ | PAG_WRITE | PAG_COMMIT) != NO_ERROR)
+    return 3;
+  auto* block = static_cast<HookSharedBlock*>(memory);
+  if (DosRequestMutexSem(mutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return 4;
+  block->hotKeyLength = 2;
+  block->hotKeyScanCodes[0] = kCtrl;
+  block->hotKeyScanCodes[1] = kJ;
+  block->hotCorner = HOTCORNER_BOTTOMRIGHT;
+  block->cornerPause = cornerPause;
+  block->screenWidth = 1024;
+  block->screenHeight = 768;
+  DosReleaseMutexSem(mutex);
+  parent.send('c');
+  for (;;) {
+    ULONG count = 0;
+    switch (parent.receive()) {
+      case 's': DosPostEventSem(events[1]); break;
+      case 'S': DosResetEventSem(events[1], &count); break;
+      case 'm':
+        if (DosRequestMutexSem(mutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return 5;
+        block->hotKeyScanCodes[1] = kK;
+        break;
+      case 'M': DosReleaseMutexSem(mutex); break;
+      case 'x':
+        for (HEV hev : events) DosCloseEventSem(hev);
+        DosCloseMutexSem(mutex);
+        DosFreeMem(memory);
+        return 0;
+      default: return 6;  // the parent went away
+    }
+    parent.send('k');
+  }
+}
+
+// The parent's view: the hook procedures fed as the platform feeds them, and SHOWWINDOW_HOOK as
+// the program polls it.
+struct Fixture {
+  HookLibrary lib;
+  HEV showWindow = NULLHANDLE;
+  ULONG time = 1000;
+
+  void key(PFNPREACCELHOOK hook, UCHAR scan, bool down) {
+    QMSG q{NULLHANDLE, WM_CHAR, MPFROMSH2CH(KC_SCANCODE | (down ? 0 : KC_KEYUP), 1, scan), MPVOID, time += 10, {5, 5}, 0};
+    hook(1, &q, 0);
+  }
+  void chord(PFNPREACCELHOOK hook, UCHAR second) {
+    key(hook, kCtrl, true);
+    key(hook, second, true);
+    key(hook, second, false);
+    key(hook, kCtrl, false);
+  }
+  void pointer(PFNINPUTHOOK hook, LONG x, LONG y) {
+    QMSG q{NULLHANDLE, WM_MOUSEMOVE, MPFROM2SHORT(x, y), MPVOID, time += 10, {x, y}, 0};
+    hook(1, &q, PM_REMOVE);
+  }
+  // The posts since the last call, as the program's tick takes them.
+  ULONG takePosts() {
+    ULONG count = 0;
+    return DosResetEventSem(showWindow, &count) == NO_ERROR ? count : 0;
+  }
+};
+
+// Calls an input hook as if it were the pre-accelerator hook (same signature), to show that each
+// hook recognises only its own half.
+PFNPREACCELHOOK asPreAccel(PFNINPUTHOOK hook) { return reinterpret_cast<PFNPREACCELHOOK>(hook); }
+PFNINPUTHOOK asInput(PFNPREACCELHOOK hook) { return reinterpret_cast<PFNINPUTHOOK>(hook); }
+
+TEST(HookLibraryTest, HotKeyAndCornerPostShowWindowThroughTheRealObjects) {
+  ASSERT_TRUE(kScoped);
+  ChildProcess program([](const ParentLink& parent) { return programSide(parent, 0); });
+  ASSERT_EQ(program.receive(), 'c');
+  Fixture f;
+  ASSERT_TRUE(f.lib.load());
+  ASSERT_EQ(DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &f.showWindow), NO_ERROR);
+  auto order = [&](char c) { program.send(c); return program.receive() == 'k'; };
+
+  f.chord(f.lib.preAccel, kJ);
+  EXPECT_EQ(f.takePosts(), 1u) << "the hot key, in the pre-accelerator hook";
+  f.chord(asPreAccel(f.lib.input), kJ);
+  EXPECT_EQ(f.takePosts(), 0u) << "keys are not the input hook's";
+  f.chord(f.lib.preAccel, kK);
+  EXPECT_EQ(f.takePosts(), 0u) << "another chord";
+
+  f.pointer(f.lib.input, 1023, 0);
+  EXPECT_EQ(f.takePosts(), 1u) << "the bottom-right corner, pause 0";
+  f.pointer(f.lib.input, 1023, 0);
+  EXPECT_EQ(f.takePosts(), 0u) << "once per visit";
+  f.pointer(asInput(f.lib.preAccel), 500, 500);
+  f.pointer(asInput(f.lib.preAccel), 1023, 0);
+  EXPECT_EQ(f.takePosts(), 0u) << "the pointer is not the pre-accelerator hook's";
+  f.pointer(f.lib.input, 0, 0);
+
+  ASSERT_TRUE(order('s'));
+  f.chord(f.lib.preAccel, kJ);
+  f.pointer(f.lib.input, 1023, 0);
+  f.pointer(f.lib.input, 0, 0);
+  EXPECT_EQ(f.takePosts(), 0u) << "nothing while the Hot Key dialog records";
+  ASSERT_TRUE(order('S'));
+
+  // The program holds the mutex in the middle of a write: the copy read before stands.
+  ASSERT_TRUE(order('m'));
+  f.chord(f.lib.preAccel, kK);
+  EXPECT_EQ(f.takePosts(), 0u);
+  f.chord(f.lib.preAccel, kJ);
+  EXPECT_EQ(f.takePosts(), 1u) << "the last copy read";
+  ASSERT_TRUE(order('M'));
+  f.chord(f.lib.preAccel, kK);
+  EXPECT_EQ(f.takePosts(), 1u) << "the write, once finished, is read";
+
+  EXPECT_EQ(DosCloseEventSem(f.showWindow), NO_ERROR);
+  EXPECT_EQ(DosFreeModule(f.lib.hmod), NO_ERROR);
+  program.send('x');
+  EXPECT_EQ(program.join(), 0);
+}
+
+// A corner with a pause fires when the pause has passed, though no input comes after the pointer
+// reached it; passing through does not fire; unloading with a wake-up pending is clean.
+TEST(HookLibraryTest, CornerPauseFiresWithNoFurtherInput) {
+  ASSERT_TRUE(kScoped);
+  ChildProcess program([](const ParentLink& parent) { return programSide(parent, 1); });
+  ASSERT_EQ(program.receive(), 'c');
+  Fixture f;
+  ASSERT_TRUE(f.lib.load());
+  ASSERT_EQ(DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &f.showWindow), NO_ERROR);
+
+  f.pointer(f.lib.input, 1023, 0);
+  EXPECT_EQ(f.takePosts(), 0u) << "not before the pause";
+  EXPECT_EQ(DosWaitEventSem(f.showWindow, 5000), NO_ERROR) << "the pause passed";
+  EXPECT_EQ(f.takePosts(), 1u);
+
+  f.pointer(f.lib.input, 10, 10);
+  f.pointer(f.lib.input, 1023, 0);
+  f.pointer(f.lib.input, 1022, 0);
+  EXPECT_EQ(DosWaitEventSem(f.showWindow, 1500), ERROR_TIMEOUT) << "passed through";
+
+  f.pointer(f.lib.input, 1023, 0);
+  EXPECT_EQ(DosFreeModule(f.lib.hmod), NO_ERROR) << "with the wake-up still pending";
+  EXPECT_EQ(f.takePosts(), 0u);
+  EXPECT_EQ(DosCloseEventSem(f.showWindow), NO_ERROR);
+  program.send('x');
+  EXPECT_EQ(program.join(), 0);
+}
+
 }  // namespace
