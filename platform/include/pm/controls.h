@@ -480,6 +480,11 @@ typedef struct _MENUITEM {
 #define LM_INSERTMULTITEMS 0x016f     // mp1: PLBOXINFO; mp2: array of texts; result: items inserted
 #define LM_SETITEMWIDTH 0x0660
 
+// LM_SEARCHSTRING flags (the low word of mp1; the start index is the high word).
+#define LSS_SUBSTRING 0x0001
+#define LSS_PREFIX 0x0002
+#define LSS_CASESENSITIVE 0x0004
+
 typedef struct _LBOXINFO {
   LONG lItemIndex;  // where the first item goes: an index, LIT_END or LIT_SORT*
   ULONG ulItemCount;
