@@ -108,8 +108,11 @@ bool SpinButtonModel::commit(USHORT how) {
   if (valid) value_ = typed;
   else if (how == SPBQ_ALWAYSUPDATE && readable) value_ = std::clamp(typed, lower_, upper_);
   else if (how != SPBQ_ALWAYSUPDATE) return false;
+  // An owner that queries after every change must not end the number being typed: only a text
+  // that had to be corrected starts a new one.
+  const std::string typedText = text_;
   show();
-  replacing_ = true;
+  if (text_ != typedText) replacing_ = true;
   return valid;
 }
 
