@@ -1,6 +1,7 @@
 // The simulated desktop: switch entries, foreign windows, processes, z-order and the record of
 // everything the program did to them.
 #include <algorithm>
+#include <mutex>
 
 #include "headless/headless_state.h"
 
@@ -80,6 +81,30 @@ const std::vector<Call>& Desktop::calls() const { return detail::state().calls; 
 void Desktop::clearCalls() { detail::state().calls.clear(); }
 
 void Desktop::addProcess(PID pid, const std::string& host) { detail::state().processes[pid] = host; }
+
+bool resetDesktop() {
+  detail::State& s = detail::state();
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.started && !s.ended) return false;
+  }
+  for (const auto& [hwnd, window] : s.foreign) {
+    s.zOrder.erase(std::remove(s.zOrder.begin(), s.zOrder.end(), hwnd), s.zOrder.end());
+  }
+  const detail::State fresh;  // the values a new process starts with
+  s.foreign.clear();
+  s.entries.clear();
+  s.calls.clear();
+  s.processes.clear();
+  s.nextForeign = fresh.nextForeign;
+  s.nextSwitch = fresh.nextSwitch;
+  s.boxes.clear();
+  s.scriptedAnswers.clear();
+  s.screenCx = fresh.screenCx;
+  s.screenCy = fresh.screenCy;
+  s.pointer = fresh.pointer;
+  return true;
+}
 
 Desktop& desktop() {
   static Desktop d;

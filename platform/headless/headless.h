@@ -97,6 +97,12 @@ class Desktop {
 
 Desktop& desktop();
 
+// Empties the simulated desktop (entries, foreign windows, processes, the record of calls) and
+// forgets the message boxes, scripted answers, screen size and pointer position, as they were
+// at install. Tests that start one program after another in one process call it between them.
+// While a program runs it does nothing and returns false.
+bool resetDesktop();
+
 // ---- Screen, clock, message boxes -----------------------------------------------------------
 
 void setScreenSize(LONG cx, LONG cy);

@@ -15,9 +15,16 @@
 
 #include "dos/object_scope.h"
 #include "activation/hook_contract.h"
+#include "activation/hook_objects.h"
+#include "activation/hot_key_dialog.h"
 #include "app/app_state.h"
+#include "app/options.h"
 #include "app/startup.h"
+#include "switchlist/container_views.h"
+#include "switchlist/refresh.h"
+#include "switchlist/selection.h"
 #include "switchlist/session_record.h"
+#include "switchlist/snapshot.h"
 
 namespace porlen_test {
 
@@ -63,14 +70,49 @@ static void installHeadlessOnce() {
   installed = true;
 }
 
+// The program's process-wide variables as a new process has them. A run leaves them as its
+// teardown left them (the frame's handle, the split bar, the counts, ...); the next run in the
+// same test process must start from what a fresh process would see. A new variable of the
+// program joins this list.
+void resetProgramState() {
+  appHab = NULLHANDLE;
+  appHmq = NULLHANDLE;
+  hwndFrame = hwndClient = hwndContainer = hwndMenu = NULLHANDLE;
+  oldContainerProc = nullptr;
+  refreshTimerId = 0;
+  hmodHook = NULLHANDLE;
+  hookLibraryMissing = 0;
+  pfnHookPreAccel = pfnHookInPut = nullptr;
+  snapshotHeap = nullptr;
+  statsDialogOpen = aboutDialogOpen = hotKeyDialogOpen = activationDialogOpen = 0;
+  columnsDialogOpen = titleDialogOpen = 0;
+  memset(&options, 0, sizeof(options));
+  memset(hookLibraryPath, 0, sizeof(hookLibraryPath));
+  splitBarX = 500;
+  titleRefreshPending = 0;
+  invisibleCount = 0;
+  memset(&currentSnapshot, 0, sizeof(currentSnapshot));
+  unflagMenu = NULLHANDLE;
+  flagCount = 0;
+  mouseButton1Flag = mouseButton2Flag = mouseButton3Flag = 0;
+  hevShowWindow = hevScanningHotKey = hevHotKeyScannedTest = hevFlushKeyMsg = NULLHANDLE;
+  hmtxAccessMem = NULLHANDLE;
+  hookSharedBlock = nullptr;
+  screenWidth = screenHeight = 0;
+}
+
 Porlen::Porlen(std::string programPath) : programPath_(std::move(programPath)) { installHeadlessOnce(); }
 
 Porlen::~Porlen() {
-  if (!started_) return;
-  // End the run in order, so that teardown runs before the process does.
-  for (int i = 0; i < 8 && !ended() && headless::messageBoxOpen(); i++) headless::answerMessageBox(MBID_OK);
-  if (!ended() && hwndFrame != NULLHANDLE) close();
-  headless::joinProgram();
+  if (started_) {
+    // End the run in order, so that teardown runs before the process does.
+    for (int i = 0; i < 8 && !ended() && headless::messageBoxOpen(); i++) headless::answerMessageBox(MBID_OK);
+    if (!ended() && hwndFrame != NULLHANDLE) close();
+    headless::joinProgram();
+  }
+  // The next test in this process starts on an empty desktop, with the program's variables as a
+  // new process has them. A program that would not end keeps both: nothing can start after it.
+  if (headless::resetDesktop()) resetProgramState();
 }
 
 void Porlen::start() {

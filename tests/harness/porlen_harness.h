@@ -63,7 +63,12 @@ struct Placement {
   LONG x = 0, y = 0, cx = 0, cy = 0;
 };
 
-// One run of the program. The scratch directory must be current before start().
+// Sets the program's process-wide variables to the values a new process starts with.
+void resetProgramState();
+
+// One run of the program. The scratch directory must be current before start(). When the object
+// goes, the run is ended, the simulated desktop emptied and the program's variables reset, so
+// the next test of the same process starts as in a new process.
 class Porlen {
  public:
   explicit Porlen(std::string programPath = builtProgramPath());

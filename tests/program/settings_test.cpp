@@ -92,10 +92,19 @@ std::vector<LoadCase> loadCases() {
   };
 }
 
-class LoadSettings : public testing::TestWithParam<LoadCase> {
+// loadSettings runs here on the test's thread, without a program run: the variables it sets
+// (options, splitBarX) and an armed read fault are reset around each test.
+class LoadSettingsReadFault : public testing::Test {
  protected:
+  void SetUp() override { resetProgramState(); }
+  void TearDown() override {
+    failDosReadNumber(0);
+    resetProgramState();
+  }
   ScratchDirectory scratch;
 };
+
+class LoadSettings : public LoadSettingsReadFault, public testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadSettings, TakesTheRecordsRawWithZerosForWhatIsMissing) {
   const LoadCase& c = GetParam();
@@ -114,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadSettings, testing::ValuesIn(loadCases()),
                          [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
 // A failing read of the split bar leaves half the stored width: 601 gives 300.
-TEST(LoadSettingsReadFault, SplitBarFallsBackToHalfTheWidth) {
-  ScratchDirectory scratch;
+TEST_F(LoadSettingsReadFault, SplitBarFallsBackToHalfTheWidth) {
   Options stored = distinctOptions();
   writeFile("prln.ini", settingsFile(10, 20, 601, 400, 999, &stored));
   failDosReadNumber(2);
@@ -126,8 +134,7 @@ TEST(LoadSettingsReadFault, SplitBarFallsBackToHalfTheWidth) {
   EXPECT_EQ(bytesOf(options), bytesOf(withoutReserved(stored)));
 }
 
-TEST(LoadSettingsReadFault, OptionsFallBackToTheDefaults) {
-  ScratchDirectory scratch;
+TEST_F(LoadSettingsReadFault, OptionsFallBackToTheDefaults) {
   Options stored = distinctOptions();
   writeFile("prln.ini", settingsFile(10, 20, 601, 400, 999, &stored));
   failDosReadNumber(3);
@@ -137,8 +144,7 @@ TEST(LoadSettingsReadFault, OptionsFallBackToTheDefaults) {
   EXPECT_EQ(bytesOf(options), bytesOf(defaultOptions()));
 }
 
-TEST(LoadSettingsReadFault, APlacementThatFailsToReadIsStillUsed) {
-  ScratchDirectory scratch;
+TEST_F(LoadSettingsReadFault, APlacementThatFailsToReadIsStillUsed) {
   writeFile("prln.ini", settingsFile(10, 20, 601, 400, 999, nullptr));
   failDosReadNumber(1);  // the seam reads nothing into the buffer: the placement reads as zeros
   SHORT x, y, cx, cy;
