@@ -14,6 +14,7 @@ class CoreTest : public ::testing::Test {
   void SetUp() override {
     MessageLog::get().reset();
     headless::install();
+    headless::resetDesktop();  // each test starts on an empty simulated desktop
     hab = WinInitialize(0);
     hmq = WinCreateMsgQueue(hab, 0);
     ASSERT_TRUE(WinRegisterClass(hab, kLogged, loggingProc, 0, 16));
