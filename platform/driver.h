@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "pm/pm.h"
@@ -43,6 +44,14 @@ struct Placement {
   ULONG fl = 0;
   LONG x = 0, y = 0, cx = 0, cy = 0;
   HWND insertBehind = HWND_TOP;  // HWND_TOP or HWND_BOTTOM with SWP_ZORDER
+};
+
+// A font a window asks for: a face name and a size in points. No points (0) is the driver's own
+// font; the driver maps the face to one it has (a sans-serif face for an unknown one).
+struct FontSpec {
+  int points = 0;
+  std::string face;
+  bool operator==(const FontSpec&) const = default;
 };
 
 struct TextExtent {
@@ -91,6 +100,9 @@ struct Driver {
   // Draws text with its top-left corner at (x, y) in the context's coordinates, in the
   // context's current source colour.
   void (*drawText)(cairo_t* cr, double x, double y, std::string_view utf8) = nullptr;
+  // The same in a given font; default: measureText and drawText, whatever the font.
+  TextExtent (*measureTextInFont)(const FontSpec& font, std::string_view utf8) = nullptr;
+  void (*drawTextInFont)(cairo_t* cr, const FontSpec& font, double x, double y, std::string_view utf8) = nullptr;
 
   // ---- The desktop: the system switch list and windows that are not the core's.
   // Copies up to `max` entries into `out` and returns how many entries the list has. The core's

@@ -23,17 +23,6 @@ std::string boundedString(PCSZ text) {
   return std::string(text, strnlen(text, kMaxFieldText));
 }
 
-size_t nextCharEnd(std::string_view text, size_t pos) {
-  if (pos >= text.size()) return text.size();
-  ++pos;
-  while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
-  return pos;
-}
-
-LONG textWidth(const TextMeasure& measure, std::string_view text) {
-  return text.empty() ? 0 : measure(text).width;
-}
-
 std::string recordText(const RECORDCORE* record, ContainerView view) {
   switch (view) {
     case ContainerView::Icon: return boundedString(record->pszIcon);
@@ -70,51 +59,6 @@ HPOINTER columnIcon(const FIELDINFO& field, const RECORDCORE* record, size_t rec
   HPOINTER icon = NULLHANDLE;
   if (!(field.flData & CFA_BITMAPORICON)) return NULLHANDLE;
   return readField(record, recordBytes, field.offStruct, &icon) ? icon : NULLHANDLE;
-}
-
-std::vector<std::string> wrapText(std::string_view text, LONG width, int maxLines, const TextMeasure& measure) {
-  std::vector<std::string> lines;
-  if (text.empty() || maxLines <= 0) return lines;
-  if (textWidth(measure, text) <= width) return {std::string(text)};
-  static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
-  size_t pos = 0;
-  while (pos < text.size() && static_cast<int>(lines.size()) < maxLines) {
-    const bool lastLine = static_cast<int>(lines.size()) + 1 == maxLines;
-    std::vector<size_t> ends;  // character boundaries after pos
-    for (size_t e = nextCharEnd(text, pos); e <= text.size(); e = nextCharEnd(text, e)) {
-      ends.push_back(e);
-      if (e == text.size()) break;
-    }
-    // The longest prefix that fits, by bisection over the character boundaries.
-    size_t lo = 0, hi = ends.size();
-    while (lo < hi) {
-      size_t mid = (lo + hi) / 2;
-      if (textWidth(measure, text.substr(pos, ends[mid] - pos)) <= width) lo = mid + 1; else hi = mid;
-    }
-    size_t end = lo == 0 ? ends.front() : ends[lo - 1];
-    if (end == text.size()) {
-      lines.emplace_back(text.substr(pos));
-      break;
-    }
-    if (lastLine) {
-      std::string cut(text.substr(pos, end - pos));
-      while (!cut.empty() && textWidth(measure, cut + std::string(kEllipsis)) > width) {
-        size_t back = cut.size() - 1;
-        while (back > 0 && (static_cast<unsigned char>(cut[back]) & 0xC0) == 0x80) --back;
-        cut.erase(back);
-      }
-      lines.push_back(cut + std::string(kEllipsis));
-      break;
-    }
-    size_t space = text.substr(pos, end - pos + 1).rfind(' ');
-    if (space != std::string_view::npos && space > 0) end = pos + space;
-    std::string line(text.substr(pos, end - pos));
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    lines.push_back(line);
-    pos = end;
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-  }
-  return lines;
 }
 
 Box ContainerLayout::recordBox(size_t index) const {

@@ -9,24 +9,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "controls/control_text.h"
+#include "controls/geometry.h"
 #include "driver.h"
 #include "pm/controls.h"
 
 namespace pmx::controls {
 
-using TextMeasure = std::function<TextExtent(std::string_view)>;
-
 enum class ContainerView { Icon, Name, Text, Details };
 
 ContainerView viewOf(ULONG flWindowAttr);
-
-struct Box {
-  LONG x = 0, y = 0, cx = 0, cy = 0;
-  LONG right() const { return x + cx; }
-  LONG bottom() const { return y + cy; }
-  bool contains(LONG px, LONG py) const { return px >= x && px < right() && py >= y && py < bottom(); }
-  bool empty() const { return cx <= 0 || cy <= 0; }
-};
 
 // One column of the details view. `x` is its left edge within its pane's content.
 struct ColumnGeometry {
@@ -107,8 +99,5 @@ struct LayoutInput {
 // Lays a view out. The scroll positions of the input are clamped to what the content allows.
 ContainerLayout layoutContainer(const LayoutInput& input, const TextMeasure& measure);
 
-// Splits text into at most `maxLines` lines no wider than `width`, breaking at spaces where it
-// can; a cut last line ends in an ellipsis.
-std::vector<std::string> wrapText(std::string_view text, LONG width, int maxLines, const TextMeasure& measure);
 
 }  // namespace pmx::controls

@@ -11,50 +11,7 @@ namespace {
 // Submenus nest a few levels; a deeper chain can only be a loop of submenus holding each other.
 constexpr int kMaxDepth = 32;
 
-ULONG decodeUtf8(std::string_view text, size_t pos, size_t* end) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  ULONG c = byte(pos);
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
-  size_t i = pos + 1;
-  for (; extra > 0 && i < text.size() && (byte(i) & 0xC0) == 0x80; --extra, ++i) c = (c << 6) | (byte(i) & 0x3F);
-  *end = i;
-  return c;
-}
-
-ULONG foldCase(ULONG c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-
 }  // namespace
-
-MnemonicText parseMnemonic(std::string_view text) {
-  MnemonicText out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '~') {
-      out.display.push_back(text[i]);
-      continue;
-    }
-    if (i + 1 >= text.size()) break;
-    if (text[i + 1] == '~') {
-      out.display.push_back('~');
-      ++i;
-      continue;
-    }
-    if (out.mnemonicStart == std::string::npos) {
-      size_t end = 0;
-      decodeUtf8(text, i + 1, &end);
-      out.mnemonicStart = out.display.size();
-      out.mnemonicEnd = out.mnemonicStart + (end - (i + 1));
-    }
-  }
-  return out;
-}
-
-bool matchesMnemonic(std::string_view text, ULONG character) {
-  MnemonicText parsed = parseMnemonic(text);
-  if (parsed.mnemonicStart == std::string::npos || character == 0) return false;
-  size_t end = 0;
-  return foldCase(decodeUtf8(parsed.display, parsed.mnemonicStart, &end)) == foldCase(character);
-}
 
 MenuEntry& MenuItemRef::entry() const { return menu->at(index); }
 

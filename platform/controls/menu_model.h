@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/container_layout.h"
+#include "controls/control_text.h"
 #include "pm/controls.h"
 #include "pm/resources.h"
 
@@ -24,16 +25,6 @@ struct MenuEntry {
   MENUITEM item{};  // iPosition is kept current with the entry's place
   std::string text;
 };
-
-// A text with its tilde mnemonic taken out: what is drawn, and which bytes are underlined.
-struct MnemonicText {
-  std::string display;
-  size_t mnemonicStart = std::string::npos;  // byte range of the mnemonic character in display
-  size_t mnemonicEnd = std::string::npos;
-};
-MnemonicText parseMnemonic(std::string_view text);
-// Whether `character` (a code point) is the item text's mnemonic, letters compared without case.
-bool matchesMnemonic(std::string_view text, ULONG character);
 
 // Where an item sits in the tree.
 struct MenuItemRef {

@@ -5,20 +5,6 @@ namespace pmx::controls {
 
 namespace {
 
-void drawLabel(cairo_t* cr, const Graphics& g, double x, double y, const MnemonicText& text) {
-  if (text.display.empty()) return;
-  g.drawText(cr, x, y, text.display);
-  if (text.mnemonicStart == std::string::npos || text.mnemonicStart >= text.display.size()) return;
-  const std::string_view display(text.display);
-  const LONG before = text.mnemonicStart == 0 ? 0 : g.measure(display.substr(0, text.mnemonicStart)).width;
-  const TextExtent glyph = g.measure(display.substr(text.mnemonicStart, text.mnemonicEnd - text.mnemonicStart));
-  const double underline = y + glyph.ascent + 1.5;
-  cairo_set_line_width(cr, 1);
-  cairo_move_to(cr, x + before, underline);
-  cairo_line_to(cr, x + before + glyph.width, underline);
-  cairo_stroke(cr);
-}
-
 void checkMark(cairo_t* cr, const Box& box) {
   const double s = std::min(box.cx, box.cy) * 0.5;
   const double cx = box.x + box.cx / 2.0, cy = box.y + box.cy / 2.0;
@@ -77,10 +63,10 @@ void paintMenu(cairo_t* cr, const MenuModel& menu, const MenuLayout& L, const Gr
     const MnemonicText label = parseMnemonic(left);
     const LONG textHeight = g.measure("Ay").height;
     const double y = box.y + (box.cy - textHeight) / 2.0;
-    drawLabel(cr, g, box.x + L.checkWidth, y, label);
+    drawMnemonicText(cr, g, box.x + L.checkWidth, y, label);
     if (!right.empty()) {
       const MnemonicText accel = parseMnemonic(right);
-      drawLabel(cr, g, box.right() - L.arrowWidth - g.measure(accel.display).width, y, accel);
+      drawMnemonicText(cr, g, box.right() - L.arrowWidth - g.measure(accel.display).width, y, accel);
     }
     if (entry.item.afStyle & MIS_SUBMENU) arrow(cr, Box{box.right() - L.arrowWidth, box.y, L.arrowWidth, box.cy});
   }

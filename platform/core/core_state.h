@@ -38,6 +38,7 @@ struct Window {
   LONG x = 0, y = 0, cx = 0, cy = 0;  // relative to the parent's bottom-left corner
   std::string text;
   std::vector<unsigned char> words;
+  std::map<ULONG, std::vector<unsigned char>> presParams;  // PP_* id -> its bytes
   bool created = false;     // WM_CREATE has succeeded
   bool destroying = false;  // WinDestroyWindow is under way
 

@@ -51,6 +51,11 @@ TextExtent nullMeasureText(std::string_view utf8) {
   return TextExtent{7 * codePoints, 16, 12};
 }
 void nullDrawText(cairo_t*, double, double, std::string_view) {}
+// A driver with one font shows every font in it.
+TextExtent textInAnyFont(const FontSpec&, std::string_view utf8) { return driver().measureText(utf8); }
+void drawInAnyFont(cairo_t* cr, const FontSpec&, double x, double y, std::string_view utf8) {
+  driver().drawText(cr, x, y, utf8);
+}
 ULONG nullQuerySwitchList(SWENTRY*, ULONG) { return 0; }
 BOOL nullSwitchToProgram(HSWITCH) { return FALSE; }
 bool nullIsForeignWindow(HWND) { return false; }
@@ -82,6 +87,8 @@ Driver resolve(const Driver* given) {
   if (!d.endPaint) d.endPaint = nullEndPaint;
   if (!d.measureText) d.measureText = nullMeasureText;
   if (!d.drawText) d.drawText = nullDrawText;
+  if (!d.measureTextInFont) d.measureTextInFont = textInAnyFont;
+  if (!d.drawTextInFont) d.drawTextInFont = drawInAnyFont;
   if (!d.querySwitchList) d.querySwitchList = nullQuerySwitchList;
   if (!d.switchToProgram) d.switchToProgram = nullSwitchToProgram;
   if (!d.isForeignWindow) d.isForeignWindow = nullIsForeignWindow;

@@ -248,6 +248,14 @@ void drawText(cairo_t* cr, double x, double y, std::string_view utf8) {
   if (cr) driver().drawText(cr, x, y, utf8);
 }
 
+TextExtent measureText(const FontSpec& font, std::string_view utf8) {
+  return driver().measureTextInFont(font, utf8);
+}
+
+void drawText(cairo_t* cr, const FontSpec& font, double x, double y, std::string_view utf8) {
+  if (cr) driver().drawTextInFont(cr, font, x, y, utf8);
+}
+
 void paintTopLevel(HWND topLevel, cairo_t* cr) {
   Window* w = window(topLevel);
   if (!w || !w->topLevel || !cr) return;

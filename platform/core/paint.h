@@ -15,5 +15,8 @@ cairo_t* paintContext(HPS hps);
 // Text through the driver: fixed metrics on the headless driver, pango on X11.
 TextExtent measureText(std::string_view utf8);
 void drawText(cairo_t* cr, double x, double y, std::string_view utf8);
+// The same in a font (a window's presentation font, see pres_params.h).
+TextExtent measureText(const FontSpec& font, std::string_view utf8);
+void drawText(cairo_t* cr, const FontSpec& font, double x, double y, std::string_view utf8);
 
 }  // namespace pmx

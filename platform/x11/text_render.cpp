@@ -1,7 +1,12 @@
-// Text with pango: one font for every control, measured and drawn the same way.
+// Text with pango: the driver's own font, or a window's presentation font, measured and drawn
+// the same way.
 #include "text_render.h"
 
 #include <pango/pangocairo.h>
+
+#include <cctype>
+#include <map>
+#include <string>
 
 namespace pmx::x11 {
 namespace {
@@ -10,6 +15,32 @@ constexpr const char* kFont = "Sans 9";
 
 PangoFontDescription* font() {
   static PangoFontDescription* description = pango_font_description_from_string(kFont);
+  return description;
+}
+
+// Classic face names that programs ask for, mapped to the fontconfig aliases every desktop has.
+std::string familyFor(const std::string& face) {
+  std::string lower;
+  for (char c : face) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  if (lower == "helv" || lower == "helvetica" || lower == "system proportional" || lower == "warpsans")
+    return "Sans";
+  if (lower == "tms rmn" || lower == "times new roman" || lower == "times") return "Serif";
+  if (lower == "courier" || lower == "system monospaced" || lower == "system vio") return "Monospace";
+  return face;
+}
+
+// One description per font asked for. A program asks for a handful; past a bound, the
+// driver's own font serves, so a stream of odd names cannot grow the table without end.
+PangoFontDescription* fontFor(const FontSpec& spec) {
+  if (spec.points <= 0 || spec.face.empty()) return font();
+  static std::map<std::pair<int, std::string>, PangoFontDescription*> cache;
+  const auto key = std::make_pair(spec.points, spec.face);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() >= 32) return font();
+  PangoFontDescription* description = pango_font_description_new();
+  pango_font_description_set_family(description, familyFor(spec.face).c_str());
+  pango_font_description_set_size(description, spec.points * PANGO_SCALE);
+  cache.emplace(key, description);
   return description;
 }
 
@@ -32,8 +63,13 @@ void setText(PangoLayout* layout, std::string_view utf8) {
 
 }  // namespace
 
-TextExtent measureText(std::string_view utf8) {
+TextExtent measureText(std::string_view utf8) { return measureText(FontSpec{}, utf8); }
+
+void drawText(cairo_t* cr, double x, double y, std::string_view utf8) { drawText(cr, FontSpec{}, x, y, utf8); }
+
+TextExtent measureText(const FontSpec& spec, std::string_view utf8) {
   PangoLayout* layout = measuringLayout();
+  pango_layout_set_font_description(layout, fontFor(spec));
   setText(layout, utf8.empty() ? std::string_view(" ") : utf8);
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
@@ -44,12 +80,12 @@ TextExtent measureText(std::string_view utf8) {
   return extent;
 }
 
-void drawText(cairo_t* cr, double x, double y, std::string_view utf8) {
+void drawText(cairo_t* cr, const FontSpec& spec, double x, double y, std::string_view utf8) {
   if (!cr || utf8.empty()) return;
   PangoLayout* layout = pango_cairo_create_layout(cr);
   pango_cairo_context_set_resolution(pango_layout_get_context(layout), 96.0);
   pango_layout_context_changed(layout);
-  pango_layout_set_font_description(layout, font());
+  pango_layout_set_font_description(layout, fontFor(spec));
   setText(layout, utf8);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);

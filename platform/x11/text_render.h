@@ -1,4 +1,4 @@
-// Text for painting: pango with a sans font of about 9 points.
+// Text for painting: pango with a sans font of about 9 points, or the font a window asks for.
 #pragma once
 
 #include <string_view>
@@ -9,5 +9,7 @@ namespace pmx::x11 {
 
 TextExtent measureText(std::string_view utf8);
 void drawText(cairo_t* cr, double x, double y, std::string_view utf8);
+TextExtent measureText(const FontSpec& font, std::string_view utf8);
+void drawText(cairo_t* cr, const FontSpec& font, double x, double y, std::string_view utf8);
 
 }  // namespace pmx::x11

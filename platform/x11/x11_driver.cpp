@@ -150,8 +150,12 @@ Driver makeDriver() {
     if (OwnWindow* w = ownByHwnd(hwnd)) paintEnd(*w, cr);
     else if (cr) cairo_destroy(cr);
   };
-  d.measureText = x11::measureText;
-  d.drawText = x11::drawText;
+  d.measureText = [](std::string_view utf8) { return x11::measureText(utf8); };
+  d.drawText = [](cairo_t* cr, double x, double y, std::string_view utf8) { x11::drawText(cr, x, y, utf8); };
+  d.measureTextInFont = [](const FontSpec& font, std::string_view utf8) { return x11::measureText(font, utf8); };
+  d.drawTextInFont = [](cairo_t* cr, const FontSpec& font, double x, double y, std::string_view utf8) {
+    x11::drawText(cr, font, x, y, utf8);
+  };
   d.setGlobalInputFeed = x11::setGlobalInputFeed;
   d.querySwitchList = querySwitchList;
   d.switchToProgram = x11::switchToProgram;

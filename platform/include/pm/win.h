@@ -49,6 +49,9 @@
 #define WM_CHAR 0x007a
 #define WM_MENUSELECT 0x0034
 #define WM_MENUEND 0x0035
+#define WM_PRESPARAMCHANGED 0x0036  // mp1: the PP_* id; to the window and those inheriting it
+#define WM_QUERYDLGCODE 0x0037      // result: DLGC_* (what kind of dialog item the window is)
+#define WM_MATCHMNEMONIC 0x0038     // mp1: a character; result: TRUE if it is the window's mnemonic
 #define WM_USER 0x1000
 
 // Source of a WM_COMMAND (SHORT1FROMMP(mp2)).
@@ -284,6 +287,20 @@ typedef struct _WNDPARAMS {
 // Dialog command ids: WinDefDlgProc turns Esc and WM_CLOSE into WM_COMMAND DID_CANCEL.
 #define DID_OK 1
 #define DID_CANCEL 2
+
+// WM_QUERYDLGCODE: what the dialog manager needs to know of an item.
+#define DLGC_ENTRYFIELD 0x0001
+#define DLGC_BUTTON 0x0002      // any button: a letter alone presses it when it has the focus
+#define DLGC_RADIOBUTTON 0x0004
+#define DLGC_STATIC 0x0008      // a mnemonic moves the focus to the next tab stop
+#define DLGC_DEFAULT 0x0010     // a default push button
+#define DLGC_PUSHBUTTON 0x0020
+#define DLGC_CHECKBOX 0x0040
+#define DLGC_SCROLLBAR 0x0080
+#define DLGC_MENU 0x0100
+#define DLGC_TABONCLICK 0x0200
+#define DLGC_MLE 0x0400
+#define DLGC_WANTARROWS 0x0800  // arrows are the item's own (a list box, a spin button)
 
 // ---- Window placement -----------------------------------------------------------------------
 
