@@ -53,9 +53,11 @@ namespace pmx {
 // hook that returns TRUE swallows the message and the rest do not see it.
 void deliverGlobalInput(const QMSG& msg) {
   Core& c = state();
-  c.lastPointer = msg.ptl;
-  const std::vector<Hook> hooks = c.hooks;  // a hook may set or release hooks
   QMSG q = msg;
+  // A key has no position of its own: it carries the pointer's last known one.
+  if (q.msg == WM_CHAR) q.ptl = c.lastPointer;
+  else c.lastPointer = msg.ptl;
+  const std::vector<Hook> hooks = c.hooks;  // a hook may set or release hooks
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
     if (it->type != HK_INPUT || !installed(*it)) continue;
     if (reinterpret_cast<PFNINPUTHOOK>(reinterpret_cast<void (*)()>(it->proc))(c.hab, &q, PM_REMOVE)) return;

@@ -350,9 +350,9 @@ bool openDisplay() {
           uint16_t(XCB_WINDOW_CLASS_INPUT_ONLY), xcb_visualid_t(XCB_COPY_FROM_PARENT),
           uint32_t(XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK),
           static_cast<const void*>(helperValues));
-  // Pointer motion over the bare desktop tells that a pointer position read earlier is old.
+  // No pointer motion: the pointer is asked for when it is needed, so motion need not wake us.
   const uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
-                            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_POINTER_MOTION;
+                            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   request(xcb_change_window_attributes, c, gDisplay.root, uint32_t(XCB_CW_EVENT_MASK),
           static_cast<const void*>(&rootMask));
   xcb_flush(c);

@@ -1,4 +1,6 @@
-// Pointer and keys of the core's windows, and XInput2 raw events for the global input feed.
+// Pointer and keys of the core's windows, and the global input feed: XInput2 raw key events of
+// the whole screen, and the pointer reaching or leaving a corner of the screen (corners.h). The
+// feed follows the pointer nowhere else, so that its motion does not wake the program.
 #include "input.h"
 
 #include <time.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 
 #include "connection.h"
+#include "corners.h"
 #include "keyboard.h"
 #include "own_windows.h"
 #include "x11_driver.h"
@@ -18,7 +21,6 @@ KeyTracker gWindowKeys, gFeedKeys;
 bool gFeedOn = false;
 bool gXiReady = false;
 uint8_t gXiOpcode = 0;
-bool gMotionPending = false;
 
 // X buttons 1, 2, 3 are left, middle, right; the platform's 1, 2, 3 are left, right, middle.
 int platformButton(xcb_button_t button) {
@@ -44,9 +46,6 @@ ULONG nowMs() {
   return ULONG(int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
 }
 
-// The driver's own answer, read once per batch of events.
-POINTL pointerOnDesktop() { return pmx::x11Driver().pointerPos(); }
-
 void feed(ULONG msg, MPARAM mp1, MPARAM mp2, POINTL at) {
   QMSG q{};
   q.hwnd = ownFocusedWindow();  // 0 while another program has the keyboard
@@ -56,12 +55,6 @@ void feed(ULONG msg, MPARAM mp1, MPARAM mp2, POINTL at) {
   q.time = nowMs();
   q.ptl = at;
   pmx::deliverGlobalInput(q);
-}
-
-ULONG buttonMessage(int button, bool down) {
-  static const ULONG downs[] = {WM_BUTTON1DOWN, WM_BUTTON2DOWN, WM_BUTTON3DOWN};
-  static const ULONG ups[] = {WM_BUTTON1UP, WM_BUTTON2UP, WM_BUTTON3UP};
-  return down ? downs[button - 1] : ups[button - 1];
 }
 
 bool ensureXi() {
@@ -127,27 +120,29 @@ bool inputHandleEvent(const xcb_generic_event_t* event) {
 
 void setGlobalInputFeed(bool on) {
   if (!connected() || on == gFeedOn) return;
-  if (on && !ensureXi()) return;
-  if (!gXiReady) return;
-  Display& d = display();
-  struct {
-    xcb_input_event_mask_t head;
-    uint32_t bits;
-  } mask{};
-  mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
-  mask.head.mask_len = 1;
-  mask.bits = on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
-                            XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
-                            XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE | XCB_INPUT_XI_EVENT_MASK_RAW_MOTION)
-                 : 0u;
-  request(xcb_input_xi_select_events, d.c, d.root, uint16_t(1), &mask.head);
-  xcb_flush(d.c);
+  // Keys need XInput2; the corners work without it.
+  if (on ? ensureXi() : gXiReady) {
+    Display& d = display();
+    struct {
+      xcb_input_event_mask_t head;
+      uint32_t bits;
+    } mask{};
+    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    mask.head.mask_len = 1;
+    mask.bits = on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE) : 0u;
+    request(xcb_input_xi_select_events, d.c, d.root, uint16_t(1), &mask.head);
+  }
+  cornersWatch(on);  // flushes
   gFeedOn = on;
   gFeedKeys = KeyTracker{};
-  gMotionPending = false;
 }
 
 bool globalInputHandleEvent(const xcb_generic_event_t* event) {
+  POINTL at{};
+  if (cornersPointerEvent(event, &at)) {
+    if (gFeedOn) feed(WM_MOUSEMOVE, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, 0), at);
+    return true;
+  }
   if (!gXiReady || (event->response_type & 0x7f) != XCB_GE_GENERIC) return false;
   auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
   if (ge->extension != gXiOpcode) return false;
@@ -159,41 +154,20 @@ bool globalInputHandleEvent(const xcb_generic_event_t* event) {
       const bool release = ge->event_type == XCB_INPUT_RAW_KEY_RELEASE;
       if (!release) display().lastUserTime = e->time;  // the user's latest action, for activation
       const KeyMessage m = translateKey(xcb_keycode_t(e->detail), release, gFeedKeys);
-      feed(WM_CHAR, MPFROMSH2CH(m.flags, 1, m.scanCode), MPFROM2SHORT(m.character, m.virtualKey),
-           POINTL{0, 0});
+      // A key carries no position of its own: the core gives it the pointer's last known one.
+      feed(WM_CHAR, MPFROMSH2CH(m.flags, 1, m.scanCode), MPFROM2SHORT(m.character, m.virtualKey), POINTL{0, 0});
       return true;
     }
-    case XCB_INPUT_RAW_BUTTON_PRESS:
-    case XCB_INPUT_RAW_BUTTON_RELEASE: {
-      auto* e = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
-      if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS) display().lastUserTime = e->time;
-      const int button = platformButton(xcb_button_t(e->detail));
-      if (!button) return true;
-      const POINTL at = pointerOnDesktop();
-      feed(buttonMessage(button, ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS), MPFROM2SHORT(at.x, at.y),
-           MPFROM2SHORT(0, 0), at);
-      return true;
-    }
-    case XCB_INPUT_RAW_MOTION:
-      gMotionPending = true;
-      return true;
     default:
       return true;
   }
 }
 
-void globalInputFlush() {
-  if (!gMotionPending || !gFeedOn || !connected()) return;
-  gMotionPending = false;
-  const POINTL at = pointerOnDesktop();
-  feed(WM_MOUSEMOVE, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, 0), at);
-}
-
 void globalInputClose() {
+  cornersForget();
   gFeedOn = false;
   gXiReady = false;
   gXiOpcode = 0;
-  gMotionPending = false;
   gWindowKeys = KeyTracker{};
   gFeedKeys = KeyTracker{};
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "connection.h"
+#include "corners.h"
 #include "desktop.h"
 #include "foreign.h"
 #include "input.h"
@@ -19,18 +20,10 @@ namespace {
 
 using namespace pmx::x11;
 
-// The pointer is read from the server at most once per batch of events, so that queries in a
-// row (a context menu opening) cost one round trip. Any event (motion over the desktop or our
-// windows, raw motion while the input feed is on, clicks) makes the next call read it again.
-struct PointerCache {
-  bool known = false;
-  uint64_t events = 0;
-  POINTL at{0, 0};
-} gPointer;
-
 // Events: the desktop's caches follow at once; the core hears of the rest from wait().
 void earlyEvent(const xcb_generic_event_t* event) {
   desktopHandleEvent(event);
+  cornersTrackEvent(event);
   ownTrackEvent(event);
 }
 
@@ -42,10 +35,7 @@ void lateEvent(const xcb_generic_event_t* event) {
   ownHandleEvent(event);
 }
 
-void afterEvents() {
-  ownReportChanges();
-  globalInputFlush();
-}
+void afterEvents() { ownReportChanges(); }
 
 bool open() {
   if (!openDisplay()) return false;
@@ -68,7 +58,6 @@ bool open() {
 }
 
 void close() {
-  gPointer = PointerCache{};
   setGlobalInputFeed(false);
   ownCloseAll();
   globalInputClose();
@@ -100,10 +89,10 @@ SIZEL screenSize() {
 }
 
 
+// Asked of the server each time: the program asks only when it needs it (a context menu at the
+// pointer), and following the pointer's motion instead would wake us whenever it moves.
 POINTL pointerPos() {
   if (!connected()) return {0, 0};
-  pumpEvents();
-  if (gPointer.known && gPointer.events == eventsRead()) return gPointer.at;
   Display& d = display();
   xcb_generic_error_t* error = nullptr;
   xcb_query_pointer_reply_t* reply =
@@ -113,7 +102,6 @@ POINTL pointerPos() {
     // The platform counts y upwards from the bottom row.
     p.x = reply->root_x;
     p.y = d.screenHeight - 1 - reply->root_y;
-    gPointer = {true, eventsRead(), p};
   }
   if (error) handleError(error);
   free(reply);
@@ -176,6 +164,7 @@ const Driver& x11Driver() {
 }
 
 uint64_t x11RequestCount() { return x11::requestCount(); }
+uint64_t x11EventCount() { return x11::eventsRead(); }
 uint64_t x11ExpectedErrorCount() { return x11::expectedErrorCount(); }
 uint64_t x11LoggedErrorCount() { return x11::loggedErrorCount(); }
 const uint32_t* x11ForeignIconPixels(HWND hwnd) { return x11::foreignIconPixels(hwnd); }

@@ -14,6 +14,9 @@ const Driver& x11Driver();
 // (asking for the switch list when nothing changed) sends none.
 uint64_t x11RequestCount();
 
+// Events read from the X server since the process started: what woke the program.
+uint64_t x11EventCount();
+
 // X errors since the display opened: those expected because a window of another program
 // vanished (ignored), and the others (written to stderr).
 uint64_t x11ExpectedErrorCount();

@@ -348,34 +348,100 @@ BOOL EXPENTRY recordingInputHook(HAB, PQMSG q, ULONG) {
 PFN asHook(PFNINPUTHOOK hook) { return reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(hook)); }
 }  // namespace
 
-TEST_F(CoreOnX11Test, TheGlobalInputFeedSeesInputOfOtherPrograms) {
+TEST_F(CoreOnX11Test, TheGlobalInputFeedSeesKeysOfOtherProgramsAndTheCorners) {
   hookLog().clear();
   xtest::TestClient other({"--window", "someone else"});
   ASSERT_TRUE(other.ready());
+  ASSERT_TRUE(run("xdotool", {"mousemove", "500", "400"}));
   ASSERT_TRUE(WinSetHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
   ASSERT_TRUE(run("xdotool", {"windowactivate", "--sync", std::to_string(other.windows()[0]), "key", "b"}));
-  // Motion of the device (XTest), not a warp: warps make no raw events, as with a real mouse.
-  ASSERT_TRUE(run("xdotool", {"mousemove", "1000", "10", "mousemove_relative", "--", "100", "-100"}));
-  auto seen = [](ULONG msg) {
-    return std::find_if(hookLog().begin(), hookLog().end(), [msg](const QMSG& q) { return q.msg == msg; }) !=
-           hookLog().end();
+  auto count = [](ULONG msg) {
+    return std::count_if(hookLog().begin(), hookLog().end(), [msg](const QMSG& q) { return q.msg == msg; });
   };
-  ASSERT_TRUE(runUntil([&] { return seen(WM_CHAR) && seen(WM_MOUSEMOVE); }));
+  ASSERT_TRUE(runUntil([&] { return count(WM_CHAR) == 2; })) << "b down and up";
   const auto key = std::find_if(hookLog().begin(), hookLog().end(), [](const QMSG& q) { return q.msg == WM_CHAR; });
   EXPECT_EQ(CHAR4FROMMP(key->mp1), 56 - 8) << "b's X key code is 56";
   EXPECT_EQ(key->hwnd, NULLHANDLE) << "the keyboard was another program's";
-  EXPECT_TRUE(runUntil([&] {
-    return std::any_of(hookLog().begin(), hookLog().end(), [](const QMSG& q) {
-      return q.msg == WM_MOUSEMOVE && q.ptl.x == 1023 && q.ptl.y == 767;
-    });
-  })) << "the top-right corner, in bottom-left coordinates";
 
-  // Released: nothing more arrives.
+  // Into each corner (XTEST moves, as xdotool makes them) and out again: the corner pel in
+  // bottom-left coordinates, then where the pointer went.
+  const struct {
+    int x, y;
+    LONG px, py;
+  } corners[] = {{0, 0, 0, 767}, {1023, 0, 1023, 767}, {1023, 767, 1023, 0}, {0, 767, 0, 0}};
+  for (const auto& c : corners) {
+    SCOPED_TRACE(c.px * 10000 + c.py);
+    hookLog().clear();
+    ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(c.x), std::to_string(c.y)}));
+    ASSERT_TRUE(runUntil([&] { return count(WM_MOUSEMOVE) == 1; }));
+    EXPECT_EQ(hookLog()[0].ptl.x, c.px);
+    EXPECT_EQ(hookLog()[0].ptl.y, c.py);
+    ASSERT_TRUE(run("xdotool", {"mousemove", "300", "200"}));
+    ASSERT_TRUE(runUntil([&] { return count(WM_MOUSEMOVE) == 2; })) << "left the corner";
+    EXPECT_EQ(hookLog()[1].ptl.x, 300);
+    EXPECT_EQ(hookLog()[1].ptl.y, 767 - 200);
+  }
+
+  // Motion away from the corners sends the program nothing at all.
+  hookLog().clear();
+  runUntil([] { return false; }, 100);
+  const uint64_t events = pmx::x11EventCount();
+  for (int i = 0; i < 20; ++i)
+    ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(100 + 20 * i), std::to_string(100 + 10 * i),
+                                "mousemove_relative", "--", "3", "3"}));
+  runUntil([] { return false; }, 300);
+  EXPECT_EQ(pmx::x11EventCount(), events) << "no wake-up for pointer motion";
+  EXPECT_TRUE(hookLog().empty());
+
+  // Released: nothing more arrives, and the corners are gone.
   ASSERT_TRUE(WinReleaseHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
   hookLog().clear();
-  ASSERT_TRUE(run("xdotool", {"key", "c", "mousemove_relative", "--", "-50", "50"}));
+  ASSERT_TRUE(run("xdotool", {"key", "c", "mousemove", "0", "0", "mousemove", "50", "50"}));
   runUntil([] { return false; }, 300);
   EXPECT_TRUE(hookLog().empty());
+}
+
+// A window created or raised later must not hide a corner from the feed.
+TEST_F(CoreOnX11Test, CornersStayAboveWindowsCreatedOrRaisedOverThem) {
+  xtest::Probe probe;
+  xcb_connection_t* pc = probe.connection();
+  auto cover = [&](xcb_window_t w, int x, int y, bool raise) {
+    const uint32_t geometry[] = {uint32_t(x), uint32_t(y), 200, 200};
+    xcb_configure_window(pc, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                         XCB_CONFIG_WINDOW_HEIGHT, geometry);
+    xcb_map_window(pc, w);
+    if (raise) {
+      const uint32_t above = XCB_STACK_MODE_ABOVE;
+      xcb_configure_window(pc, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    }
+    free(xcb_get_input_focus_reply(pc, xcb_get_input_focus(pc), nullptr));
+  };
+  const xcb_window_t older = probe.createWindow(false);  // made before the corners, raised later
+  ASSERT_TRUE(run("xdotool", {"mousemove", "500", "400"}));
+  hookLog().clear();
+  ASSERT_TRUE(WinSetHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
+  const xcb_window_t newer = probe.createWindow(false);
+  cover(newer, 0, 0, false);
+  cover(older, 1024 - 200, 0, true);
+  runUntil([] { return false; }, 200);  // the corners go back on top
+  const struct {
+    int x, y;
+    LONG px, py;
+  } corners[] = {{0, 0, 0, 767}, {1023, 0, 1023, 767}};
+  for (const auto& c : corners) {
+    SCOPED_TRACE(c.px);
+    hookLog().clear();
+    ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(c.x), std::to_string(c.y)}));
+    EXPECT_TRUE(runUntil([&] {
+      return std::any_of(hookLog().begin(), hookLog().end(), [&](const QMSG& q) {
+        return q.msg == WM_MOUSEMOVE && q.ptl.x == c.px && q.ptl.y == c.py;
+      });
+    }));
+    ASSERT_TRUE(run("xdotool", {"mousemove", "500", "400"}));
+  }
+  ASSERT_TRUE(WinReleaseHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
+  probe.destroyWindow(newer);
+  probe.destroyWindow(older);
 }
 
 TEST_F(CoreOnX11Test, IdleTicksSendNoRequests) {

@@ -27,6 +27,14 @@ PFN asPfn(PFNINPUTHOOK p) { return reinterpret_cast<PFN>(reinterpret_cast<void (
 
 class Hooks : public CoreTest {
  protected:
+  // Every test starts with no hook set and nothing recorded, however the tests are run.
+  void SetUp() override {
+    CoreTest::SetUp();
+    g_calls.clear();
+    g_swallowIn = FALSE;
+  }
+  void TearDown() override { WinTerminate(hab); }
+
   QMSG key(UCHAR scan) {
     QMSG q{};
     q.msg = WM_CHAR;
@@ -79,6 +87,36 @@ TEST_F(Hooks, ReleasingStopsTheFeedWhenTheLastHookGoes) {
   g_calls.clear();
   headless::injectGlobalInput(key(3));
   EXPECT_TRUE(g_calls.empty());
+}
+
+std::vector<POINTL> g_positions;
+BOOL EXPENTRY positionHook(HAB, PQMSG q, ULONG) {
+  g_positions.push_back(q->ptl);
+  return FALSE;
+}
+
+// Keys reach the hooks with the pointer's last position, whatever the driver put in them; they
+// never move the pointer the core knows of.
+TEST_F(Hooks, KeysCarryThePointersLastPosition) {
+  g_positions.clear();
+  ASSERT_TRUE(WinSetHook(hab, NULLHANDLE, HK_INPUT, asPfn(positionHook), 7));
+  QMSG move{};
+  move.msg = WM_MOUSEMOVE;
+  move.ptl = {1023, 767};
+  QMSG k = key(30);
+  k.ptl = {0, 0};
+  headless::injectGlobalInput(move);
+  headless::injectGlobalInput(k);
+  move.ptl = {5, 6};
+  headless::injectGlobalInput(move);
+  headless::injectGlobalInput(k);
+  ASSERT_EQ(g_positions.size(), 4u);
+  const POINTL expected[] = {{1023, 767}, {1023, 767}, {5, 6}, {5, 6}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(g_positions[i].x, expected[i].x) << i;
+    EXPECT_EQ(g_positions[i].y, expected[i].y) << i;
+  }
+  EXPECT_TRUE(WinReleaseHook(hab, NULLHANDLE, HK_INPUT, asPfn(positionHook), 7));
 }
 
 }  // namespace
