@@ -59,8 +59,9 @@ APIRET APIENTRY DosCreateEventSem(PCSZ pszName, PHEV phev, ULONG flAttr, BOOL fS
   APIRET rc;
   if (pszName) {
     std::string posixName;
-    rc = posixObjectName(pszName, NameSpace::Semaphore, &posixName);
+    rc = posixObjectName(pszName, NameSpace::Semaphore, true, &posixName);
     if (rc == NO_ERROR) rc = SharedObject::createNamed(posixName, ObjectKind::Event, sizeof(EventState), init, &object);
+    reportNotCreated(pszName, rc);
   } else {
     rc = SharedObject::createUnnamed(ObjectKind::Event, sizeof(EventState), init, &object);
   }
@@ -76,7 +77,7 @@ APIRET APIENTRY DosOpenEventSem(PCSZ pszName, PHEV phev) {
   *phev = NULLHANDLE;
   if (!pszName) return ERROR_INVALID_PARAMETER;  // unnamed semaphores are this process's alone
   std::string posixName;
-  APIRET rc = posixObjectName(pszName, NameSpace::Semaphore, &posixName);
+  APIRET rc = posixObjectName(pszName, NameSpace::Semaphore, false, &posixName);
   if (rc != NO_ERROR) return rc;
   std::shared_ptr<SharedObject> object;
   rc = SharedObject::openNamed(posixName, ObjectKind::Event, &object);

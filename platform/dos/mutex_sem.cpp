@@ -115,8 +115,9 @@ APIRET APIENTRY DosCreateMutexSem(PCSZ pszName, PHMTX phmtx, ULONG flAttr, BOOL 
   APIRET rc;
   if (pszName) {
     std::string posixName;
-    rc = posixObjectName(pszName, NameSpace::Semaphore, &posixName);
+    rc = posixObjectName(pszName, NameSpace::Semaphore, true, &posixName);
     if (rc == NO_ERROR) rc = SharedObject::createNamed(posixName, ObjectKind::Mutex, sizeof(MutexState), init, &object);
+    reportNotCreated(pszName, rc);
   } else {
     rc = SharedObject::createUnnamed(ObjectKind::Mutex, sizeof(MutexState), init, &object);
   }
@@ -128,7 +129,7 @@ APIRET APIENTRY DosOpenMutexSem(PCSZ pszName, PHMTX phmtx) {
   *phmtx = NULLHANDLE;
   if (!pszName) return ERROR_INVALID_PARAMETER;  // unnamed semaphores are this process's alone
   std::string posixName;
-  APIRET rc = posixObjectName(pszName, NameSpace::Semaphore, &posixName);
+  APIRET rc = posixObjectName(pszName, NameSpace::Semaphore, false, &posixName);
   if (rc != NO_ERROR) return rc;
   std::shared_ptr<SharedObject> object;
   rc = SharedObject::openNamed(posixName, ObjectKind::Mutex, &object);

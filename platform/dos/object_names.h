@@ -1,4 +1,4 @@
-// Names of named semaphores and shared memory, and the POSIX shared-memory objects behind them.
+// Names of named semaphores and shared memory, and the files that stand for them.
 #pragma once
 
 #include <string>
@@ -9,15 +9,26 @@ namespace pmx::dos {
 
 enum class NameSpace { Semaphore, SharedMemory };
 
-// Longest name accepted, in bytes, prefix included: what always fits a file name of the system
-// once the user's id is added. Names with many characters that need escaping ('.', '%', bytes
-// outside ASCII) can be refused sooner.
+// Longest name accepted, in bytes, prefix included: what always fits a file name of the system.
+// Names with many characters that need escaping ('.', '%', bytes outside ASCII) can be refused
+// sooner.
 inline constexpr size_t kMaxObjectName = 200;
 
-// Checks a name ("\SEM32\..." or "\SHAREMEM\...", letters in any case) and gives the name of
-// the POSIX shared-memory object that stands for it: private to this user (the uid is part of
-// the name), the same for every spelling that differs only in the case of ASCII letters.
-// Returns NO_ERROR, ERROR_INVALID_NAME or ERROR_FILENAME_EXCED_RANGE.
-APIRET posixObjectName(const char* name, NameSpace space, std::string* posixName);
+// The directory that holds this user's named objects on this display ($DISPLAY, screen number
+// left out): "<program>/display<display>" in $XDG_RUNTIME_DIR, or without a usable runtime
+// directory "/dev/shm/<program>-<uid>/display<display>". Every level must be a directory of this
+// user that no other user can enter, and not a link; with `create` the missing levels are made
+// (mode 0700). A level that is not safe is refused (ERROR_ACCESS_DENIED) and said on stderr.
+APIRET objectDirectory(bool create, std::string* dir);
+
+// Checks a name ("\SEM32\..." or "\SHAREMEM\...", letters in any case) and gives the path of
+// the file that stands for it in objectDirectory(), the same for every spelling that differs only
+// in the case of ASCII letters. Returns NO_ERROR, ERROR_INVALID_NAME, ERROR_FILENAME_EXCED_RANGE,
+// or what objectDirectory() returned.
+APIRET posixObjectName(const char* name, NameSpace space, bool create, std::string* posixName);
+
+// Says on stderr why a named object could not be created (nothing for a bad name or parameter,
+// which the return code alone answers).
+void reportNotCreated(const char* name, APIRET rc);
 
 }  // namespace pmx::dos

@@ -92,8 +92,9 @@ APIRET APIENTRY DosAllocSharedMem(PPVOID ppb, PCSZ pszName, ULONG cb, ULONG flag
   APIRET rc;
   if (pszName) {
     std::string posixName;
-    rc = posixObjectName(pszName, NameSpace::SharedMemory, &posixName);
+    rc = posixObjectName(pszName, NameSpace::SharedMemory, true, &posixName);
     if (rc == NO_ERROR) rc = SharedObject::createNamed(posixName, ObjectKind::Memory, cb, nullptr, &object);
+    reportNotCreated(pszName, rc);
   } else {
     rc = SharedObject::createUnnamed(ObjectKind::Memory, cb, nullptr, &object);
   }
@@ -106,7 +107,7 @@ APIRET APIENTRY DosGetNamedSharedMem(PPVOID ppb, PCSZ pszName, ULONG flag) {
   const int prot = protectionOf(flag);
   if (!pszName || (flag & ~kKnownFlags) || prot < 0) return ERROR_INVALID_PARAMETER;
   std::string posixName;
-  APIRET rc = posixObjectName(pszName, NameSpace::SharedMemory, &posixName);
+  APIRET rc = posixObjectName(pszName, NameSpace::SharedMemory, false, &posixName);
   if (rc != NO_ERROR) return rc;
   std::shared_ptr<SharedObject> object;
   rc = SharedObject::openNamed(posixName, ObjectKind::Memory, &object);

@@ -1,4 +1,4 @@
-// Creating, opening, taking over and removing the shared-memory objects behind named objects.
+// Creating, opening, taking over and removing the files behind named objects.
 #include "shared_object.h"
 
 #include <fcntl.h>
@@ -50,8 +50,7 @@ bool heldByOthers(int err) { return err == EAGAIN || err == EACCES; }
 // Returns the descriptor, or -1 with errno set.
 int openGuarded(const std::string& name, bool create, struct stat* st) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    // glibc opens shared-memory objects with O_NOFOLLOW and O_CLOEXEC.
-    const int fd = shm_open(name.c_str(), O_RDWR | (create ? O_CREAT : 0), 0600);
+    const int fd = open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
     if (fd < 0) return -1;
     if (!setLock(fd, F_WRLCK, kGuardByte, true) || fstat(fd, st) != 0) {
       const int err = errno;
@@ -94,7 +93,7 @@ APIRET SharedObject::createNamed(const std::string& posixName, ObjectKind kind, 
   if (fchmod(fd, 0600) == 0 && ftruncate(fd, 0) == 0 && ftruncate(fd, off_t(object->mappingBytes_)) == 0)
     mapping = mmap(nullptr, object->mappingBytes_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (mapping == MAP_FAILED) {
-    shm_unlink(posixName.c_str());  // still under the guard, and nobody else holds it
+    unlink(posixName.c_str());  // still under the guard, and nobody else holds it
     return ERROR_NOT_ENOUGH_MEMORY;  // the object's destructor closes fd
   }
   object->mapping_ = mapping;
@@ -124,7 +123,7 @@ APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind,
   }
   if (setLock(fd, F_WRLCK, kHolderByte, false)) {
     // Nobody alive holds it: what a crashed process left. Remove it; it does not exist.
-    shm_unlink(posixName.c_str());
+    unlink(posixName.c_str());
     close(fd);
     return ERROR_FILE_NOT_FOUND;
   }
@@ -189,7 +188,7 @@ void SharedObject::release() {
     setLock(fd_, F_UNLCK, kHolderByte, false);
     struct stat st {};
     if (setLock(fd_, F_WRLCK, kHolderByte, false) && fstat(fd_, &st) == 0 && st.st_nlink > 0)
-      shm_unlink(posixName_.c_str());  // the last holder takes the name away
+      unlink(posixName_.c_str());  // the last holder takes the name away
   }
   if (mapping_) munmap(mapping_, mappingBytes_);
   if (fd_ >= 0) close(fd_);  // drops every lock of this holder

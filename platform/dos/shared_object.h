@@ -1,7 +1,8 @@
-// Named objects shared between processes of one user, on POSIX shared memory, and how they are
-// created, opened, taken over from dead processes and removed.
+// Named objects shared between processes of one user, as files mapped into memory, and how they
+// are created, opened, taken over from dead processes and removed.
 //
-// Each named object is one shared-memory object of mode 0600: a header page, then the payload
+// Each named object is one file of mode 0600 in a directory private to the user and the display
+// (object_names.h): a header page, then the payload
 // (an event's count, a mutex, or the bytes of shared memory). Two locks on the object's file
 // (open-file-description locks, which the kernel drops when a process dies) keep the names
 // straight across processes:

@@ -8,12 +8,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "dos/object_names.h"
 #include "dos/object_scope.h"
+#include "dos/program_name.h"
 #include "pm/dos.h"
 
 namespace {
@@ -26,12 +31,14 @@ std::string memName(const char* leaf) {
   return "\\SHAREMEM\\PRLNTEST\\P" + std::to_string(getpid()) + "\\" + leaf;
 }
 
-// The files under /dev/shm whose names hold `token` (the objects behind the names).
+// The files of this user's objects on this display whose names hold `token`.
 std::vector<std::string> objectFiles(const std::string& token) {
   std::vector<std::string> found;
-  DIR* d = opendir("/dev/shm");
+  std::string dir;
+  if (pmx::dos::objectDirectory(false, &dir) != NO_ERROR) return found;
+  DIR* d = opendir(dir.c_str());
   while (dirent* e = d ? readdir(d) : nullptr)
-    if (std::strstr(e->d_name, token.c_str())) found.push_back(std::string("/dev/shm/") + e->d_name);
+    if (std::strstr(e->d_name, token.c_str())) found.push_back(dir + "/" + e->d_name);
   if (d) closedir(d);
   return found;
 }
@@ -396,6 +403,133 @@ TEST(SharedMemTest, AReadOnlyMappingCannotBeWritten) {
   EXPECT_DEATH(static_cast<volatile char*>(readOnly)[0] = 1, "");
   EXPECT_EQ(DosFreeMem(readOnly), NO_ERROR);
   EXPECT_EQ(DosFreeMem(created), NO_ERROR);
+}
+
+
+// Where the objects live: one directory per user and display, private to the user. The fixture
+// gives each test its own runtime directory and puts DISPLAY and XDG_RUNTIME_DIR back after.
+class ObjectPlaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"DISPLAY", "XDG_RUNTIME_DIR"}) {
+      const char* v = std::getenv(name);
+      saved_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+    char pattern[] = "/tmp/pm-objects-test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    runtime_ = pattern;
+    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    setenv("DISPLAY", ":7", 1);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+    std::system(("rm -rf '" + runtime_ + "'").c_str());
+  }
+  std::string runtime_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(ObjectPlaceTest, EachDisplayHasItsOwnObjects) {
+  const std::string name = semName("DISPLAYED");
+  HEV first = 0, second = 0, opened = 0;
+  ASSERT_EQ(DosCreateEventSem(name.c_str(), &first, DC_SEM_SHARED, FALSE), NO_ERROR);
+  std::string dir;
+  ASSERT_EQ(pmx::dos::objectDirectory(false, &dir), NO_ERROR);
+  EXPECT_EQ(dir.rfind(runtime_ + "/", 0), 0u) << dir << ": in the user's runtime directory";
+  for (const std::string& level : {dir.substr(0, dir.rfind('/')), dir}) {
+    struct stat st {};
+    ASSERT_EQ(lstat(level.c_str(), &st), 0) << level;
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << level;
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << level;
+  }
+
+  struct {
+    const char* display;
+    bool same;
+  } cases[] = {{":7.0", true}, {"unix:7", true}, {":7.1", true}, {":8", false}, {"remote:7", false}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    setenv("DISPLAY", c.display, 1);
+    EXPECT_EQ(DosOpenEventSem(name.c_str(), &opened), c.same ? NO_ERROR : ERROR_SEM_NOT_FOUND);
+    if (opened) EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    opened = 0;
+    if (c.same) continue;
+    // Another display's program creates the same name for itself and posts it.
+    ASSERT_EQ(DosCreateEventSem(name.c_str(), &second, DC_SEM_SHARED, FALSE), NO_ERROR);
+    ASSERT_EQ(DosPostEventSem(second), NO_ERROR);
+    EXPECT_EQ(DosCloseEventSem(second), NO_ERROR);
+  }
+  ULONG count = 99;
+  EXPECT_EQ(DosQueryEventSem(first, &count), NO_ERROR);
+  EXPECT_EQ(count, 0u) << "no other display's post reached this one";
+  EXPECT_EQ(DosCloseEventSem(first), NO_ERROR);
+}
+
+// A directory somebody else prepared where ours goes is never used, and the user is told.
+TEST_F(ObjectPlaceTest, DirectoriesNotPrivateToTheUserAreRefusedWithAMessage) {
+  const std::string ours = runtime_ + "/" + pmx::programName();
+  const std::string elsewhere = runtime_ + "/elsewhere";
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+  struct Case {
+    const char* what;
+    std::function<bool()> prepare;
+    const char* said;
+  };
+  std::vector<Case> cases = {
+      {"open to everybody", [&] { return mkdir(ours.c_str(), 0700) == 0 && chmod(ours.c_str(), 0777) == 0; },
+       "is open to other users (mode 0777)"},
+      {"readable by the group", [&] { return mkdir(ours.c_str(), 0700) == 0 && chmod(ours.c_str(), 0750) == 0; },
+       "is open to other users (mode 0750)"},
+      {"a symbolic link", [&] { return symlink(elsewhere.c_str(), ours.c_str()) == 0; }, "is a symbolic link"},
+      {"a file", [&] { return close(open(ours.c_str(), O_CREAT | O_WRONLY, 0600)) == 0; }, "is not a directory"},
+  };
+  if (geteuid() == 0)
+    cases.push_back({"another user's", [&] { return mkdir(ours.c_str(), 0700) == 0 && chown(ours.c_str(), 4242, 4242) == 0; },
+                     "belongs to user 4242"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::system(("rm -rf '" + ours + "'").c_str());
+    ASSERT_TRUE(c.prepare());
+    testing::internal::CaptureStderr();
+    HEV hev = 0xDEAD;
+    HMTX hmtx = 0xDEAD;
+    PVOID mem = reinterpret_cast<PVOID>(1);
+    EXPECT_EQ(DosCreateEventSem(semName("REFUSED").c_str(), &hev, DC_SEM_SHARED, FALSE), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosCreateMutexSem(semName("REFUSED_MX").c_str(), &hmtx, 0, FALSE), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosAllocSharedMem(&mem, memName("REFUSED").c_str(), 64, PAG_READ | PAG_WRITE), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosOpenEventSem(semName("REFUSED").c_str(), &hev), ERROR_ACCESS_DENIED);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(hev, NULLHANDLE);
+    EXPECT_EQ(hmtx, NULLHANDLE);
+    EXPECT_EQ(mem, nullptr);
+    EXPECT_NE(said.find(ours + " " + c.said), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot create the named object"), std::string::npos) << said;
+  }
+  DIR* d = opendir(elsewhere.c_str());
+  ASSERT_NE(d, nullptr);
+  int entries = 0;
+  while (dirent* e = readdir(d)) entries += e->d_name[0] != '.';
+  closedir(d);
+  EXPECT_EQ(entries, 0) << "nothing made through the link";
+}
+
+// A runtime directory that is not the user's private one is passed over for /dev/shm, where the
+// user's own directory is private in turn.
+TEST_F(ObjectPlaceTest, AnUnusableRuntimeDirectoryFallsBackWithAMessage) {
+  ASSERT_EQ(chmod(runtime_.c_str(), 0777), 0);
+  testing::internal::CaptureStderr();
+  HEV hev = 0;
+  ASSERT_EQ(DosCreateEventSem(semName("FALLBACK").c_str(), &hev, DC_SEM_SHARED, FALSE), NO_ERROR);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("XDG_RUNTIME_DIR " + runtime_ + " is not usable"), std::string::npos) << said;
+  std::string dir;
+  ASSERT_EQ(pmx::dos::objectDirectory(false, &dir), NO_ERROR);
+  EXPECT_EQ(dir.rfind("/dev/shm/" + pmx::programName() + "-" + std::to_string(geteuid()) + "/display", 0), 0u) << dir;
+  EXPECT_EQ(objectFiles("FALLBACK").size(), 1u);
+  EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR);
 }
 
 }  // namespace
