@@ -53,7 +53,7 @@ void alignedText(cairo_t* cr, const Graphics& g, const Box& cell, ULONG flags, c
   double y = cell.y + (cell.cy - extent.height) / 2.0;
   if (flags & CFA_TOP) y = cell.y + kRowPadY;
   else if (flags & CFA_BOTTOM) y = cell.bottom() - kRowPadY - extent.height;
-  g.drawText(cr, x, y, text);
+  drawTextInRow(cr, g, cell.y, cell.cy, x, y, text);
 }
 
 void paintScrollBar(cairo_t* cr, const Box& track, LONG content, LONG visible, LONG offset, bool vertical) {
@@ -166,7 +166,7 @@ void paintIcons(cairo_t* cr, const ContainerLayout& L, const Graphics& g, bool f
         fillBox(cr, Box{static_cast<LONG>(x) - 2, y, extent.width + 4, L.lineHeight});
       }
       colour(cr, selected ? Colours::selectedText : Colours::text);
-      g.drawText(cr, x, y, textLine);
+      drawTextInRow(cr, g, y, L.lineHeight, x, y, textLine);
       y += L.lineHeight;
     }
     if (focused && (record->flRecordAttr & CRA_CURSORED)) cursorFrame(cr, cell);
@@ -194,7 +194,9 @@ void paintList(cairo_t* cr, const ContainerLayout& L, const Graphics& g, bool fo
       fillBox(cr, Box{x, row.y, row.right() - x, row.cy});
     }
     colour(cr, selected ? Colours::selectedText : Colours::text);
-    if (text) g.drawText(cr, x + kCellPadX, row.y + kRowPadY, std::string(text, strnlen(text, 4096)));
+    if (text)
+      drawTextInRow(cr, g, row.y, row.cy, x + kCellPadX, row.y + kRowPadY,
+                    std::string(text, strnlen(text, 4096)));
     if (focused && (record->flRecordAttr & CRA_CURSORED)) cursorFrame(cr, row);
   }
   cairo_restore(cr);

@@ -35,6 +35,22 @@ void drawIcon(cairo_t *cr, const Graphics &graphics, HPOINTER icon,
 void drawPixels(cairo_t *cr, ULONG cx, ULONG cy, const ULONG *argb,
                 const Box &box);
 
+// Draws text at (x, y) but paints only within the row from `top` to
+// `top + height`: a title from another program may stack combining marks far
+// above or below its line, and they must not cover the rows around it.
+// Sideways the clip stays as it was.
+inline void drawTextInRow(cairo_t *cr, const Graphics &graphics, LONG top,
+                          LONG height, double x, double y,
+                          std::string_view text) {
+  double x1, y1, x2, y2;
+  cairo_save(cr);
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  cairo_rectangle(cr, x1, top, x2 - x1, height);
+  cairo_clip(cr);
+  graphics.drawText(cr, x, y, text);
+  cairo_restore(cr);
+}
+
 inline void setColour(cairo_t *cr, double r, double g, double b) {
   cairo_set_source_rgb(cr, r, g, b);
 }

@@ -4,13 +4,24 @@
 #include <cstdint>
 #include <cstring>
 
+#include "compound_text.h"
+
 namespace pmx::x11 {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+// The explicit direction controls (embeddings, overrides, isolates and their ends): a name
+// that carries them could show its characters in another order than they have ("exe.txt"
+// shown as "txt.exe"), so they are dropped.
+bool isDirectionControl(char32_t cp) {
+  return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x20 || cp == 0x7f) cp = ' ';  // keep titles on one line and printable
+  if (isDirectionControl(cp)) return;
+  // Keep titles on one line and printable: C0, DEL and C1 controls become spaces.
+  if (cp < 0x20 || (cp >= 0x7f && cp < 0xA0)) cp = ' ';
   if (cp < 0x80) {
     out += char(cp);
   } else if (cp < 0x800) {
@@ -69,65 +80,6 @@ std::string latin1ToUtf8(std::string_view s) {
   return out;
 }
 
-// Compound text (ISO 2022 with X's conventions). Kept: ASCII, the Latin-1 right half (the
-// default of GR) and UTF-8 segments (ESC % G ... ESC % @). Characters of other sets become '?'.
-std::string compoundTextToUtf8(std::string_view s) {
-  std::string out;
-  bool glAscii = true, grLatin1 = true;
-  int glWidth = 1, grWidth = 1;  // bytes per character of the sets in GL and GR
-  for (size_t i = 0; i < s.size();) {
-    const auto b = uint8_t(s[i]);
-    if (b == 0x1B) {  // ESC, intermediate bytes 0x20..0x2F, final byte 0x30..0x7E
-      size_t j = i + 1;
-      while (j < s.size() && uint8_t(s[j]) >= 0x20 && uint8_t(s[j]) <= 0x2F) ++j;
-      if (j >= s.size()) break;
-      const std::string_view inter = s.substr(i + 1, j - i - 1);
-      const char final = s[j];
-      i = j + 1;
-      if (inter == "%" && final == 'G') {  // UTF-8 until ESC % @
-        const size_t end = s.find("\x1b%@", i);
-        const std::string_view segment = s.substr(i, end == std::string_view::npos ? s.npos : end - i);
-        out += utf8ToUtf8(segment);
-        i = end == std::string_view::npos ? s.size() : end + 3;
-      } else if (inter == "(") {
-        glAscii = final == 'B' || final == 'J';
-        glWidth = 1;
-      } else if (inter == "$(" || inter == "$") {
-        glAscii = false;
-        glWidth = 2;
-      } else if (inter == "-") {
-        grLatin1 = final == 'A';
-        grWidth = 1;
-      } else if (inter == ")" || inter == "$)") {
-        grLatin1 = false;
-        grWidth = inter == ")" ? 1 : 2;
-      }
-      continue;
-    }
-    if (b == 0x9B) {  // CSI: direction changes, parameters then a final byte
-      size_t j = i + 1;
-      while (j < s.size() && (uint8_t(s[j]) < 0x40 || uint8_t(s[j]) > 0x7E)) ++j;
-      i = j + 1;
-      continue;
-    }
-    if (b < 0x20) {
-      if (b == '\t' || b == '\n') out += ' ';
-      ++i;
-    } else if (b < 0x80) {
-      if (glAscii) out += char(b);
-      else out += '?';
-      i += glAscii ? 1 : glWidth;
-    } else if (b < 0xA0) {
-      ++i;  // C1 controls have no place in a name
-    } else {
-      if (grLatin1) appendUtf8(out, char32_t(b));
-      else out += '?';
-      i += grLatin1 ? 1 : grWidth;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string nameToUtf8(NameEncoding encoding, std::string_view bytes) {
@@ -136,7 +88,7 @@ std::string nameToUtf8(NameEncoding encoding, std::string_view bytes) {
   switch (encoding) {
     case NameEncoding::Utf8: return utf8ToUtf8(bytes);
     case NameEncoding::Latin1: return latin1ToUtf8(bytes);
-    case NameEncoding::CompoundText: return compoundTextToUtf8(bytes);
+    case NameEncoding::CompoundText: return utf8ToUtf8(compoundTextToUtf8(bytes));
   }
   return {};
 }

@@ -97,6 +97,25 @@ TEST_F(DesktopTest, FollowsWindowsThatOpenCloseAndChangeTitle) {
   EXPECT_EQ(driver().switchToProgram(0), FALSE);
 }
 
+TEST_F(DesktopTest, TitlesInCompoundTextAndWithDirectionControlsAreReadable) {
+  // Names set by another client: WM_NAME in COMPOUND_TEXT (JIS X 0208 in GR, as a Japanese
+  // xterm title comes) and a _NET_WM_NAME that tries to reverse what follows it.
+  xtest::TestClient client({"--no-net-name", "--window", "old", "--window", "old"});
+  ASSERT_TRUE(client.ready());
+  xtest::Probe probe;
+  ASSERT_TRUE(probe.waitUntil([&] { return probe.clientList().size() == 2; }));
+  ASSERT_TRUE(waitForClientList(probe));
+  const xcb_window_t japanese = client.windows()[0], spoof = client.windows()[1];
+  probe.setString(japanese, "WM_NAME", "COMPOUND_TEXT",
+                  "\x1b$)B\xC6\xFC\xCB\xDC\xB8\xEC\x1b-A \xE9");
+  probe.setString(spoof, "_NET_WM_NAME", "UTF8_STRING", "invoice\xE2\x80\xAEtxt.exe");
+  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
+    const SWENTRY *a = entryOf(l, japanese), *b = entryOf(l, spoof);
+    return a && b && std::string(a->swctl.szSwtitle) == "日本語 é" &&
+           std::string(b->swctl.szSwtitle) == "invoicetxt.exe";
+  }));
+}
+
 TEST_F(DesktopTest, IdleQueriesSendNoRequests) {
   xtest::TestClient client({"--window", "a", "--window", "b", "--window", "c", "--icon"});
   ASSERT_TRUE(client.ready());
