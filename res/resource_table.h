@@ -13,3 +13,8 @@ extern const RESMENU popupMenuTemplate;
 // Icon 501: premultiplied ARGB, rows top first; drawn once before the table is registered.
 extern ULONG frameIconPixels[FRAME_ICON_SIZE * FRAME_ICON_SIZE];
 void drawFrameIcon(ULONG* pixels);
+
+// Dialog 506, the Hot Key dialog.
+extern const RESDIALOG hotKeyDialogTemplate;
+// Dialog 516, the Activation dialog.
+extern const RESDIALOG activationDialogTemplate;

@@ -2,6 +2,9 @@
 // block, made only while the mutex could be had without waiting.
 #include "activation/hook_objects.h"
 
+#include "activation/hot_key_dialog.h"
+#include "app/app_state.h"
+#include "app/menu_ids.h"
 #include "app/options.h"
 
 HEV hevShowWindow;
@@ -51,13 +54,31 @@ void publishActivationSettings() {
 }
 
 void publishHotKey(USHORT keyFlags, UCHAR scanCode) {
-  // Filled in with the Hot Key dialog, which records the hot key it writes.
-  (void)keyFlags;
-  (void)scanCode;
+  if (DosRequestMutexSem(hmtxAccessMem, SEM_IMMEDIATE_RETURN) != NO_ERROR) return;
+  if (hookSharedBlock != NULL) {
+    hookSharedBlock->lastKeyFlags = keyFlags;
+    hookSharedBlock->lastScanCode = scanCode;
+    hookSharedBlock->hotKeyLength = hotKeyCodes.length;
+    // The codes past the length keep what they held, in the block as in the program's copy.
+    for (ULONG i = 0; i < hotKeyCodes.length && i < HOTKEY_MAX_CODES; ++i)
+      hookSharedBlock->hotKeyScanCodes[i] = hotKeyCodes.slots[i];
+  }
+  DosReleaseMutexSem(hmtxAccessMem);
 }
 
+// The pre-accelerator hook is what recognises the hot key; the input hook (the corners) stays.
 void toggleHook() {
-  // Filled in with the hook switching of the pop-up menu.
+  if (options.hookEnabled) {
+    WinSendMsg(hwndMenu, MM_SETITEMTEXT, MPFROMSHORT(IDM_TOGGLE_HOOK), MPFROMP("~Enable Hook"));
+    options.hookEnabled = 0;
+    reportHookFailure(WinReleaseHook(appHab, NULLHANDLE, HK_PREACCEL, pfnHookPreAccel, hmodHook), "Release Hook Error",
+                      "WinReleaseHook rc false.");
+  } else {
+    WinSendMsg(hwndMenu, MM_SETITEMTEXT, MPFROMSHORT(IDM_TOGGLE_HOOK), MPFROMP("~Disable Hook"));
+    options.hookEnabled = 1;
+    reportHookFailure(WinSetHook(appHab, NULLHANDLE, HK_PREACCEL, pfnHookPreAccel, hmodHook), "Set Hook Error",
+                      "WinSetHook rc false.");
+  }
 }
 
 BOOL reportHookFailure(BOOL result, PCSZ caption, PCSZ text) {

@@ -10,6 +10,7 @@
 #include "activation/hook_contract.h"
 #include "app/app_state.h"
 #include "app/main_window.h"
+#include "app/options.h"
 #include "app/settings.h"
 #include "switchlist/container_views.h"
 #include "switchlist/refresh.h"
@@ -41,7 +42,8 @@ void loadHookLibrary(PCSZ programPath) {
   hookLibraryMissing = hmodHook == NULLHANDLE ? 1 : 0;
 }
 
-// Hands the frame to the library and installs its two hooks on the system queue.
+// Hands the frame to the library and installs its hooks on the system queue: the input hook
+// always, the pre-accelerator hook while it is enabled.
 static void installHooks() {
   if (hookLibraryMissing) return;  // no export is called without the library
   PFN setMainHwnd = NULL;
@@ -49,7 +51,8 @@ static void installHooks() {
     ((PFNSETMAINHWND)(void*)setMainHwnd)(hwndFrame);
   }
   DosQueryProcAddr(hmodHook, 0, HOOK_EXPORT_PREACCEL, &pfnHookPreAccel);
-  WinSetHook(appHab, NULLHANDLE, HK_PREACCEL, pfnHookPreAccel, hmodHook);
+  // The hot key stays off when the last run ended with the hook turned off, as the menu says.
+  if (options.hookEnabled) WinSetHook(appHab, NULLHANDLE, HK_PREACCEL, pfnHookPreAccel, hmodHook);
   DosQueryProcAddr(hmodHook, 0, HOOK_EXPORT_INPUT, &pfnHookInPut);
   WinSetHook(appHab, NULLHANDLE, HK_INPUT, pfnHookInPut, hmodHook);
 }

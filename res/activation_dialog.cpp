@@ -1,0 +1,49 @@
+// Dialog 516, "Porlen::Activation": the hot corner as five radio buttons placed where the corners
+// are, the pause before a corner calls the program up, and two check boxes.
+#include "activation/activation_dialog.h"
+
+#include "app/app_state.h"
+#include "pm/pm.h"
+#include "resource_table.h"
+
+#define ID_CORNER_GROUP 101
+#define ID_PAUSE_GROUP 109
+#define ID_PAUSE_LABEL 107
+#define FONT "8.Helv"
+#define VISIBLE(style) (WS_VISIBLE | (style))
+#define CORNER_STYLE VISIBLE(BS_AUTORADIOBUTTON | BS_NOCURSORSELECT | WS_TABSTOP)
+
+// Dialog units, origin at the bottom left: the corner group fills the left half, the pause group
+// the upper right, the two check boxes the lower right. The corner buttons keep the platform's font
+// so that their short texts fit beside their small boxes.
+static const RESCONTROL activationControls[] = {
+    {WC_STATIC, "Hot Corner", VISIBLE(SS_GROUPBOX | WS_GROUP), 0, 0, 65, 38, ID_CORNER_GROUP, FONT, 0, 0},
+    {WC_BUTTON, "SW", CORNER_STYLE, 2, 2, 8, 8, ID_CORNER_SW, nullptr, 0, 0},
+    {WC_BUTTON, "NW", CORNER_STYLE, 2, 23, 8, 8, ID_CORNER_NW, nullptr, 0, 0},
+    {WC_BUTTON, "SE", CORNER_STYLE, 55, 1, 8, 8, ID_CORNER_SE, nullptr, 0, 0},
+    {WC_BUTTON, "NE", CORNER_STYLE, 54, 23, 8, 8, ID_CORNER_NE, nullptr, 0, 0},
+    {WC_BUTTON, "None", VISIBLE(BS_AUTORADIOBUTTON), 28, 11, 32, 10, ID_CORNER_NONE, FONT, 0, 0},
+    {WC_STATIC, "Pause", VISIBLE(SS_GROUPBOX | WS_GROUP), 66, 20, 65, 18, ID_PAUSE_GROUP, FONT, 0, 0},
+    {WC_STATIC, "  time [s]", VISIBLE(SS_TEXT | DT_LEFT | DT_VCENTER), 68, 22, 34, 10, ID_PAUSE_LABEL, FONT, 0, 0},
+    {WC_SPINBUTTON, "", VISIBLE(SPBS_MASTER | SPBS_NUMERICONLY | SPBS_FASTSPIN | WS_TABSTOP), 103, 22, 25, 10,
+     ID_PAUSE_SPIN, FONT, 0, 0},
+    {WC_BUTTON, "Hot key in corner", VISIBLE(BS_AUTOCHECKBOX | WS_TABSTOP), 68, 10, 63, 9, ID_KEY_IN_CORNER_BOX, FONT,
+     0, 0},
+    {WC_BUTTON, "Lock in place", VISIBLE(BS_AUTOCHECKBOX | WS_TABSTOP), 78, 1, 53, 9, ID_LOCK_IN_PLACE_BOX, FONT, 0, 0},
+};
+
+// Placed against its owner, but left where it is when the owner moves.
+const RESDIALOG activationDialogTemplate = {
+    FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_DLGBORDER | FCF_TASKLIST | FCF_NOMOVEWITHOWNER,
+    WS_VISIBLE | WS_SAVEBITS,
+    "Porlen::Activation",
+    20,
+    20,
+    131,
+    38,
+    sizeof(activationControls) / sizeof(activationControls[0]),
+    activationControls,
+    nullptr,
+    0,
+    0,
+};
