@@ -69,7 +69,6 @@ static MRESULT onDestroy(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   WinReleaseHook(appHab, NULLHANDLE, HK_INPUT, pfnHookInPut, hmodHook);
   DosFreeModule(hmodHook);  // the one time the library is freed
   hmodHook = NULLHANDLE;
-  pfnHookPreAccel = pfnHookInPut = NULL;  // their code went with the library
   closeHookObjects();
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

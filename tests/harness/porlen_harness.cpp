@@ -95,6 +95,7 @@ void resetProgramState() {
   unflagMenu = NULLHANDLE;
   flagCount = 0;
   mouseButton1Flag = mouseButton2Flag = mouseButton3Flag = 0;
+  memset(&hotKeyCodes, 0, sizeof(hotKeyCodes));
   hevShowWindow = hevScanningHotKey = hevHotKeyScannedTest = hevFlushKeyMsg = NULLHANDLE;
   hmtxAccessMem = NULLHANDLE;
   hookSharedBlock = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "activation/hook_objects.h"
+#include "activation/hot_key_dialog.h"
 #include "app/app_state.h"
 #include "app/menu_ids.h"
 #include "app/options.h"
@@ -121,3 +122,54 @@ TEST_F(HookSwitch, WithoutTheLibraryEachDirectionShowsItsBox) {
 }
 
 }  // namespace
+
+// The whole path on the headless desktop: a chord recorded in the Hot Key dialog, typed anywhere
+// on the screen, calls the minimised program up at the next tick through the hook library; not
+// while the dialog is still recording, not while the hook is off, and again once it is back on.
+class HotKeyCallsTheProgramUp : public HookSwitch {
+ protected:
+  void typeInDialog(UCHAR scan, USHORT vkey, bool down) {
+    ULONG flags = KC_SCANCODE | KC_VIRTUALKEY | (down ? 0 : KC_KEYUP | KC_PREVDOWN);
+    headless::runOnProgram([=]() { pmx::deliverKey(flags, scan, 0, vkey, 1); });
+  }
+  void typeAnywhere(UCHAR scan, bool down) {
+    QMSG q{NULLHANDLE, WM_CHAR, MPFROMSH2CH(KC_SCANCODE | (down ? 0 : KC_KEYUP), 1, scan), MPVOID, ULONG(time_ += 10),
+           {400, 300}, 0};
+    headless::runOnProgram([=]() { headless::injectGlobalInput(q); });
+  }
+  void chordAnywhere() {
+    for (UCHAR scan : kChord) typeAnywhere(scan, true);
+    for (UCHAR scan : kChord) typeAnywhere(scan, false);
+  }
+  // Minimises Porlen, types the chord, and says whether it came up at the next tick.
+  bool chordCallsItUp() {
+    porlen->onProgram([]() { WinSetWindowPos(hwndFrame, HWND_BOTTOM, 0, 0, 0, 0, SWP_MINIMIZE); });
+    porlen->tick();
+    EXPECT_EQ(headless::topLevel(hwndFrame)->state, pmx::ShowState::Minimized);
+    chordAnywhere();
+    porlen->tick();
+    return headless::topLevel(hwndFrame)->state == pmx::ShowState::Normal;
+  }
+  static constexpr UCHAR kChord[] = {0x1D, 0x2A, 0x24};  // Ctrl, Shift, J
+  ULONG time_ = 5000;
+};
+
+TEST_F(HotKeyCallsTheProgramUp, UntilTheHookIsTurnedOffAndAgainWhenItIsBackOn) {
+  startWithHook(1);
+  headless::desktop().openWindow("Editor", 2001);
+  porlen->tick();
+
+  porlen->choose(IDM_HOTKEY_SCAN);
+  const USHORT vkeys[] = {VK_CTRL, VK_SHIFT, 0};
+  for (int i = 0; i < 3; ++i) typeInDialog(kChord[i], vkeys[i], true);
+  for (int i = 0; i < 3; ++i) typeInDialog(kChord[i], vkeys[i], false);
+  EXPECT_FALSE(chordCallsItUp()) << "the chord fired while the dialog was recording";
+  porlen->onProgram([]() { WinSendMsg(WinWindowFromID(HWND_DESKTOP, ID_HOTKEY_DIALOG), WM_CLOSE, MPVOID, MPVOID); });
+  ASSERT_EQ(hotKeyDialogOpen, 0u);
+
+  EXPECT_TRUE(chordCallsItUp());
+  porlen->choose(IDM_TOGGLE_HOOK);
+  EXPECT_FALSE(chordCallsItUp());
+  porlen->choose(IDM_TOGGLE_HOOK);
+  EXPECT_TRUE(chordCallsItUp());
+}
