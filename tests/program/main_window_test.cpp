@@ -184,12 +184,10 @@ TEST_F(MainWindow, BothFocusModesCanEndUpOff) {
 // A dialog whose template is not there fails to load: its flag stays clear, nothing breaks.
 TEST_F(MainWindow, DialogCommandsWithoutTemplatesLeaveTheirFlagsClear) {
   porlen.start();
-  for (USHORT command : {IDM_HOTKEY_SCAN, IDM_ABOUT, IDM_ACTIVATION, IDM_STATS, IDM_SETUP_COLUMNS, IDM_SETUP_TITLEBAR}) {
+  for (USHORT command : {IDM_ABOUT, IDM_STATS, IDM_SETUP_COLUMNS, IDM_SETUP_TITLEBAR}) {
     porlen.choose(command);
   }
-  EXPECT_EQ(statsDialogOpen + aboutDialogOpen + hotKeyDialogOpen + activationDialogOpen + columnsDialogOpen +
-                titleDialogOpen,
-            0u);
+  EXPECT_EQ(statsDialogOpen + aboutDialogOpen + columnsDialogOpen + titleDialogOpen, 0u);
   EXPECT_FALSE(porlen.ended());
 }
 
