@@ -1,7 +1,9 @@
 // Mnemonics, UTF-8 steps and line breaking for the controls' text.
 #include "controls/control_text.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace pmx::controls {
 
@@ -81,6 +83,18 @@ bool matchesMnemonic(std::string_view text, ULONG character) {
   size_t end = 0;
   return foldCase(decodeUtf8(parsed.display, parsed.mnemonicStart, &end)) ==
          foldCase(character);
+}
+
+LONG copyBounded(std::string_view text, LONG cchMax, char *buffer) {
+  if (!buffer || cchMax <= 0)
+    return 0;
+  size_t n = std::min<size_t>(text.size(), static_cast<size_t>(cchMax - 1));
+  if (n < text.size())
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+      --n;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<LONG>(n);
 }
 
 std::vector<std::string> wrapText(std::string_view text, LONG width,

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace pmx::controls {
 
@@ -42,17 +41,6 @@ bool matches(ULONG flags, std::string_view item, std::string_view text) {
 }
 
 }  // namespace
-
-LONG copyBounded(std::string_view text, LONG cchMax, char* buffer) {
-  if (!buffer || cchMax <= 0) return 0;
-  size_t n = std::min<size_t>(text.size(), static_cast<size_t>(cchMax - 1));
-  // Never end inside a character: step back over the continuation bytes of a cut one.
-  if (n < text.size())
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-  return static_cast<LONG>(n);
-}
 
 LONG ListBoxModel::sortedPlace(std::string_view text, bool descending) const {
   auto before = [&](const ListItem& item) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/control_text.h"
 #include "pm/controls.h"
 
 namespace pmx::controls {
@@ -100,10 +101,5 @@ class ListBoxModel {
   LONG cursor_ = -1;  // -1 only while the list is empty
   LONG top_ = 0;
 };
-
-// Copies at most cchMax - 1 bytes of `text` and a terminating zero into `buffer`, stepping back
-// so that no UTF-8 character is cut in two; returns the bytes copied. Nothing for a null buffer
-// or a cchMax below 1.
-LONG copyBounded(std::string_view text, LONG cchMax, char* buffer);
 
 }  // namespace pmx::controls

@@ -4,34 +4,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/control_text.h"
+
 namespace pmx::controls {
 
 namespace {
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-size_t nextChar(std::string_view text, size_t at) {
-  if (at >= text.size()) return text.size();
-  ++at;
-  while (at < text.size() && continuation(text[at])) ++at;
-  return at;
-}
-
-size_t previousChar(std::string_view text, size_t at) {
-  if (at == 0) return 0;
-  --at;
-  while (at > 0 && continuation(text[at])) --at;
-  return at;
-}
-
-LONG widthOf(const TextMeasure& measure, std::string_view text) { return text.empty() ? 0 : measure(text).width; }
-
 // Breaks one paragraph [start, end) of `text` to `width`.
 void wrapParagraph(std::string_view text, size_t start, size_t end, LONG width, const TextMeasure& measure,
                    std::vector<MleLine>& out) {
   size_t s = start;
   while (true) {
-    if (widthOf(measure, text.substr(s, end - s)) <= width) {
+    if (textWidth(measure, text.substr(s, end - s)) <= width) {
       out.push_back(MleLine{s, end - s});
       return;
     }
@@ -39,7 +25,7 @@ void wrapParagraph(std::string_view text, size_t start, size_t end, LONG width, 
     size_t blank = std::string_view::npos;
     for (size_t i = s; i < end; ++i) {
       if (text[i] != ' ') continue;
-      if (widthOf(measure, text.substr(s, i - s)) > width) break;
+      if (textWidth(measure, text.substr(s, i - s)) > width) break;
       if (i > s) blank = i;
     }
     if (blank != std::string_view::npos) {
@@ -48,9 +34,9 @@ void wrapParagraph(std::string_view text, size_t start, size_t end, LONG width, 
       continue;
     }
     // A word wider than the line: as many characters as fit, at least one.
-    size_t cut = nextChar(text, s);
-    for (size_t next = nextChar(text, cut); cut < end; next = nextChar(text, cut)) {
-      if (widthOf(measure, text.substr(s, next - s)) > width) break;
+    size_t cut = nextCharEnd(text, s);
+    for (size_t next = nextCharEnd(text, cut); cut < end; next = nextCharEnd(text, cut)) {
+      if (textWidth(measure, text.substr(s, next - s)) > width) break;
       cut = next;
     }
     out.push_back(MleLine{s, cut - s});
@@ -188,21 +174,21 @@ MleChange MleModel::key(USHORT flags, USHORT character, USHORT vk, LONG rows, co
   // The caret's place on another line: the character nearest the same distance from the left.
   auto sameColumn = [&](LONG target) {
     const MleLine& to = lines_[static_cast<size_t>(target)];
-    const LONG x = widthOf(measure, std::string_view(text_).substr(current.start, caret_ - current.start));
+    const LONG x = textWidth(measure, std::string_view(text_).substr(current.start, caret_ - current.start));
     size_t at = to.start;
     const size_t end = to.start + to.length;
     while (at < end) {
-      const size_t next = nextChar(text_, at);
-      const LONG before = widthOf(measure, std::string_view(text_).substr(to.start, at - to.start));
-      const LONG after = widthOf(measure, std::string_view(text_).substr(to.start, next - to.start));
+      const size_t next = nextCharEnd(text_, at);
+      const LONG before = textWidth(measure, std::string_view(text_).substr(to.start, at - to.start));
+      const LONG after = textWidth(measure, std::string_view(text_).substr(to.start, next - to.start));
       if (x < (before + after + 1) / 2) break;
       at = next;
     }
     return at;
   };
   switch (vk) {
-    case VK_LEFT: return moveCaret(previousChar(text_, caret_), rows);
-    case VK_RIGHT: return moveCaret(nextChar(text_, caret_), rows);
+    case VK_LEFT: return moveCaret(prevCharStart(text_, caret_), rows);
+    case VK_RIGHT: return moveCaret(nextCharEnd(text_, caret_), rows);
     case VK_UP: return line > 0 ? moveCaret(sameColumn(line - 1), rows) : MleChange{true, false, false};
     case VK_DOWN:
       return line + 1 < lineCount() ? moveCaret(sameColumn(line + 1), rows) : MleChange{true, false, false};
@@ -213,8 +199,8 @@ MleChange MleModel::key(USHORT flags, USHORT character, USHORT vk, LONG rows, co
     case VK_BACKSPACE:
     case VK_DELETE: {
       size_t from = caret_, to = caret_;
-      if (vk == VK_BACKSPACE) from = previousChar(text_, caret_);
-      else to = nextChar(text_, caret_);
+      if (vk == VK_BACKSPACE) from = prevCharStart(text_, caret_);
+      else to = nextCharEnd(text_, caret_);
       // "\r\n" goes as one break.
       if (vk == VK_BACKSPACE && from > 0 && text_[from] == '\n' && text_[from - 1] == '\r') --from;
       if (vk == VK_DELETE && to < text_.size() && text_[caret_] == '\r' && text_[to] == '\n') ++to;

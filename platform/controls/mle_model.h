@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/container_layout.h"
+#include "controls/geometry.h"
 #include "pm/controls.h"
 
 namespace pmx::controls {

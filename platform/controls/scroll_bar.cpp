@@ -22,13 +22,10 @@ void arrow(cairo_t* cr, const Box& box, bool up) {
   cairo_fill(cr);
 }
 
-void raisedButton(cairo_t* cr, const Box& box) {
-  setColour(cr, 0.86, 0.86, 0.86);
+void raisedButton(cairo_t* cr, const Palette& p, const Box& box) {
+  setColour(cr, p.background);
   fillBox(cr, box);
-  cairo_set_line_width(cr, 1);
-  setColour(cr, 0.55, 0.55, 0.55);
-  cairo_rectangle(cr, box.x + 0.5, box.y + 0.5, box.cx - 1, box.cy - 1);
-  cairo_stroke(cr);
+  drawEdge(cr, p, box, Edge::Raised);
 }
 
 }  // namespace
@@ -72,26 +69,18 @@ LONG firstForThumb(const ScrollBarGeometry& bar, LONG thumbY) {
   return (offset * range + room / 2) / room;
 }
 
-void paintScrollBar(cairo_t* cr, const ScrollBarGeometry& bar) {
+void paintScrollBar(cairo_t* cr, const ScrollBarGeometry& bar, const Palette& p) {
   if (bar.empty()) return;
   cairo_save(cr);
-  setColour(cr, 0.93, 0.93, 0.93);
+  // The track a shade darker than the control face, the thumb a raised button on it.
+  setColour(cr, Rgb{p.background.r * 0.92, p.background.g * 0.92, p.background.b * 0.92});
   fillBox(cr, bar.bar);
-  setColour(cr, 0.70, 0.70, 0.70);
-  cairo_set_line_width(cr, 1);
-  cairo_move_to(cr, bar.bar.x + 0.5, bar.bar.y);
-  cairo_line_to(cr, bar.bar.x + 0.5, bar.bar.bottom());
-  cairo_stroke(cr);
-  raisedButton(cr, bar.up);
-  raisedButton(cr, bar.down);
-  if (bar.active()) setColour(cr, 0.15, 0.15, 0.15);
-  else setColour(cr, 0.62, 0.62, 0.62);
+  raisedButton(cr, p, bar.up);
+  raisedButton(cr, p, bar.down);
+  setColour(cr, bar.active() ? p.text : p.disabledText);
   arrow(cr, bar.up, true);
   arrow(cr, bar.down, false);
-  if (!bar.thumb.empty()) {
-    setColour(cr, 0.62, 0.62, 0.62);
-    fillBox(cr, Box{bar.thumb.x + 2, bar.thumb.y + 1, bar.thumb.cx - 4, bar.thumb.cy - 2});
-  }
+  if (!bar.thumb.empty()) raisedButton(cr, p, bar.thumb);
   cairo_restore(cr);
 }
 

@@ -6,7 +6,8 @@
 
 #include <cairo.h>
 
-#include "controls/container_layout.h"
+#include "controls/geometry.h"
+#include "controls/palette.h"
 
 namespace pmx::controls {
 
@@ -31,6 +32,6 @@ ScrollHit hitScrollBar(const ScrollBarGeometry& bar, LONG x, LONG y);
 LONG firstForThumb(const ScrollBarGeometry& bar, LONG thumbY);
 
 // Draws the bar; its arrows are greyed when the content fits.
-void paintScrollBar(cairo_t* cr, const ScrollBarGeometry& bar);
+void paintScrollBar(cairo_t* cr, const ScrollBarGeometry& bar, const Palette& palette);
 
 }  // namespace pmx::controls
