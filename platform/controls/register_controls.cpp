@@ -7,6 +7,9 @@ namespace pmx {
 void registerBuiltinControls(HAB hab) {
   WinRegisterClass(hab, WC_CONTAINER, controls::containerWindowProc, CS_SYNCPAINT, 0);
   WinRegisterClass(hab, WC_MENU, controls::menuWindowProc, CS_SYNCPAINT | CS_SAVEBITS, 0);
+  WinRegisterClass(hab, WC_LISTBOX, controls::listBoxWindowProc, CS_SYNCPAINT, 0);
+  WinRegisterClass(hab, WC_SPINBUTTON, controls::spinButtonWindowProc, CS_SYNCPAINT, 0);
+  WinRegisterClass(hab, WC_MLE, controls::mleWindowProc, CS_SYNCPAINT, 0);
 }
 
 }  // namespace pmx
