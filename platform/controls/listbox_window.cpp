@@ -59,8 +59,16 @@ void paint(HWND hwnd) {
   paintListBox(scope.cr(), state.model, layoutOf(hwnd, state.model), g, look);
 }
 
-void apply(HWND hwnd, const ListChange& change) {
+// The user scrolled the list: repaint, and tell the owner.
+void scrolled(HWND hwnd) {
+  repaint(hwnd);
+  notifyOwner(hwnd, LN_SCROLL, MPFROMHWND(hwnd));
+}
+
+// What a key or a click did, with `topBefore` the first visible item before it.
+void apply(HWND hwnd, const ListChange& change, LONG topBefore) {
   if (change.viewChanged || change.selectionChanged) repaint(hwnd);
+  if (stateOf(hwnd).model.top() != topBefore) notifyOwner(hwnd, LN_SCROLL, MPFROMHWND(hwnd));
   if (change.selectionChanged) notifyOwner(hwnd, LN_SELECT, MPFROMHWND(hwnd));
 }
 
@@ -73,10 +81,10 @@ void buttonDown(HWND hwnd, MPARAM mp1) {
   const ListBoxLayout L = layoutOf(hwnd, model);
   const LONG page = std::max<LONG>(1, L.rows - 1);
   switch (hitScrollBar(L.scrollBar, x, y)) {
-    case ScrollHit::LineUp: if (model.scroll(-1, L.rows)) repaint(hwnd); return;
-    case ScrollHit::LineDown: if (model.scroll(1, L.rows)) repaint(hwnd); return;
-    case ScrollHit::PageUp: if (model.scroll(-page, L.rows)) repaint(hwnd); return;
-    case ScrollHit::PageDown: if (model.scroll(page, L.rows)) repaint(hwnd); return;
+    case ScrollHit::LineUp: if (model.scroll(-1, L.rows)) scrolled(hwnd); return;
+    case ScrollHit::LineDown: if (model.scroll(1, L.rows)) scrolled(hwnd); return;
+    case ScrollHit::PageUp: if (model.scroll(-page, L.rows)) scrolled(hwnd); return;
+    case ScrollHit::PageDown: if (model.scroll(page, L.rows)) scrolled(hwnd); return;
     case ScrollHit::Thumb:
       state.draggingThumb = true;
       state.thumbGrab = y - L.scrollBar.thumb.y;
@@ -84,7 +92,10 @@ void buttonDown(HWND hwnd, MPARAM mp1) {
     case ScrollHit::None: break;
   }
   const LONG index = L.itemAt(x, y, model.top(), model.count());
-  if (index >= 0) apply(hwnd, model.click(index, L.rows));
+  if (index >= 0) {
+    const LONG top = model.top();
+    apply(hwnd, model.click(index, L.rows), top);
+  }
 }
 
 void mouseMove(HWND hwnd, MPARAM mp1) {
@@ -94,7 +105,7 @@ void mouseMove(HWND hwnd, MPARAM mp1) {
   mousePoint(hwnd, mp1, &x, &y);
   const ListBoxLayout L = layoutOf(hwnd, state.model);
   const LONG first = firstForThumb(L.scrollBar, y - state.thumbGrab);
-  if (first != state.model.top() && state.model.setTop(first, L.rows)) repaint(hwnd);
+  if (first != state.model.top() && state.model.setTop(first, L.rows)) scrolled(hwnd);
 }
 
 MRESULT key(HWND hwnd, MPARAM mp1, MPARAM mp2) {
@@ -105,9 +116,10 @@ MRESULT key(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     if (vk == VK_ENTER || vk == VK_NEWLINE) {
       notifyOwner(hwnd, LN_ENTER, MPFROMHWND(hwnd));
     } else {
+      const LONG top = model.top();
       const ListChange change = model.key(vk, rowsOf(hwnd, model));
       if (change.used) {
-        apply(hwnd, change);
+        apply(hwnd, change, top);
         return MRFROMLONG(TRUE);
       }
     }

@@ -126,15 +126,15 @@ TEST_F(ListBoxWindow, KeysMoveTheCursorToggleAndHandTheRestOn) {
     SHORT top;
     std::vector<OwnerEvent> owner;
   };
-  const OwnerEvent select{WM_CONTROL, kId, LN_SELECT};
+  const OwnerEvent select{WM_CONTROL, kId, LN_SELECT}, scroll{WM_CONTROL, kId, LN_SCROLL};
   const Step steps[] = {
       {VK_SPACE, ' ', 0, {0}, 0, {select}},
       {VK_DOWN, 0, 0, {0}, 0, {}},
       {VK_SPACE, ' ', 0, {0, 1}, 0, {select}},
-      {VK_END, 0, 0, {0, 1}, 3, {}},
+      {VK_END, 0, 0, {0, 1}, 3, {scroll}},
       {VK_SPACE, ' ', 0, {0, 1, 7}, 3, {select}},
       {VK_PAGEUP, 0, 0, {0, 1, 7}, 3, {}},
-      {VK_HOME, 0, 0, {0, 1, 7}, 0, {}},
+      {VK_HOME, 0, 0, {0, 1, 7}, 0, {scroll}},
       {VK_SPACE, ' ', 0, {1, 7}, 0, {select}},
       {VK_TAB, '\t', 0, {1, 7}, 0, {{WM_CHAR, 0, VK_TAB, 0, '\t'}}},
       {VK_ESC, 0, 0, {1, 7}, 0, {{WM_CHAR, 0, VK_ESC, 0, 0}}},
@@ -160,6 +160,7 @@ TEST_F(ListBoxWindow, ScrollBarAndTopIndex) {
   EXPECT_EQ(top(), 1);
   clickAt(list, kCx - 9, 22);
   EXPECT_EQ(top(), 5);
+  EXPECT_EQ(codes(), (std::vector<USHORT>{LN_SETFOCUS, LN_SCROLL, LN_SCROLL}));
   EXPECT_TRUE(selected().empty()) << "scrolling selects nothing";
   EXPECT_TRUE(LONGFROMMR(send(LM_SETTOPINDEX, MPFROMSHORT(11))));
   EXPECT_EQ(top(), 7) << "no empty rows while items are hidden above";
