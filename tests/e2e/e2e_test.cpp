@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -112,6 +113,51 @@ class ProgramTest : public ::testing::Test {
     return run("xdotool", args);
   }
 
+  // A managed window of the program by its title, or none.
+  xcb_window_t programWindowTitled(const std::string& wanted) {
+    for (xcb_window_t w : probe_->clientList())
+      if (probe_->bytes(w, "_NET_WM_NAME") == wanted) return w;
+    return XCB_WINDOW_NONE;
+  }
+  // Minimises the frame (as a taskbar does) and gives another program the focus.
+  bool minimiseAndFocus(xcb_window_t other) {
+    probe_->sendToManager(frame_, "WM_CHANGE_STATE", {3, 0, 0, 0, 0});
+    if (!probe_->waitUntil([&] { return probe_->wmState(frame_) == 3; })) return false;
+    probe_->sendToManager(other, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
+    return probe_->waitUntil([&] { return probe_->activeWindow() == other; });
+  }
+  // Presses a chord anywhere and waits (at most `timeoutMs`) for the frame to come back; the
+  // time it took in `elapsedMs`.
+  bool chordCallsFrameUp(const std::string& chord, int timeoutMs, int64_t* elapsedMs = nullptr) {
+    const int64_t start = xtest::monotonicMs();
+    if (!run("xdotool", {"key", chord})) return false;
+    const bool up = probe_->waitUntil([&] { return probe_->wmState(frame_) == 1; }, timeoutMs);
+    if (elapsedMs) *elapsedMs = xtest::monotonicMs() - start;
+    return up;
+  }
+
+  void bringFrameBack() {
+    probe_->sendToManager(frame_, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
+    ASSERT_TRUE(probe_->waitUntil([&] { return probe_->wmState(frame_) == 1; }));
+  }
+  // Opens the Hot Key dialog from the menu, presses the chord in it, saves a screenshot (when
+  // named) and closes the dialog with the window manager's close.
+  void recordHotKey(const std::string& chord, const std::string& screenshotName) {
+    calibrateRows();
+    ASSERT_TRUE(menuCommand(0, {"h", "s"}));  // ~Hot Key... > ~Scan
+    xcb_window_t dialog = XCB_WINDOW_NONE;
+    ASSERT_TRUE(probe_->waitUntil([&] { return (dialog = programWindowTitled("Porlen::Hot Key")) != XCB_WINDOW_NONE; }));
+    ASSERT_TRUE(probe_->waitUntil([&] { return probe_->activeWindow() == dialog; }));
+    ASSERT_TRUE(run("xdotool", {"key", "--delay", "50", chord}));
+    if (!screenshotName.empty()) {
+      mkdir(PORLEN_SCREENSHOT_DIR, 0755);
+      xtest::screenshot(std::string(PORLEN_SCREENSHOT_DIR) + "/" + screenshotName + ".hotkey-dialog.png");
+    }
+    // The close comes after the keys on the program's connection, so they are recorded first.
+    probe_->sendToManager(dialog, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0});
+    ASSERT_TRUE(probe_->waitUntil([&] { return programWindowTitled("Porlen::Hot Key") == XCB_WINDOW_NONE; }));
+  }
+
   xtest::XSession session_;
   std::unique_ptr<xtest::TestClient> client_;
   std::unique_ptr<xtest::Probe> probe_;
@@ -162,6 +208,38 @@ TEST_F(ProgramTest, KillEndsTheProcessOfTheEntry) {
   EXPECT_TRUE(probe_->waitUntil([&] { return title().rfind("Porlen.1 active(", 0) == 0; }))
       << "title: " << title();
   EXPECT_EQ(kill(program_, 0), 0) << "the program itself goes on";
+}
+
+// A hot key recorded in the Hot Key dialog by pressing it calls the minimised program forward
+// from another program within a tick or two; another chord does not.
+TEST_F(ProgramTest, TheRecordedHotKeyCallsTheProgramForward) {
+  ASSERT_NO_FATAL_FAILURE(recordHotKey("ctrl+shift+j", "TheRecordedHotKeyCallsTheProgramForward"));
+  const xcb_window_t editor = client_->windows()[0];
+  ASSERT_TRUE(minimiseAndFocus(editor));
+  int64_t elapsed = 0;
+  EXPECT_TRUE(chordCallsFrameUp("ctrl+shift+j", 3000, &elapsed)) << "the hot key did not call the program up";
+  EXPECT_LE(elapsed, 1500) << "two ticks are 600 ms";
+  std::printf("hot key to frame shown: %lld ms\n", static_cast<long long>(elapsed));
+  ASSERT_TRUE(minimiseAndFocus(editor));
+  EXPECT_FALSE(chordCallsFrameUp("ctrl+shift+k", 1200)) << "another chord called the program up";
+}
+
+// "~Disable hook" stops the hot key and "~Enable hook" brings it back.
+TEST_F(ProgramTest, TheHookSwitchStopsAndRestoresTheHotKey) {
+  ASSERT_NO_FATAL_FAILURE(recordHotKey("ctrl+shift+j", ""));
+  const xcb_window_t editor = client_->windows()[0];
+  ASSERT_TRUE(menuCommand(0, {"h", "d"}));  // ~Hot Key... > ~Disable hook
+  ASSERT_TRUE(minimiseAndFocus(editor));
+  EXPECT_FALSE(chordCallsFrameUp("ctrl+shift+j", 1200)) << "the hot key works with the hook disabled";
+
+  bringFrameBack();
+  ASSERT_TRUE(menuCommand(0, {"h", "e"}));  // ~Hot Key... > ~Enable hook
+  // The "d" that chose "~Disable hook" went down while the hook was on and came up after it
+  // was off: the library still counts it as held, and no chord matches until it is pressed
+  // again. Pressed here, so that what follows tests the switch (the stale key is reported).
+  ASSERT_TRUE(run("xdotool", {"key", "d"}));
+  ASSERT_TRUE(minimiseAndFocus(editor));
+  EXPECT_TRUE(chordCallsFrameUp("ctrl+shift+j", 3000)) << "the hot key did not come back with the hook";
 }
 
 }  // namespace
