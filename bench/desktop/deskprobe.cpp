@@ -15,6 +15,12 @@
 //       override-redirect), then ends PROGRAM (WM_DELETE_WINDOW if its window takes it, then
 //       SIGTERM, then SIGKILL, 5 s apart) and waits for it.
 //       PROGRAM's standard output goes to standard error, so standard output holds only the time.
+//   porlen-deskprobe time-shown WINDOW [--timeout MS] -- PROGRAM [ARGS...]
+//       Starts PROGRAM (xdotool pressing a chord, or moving the pointer) and prints the
+//       milliseconds from just before the fork to the moment the client WINDOW (an id, decimal
+//       or 0x hexadecimal) is in the ICCCM normal state again, read from the PropertyNotify of its
+//       WM_STATE; then waits for PROGRAM. The time includes PROGRAM's own start (a few ms with
+//       xdotool; time `xdotool key` alone to know it).
 //
 // MATCH is --name PREFIX (WM_NAME or _NET_WM_NAME starts with PREFIX) or --class NAME (either
 // string of WM_CLASS equals NAME). The window that is mapped on the root may be a frame: the
@@ -310,13 +316,73 @@ int timeMap(const Match& m, const char* cwd, int timeoutMs, char** argv) {
   return 0;
 }
 
+// The ICCCM state of a client window: 1 normal, 3 iconic, 0 withdrawn or none.
+uint32_t wmState(xcb_window_t w, xcb_atom_t wmStateAtom) {
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmStateAtom, wmStateAtom, 0, 2), nullptr);
+  uint32_t state = 0;
+  if (r && xcb_get_property_value_length(r) >= 4) state = *static_cast<const uint32_t*>(xcb_get_property_value(r));
+  free(r);
+  return state;
+}
+
+int timeShown(xcb_window_t window, int timeoutMs, char** argv) {
+  const xcb_atom_t wmStateAtom = atom("WM_STATE");
+  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+  if (wmState(window, wmStateAtom) == 1) {
+    std::fprintf(stderr, "porlen-deskprobe: the window is shown already\n");
+    return 1;
+  }
+  const pid_t parent = getpid();
+  const double start = nowMs();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    std::perror("porlen-deskprobe: fork");
+    return 2;
+  }
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    dup2(2, 1);
+    execvp(argv[0], argv);
+    std::fprintf(stderr, "porlen-deskprobe: cannot run %s: %s\n", argv[0], std::strerror(errno));
+    _exit(127);
+  }
+  const double deadline = start + timeoutMs;
+  double shown = -1;
+  while (shown < 0 && nowMs() < deadline && !xcb_connection_has_error(c)) {
+    xcb_generic_event_t* e = nextEvent(deadline);
+    if (!e) continue;
+    const double at = nowMs();
+    if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+      const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+      if (p->window == window && p->atom == wmStateAtom && wmState(window, wmStateAtom) == 1) shown = at;
+    }
+    free(e);
+  }
+  int status = 0;
+  if (!exitedWithin(pid, 5000)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  if (shown < 0) {
+    std::fprintf(stderr, "porlen-deskprobe: the window was not shown within %d ms\n", timeoutMs);
+    return 1;
+  }
+  std::printf("%.2f\n", shown - start);
+  std::fflush(stdout);
+  return 0;
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: porlen-deskprobe wm-ready [TIMEOUT_MS]\n"
                "       porlen-deskprobe wait-clients N [TIMEOUT_MS]\n"
                "       porlen-deskprobe wait-map (--name PREFIX | --class NAME) [TIMEOUT_MS]\n"
                "       porlen-deskprobe time-map (--name PREFIX | --class NAME) [--cwd DIR] [--timeout MS]"
-               " -- PROGRAM [ARGS...]\n");
+               " -- PROGRAM [ARGS...]\n"
+               "       porlen-deskprobe time-shown WINDOW [--timeout MS] -- PROGRAM [ARGS...]\n");
   return 2;
 }
 
@@ -352,6 +418,13 @@ int main(int argc, char** argv) {
   if (command == "wait-clients" && i < argc) {
     const size_t count = size_t(std::strtoul(argv[i++], nullptr, 10));
     return waitClients(count, timeoutArg(10000));
+  }
+  if (command == "time-shown" && i < argc) {
+    const xcb_window_t window = xcb_window_t(std::strtoul(argv[i++], nullptr, 0));
+    int timeoutMs = 5000;
+    if (i + 1 < argc && std::string(argv[i]) == "--timeout") timeoutMs = std::atoi(argv[i + 1]), i += 2;
+    if (window == XCB_WINDOW_NONE || i + 1 >= argc || std::string(argv[i]) != "--") return usage();
+    return timeShown(window, timeoutMs, argv + i + 1);
   }
   Match m;
   if (command == "wait-map" && readMatch(argc, argv, i, m)) return waitMap(m, timeoutArg(10000));
