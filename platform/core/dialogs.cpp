@@ -6,6 +6,7 @@
 #include "core/core_state.h"
 #include "core/paint.h"
 #include "pm/resources.h"
+#include "dos/program_name.h"
 
 namespace pmx::core {
 namespace {
@@ -103,7 +104,7 @@ HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMOD
                              b + scale(ctl.y, du.y), scale(ctl.cx, du.x), scale(ctl.cy, du.y), dlg, HWND_BOTTOM,
                              ctl.id, nullptr, nullptr);
     if (!h)
-      std::fprintf(stderr, "porlen: dialog %lu: control %u of class %s could not be created\n",
+      std::fprintf(stderr, "%s: dialog %lu: control %u of class %s could not be created\n", pmx::programName().c_str(),
                    static_cast<unsigned long>(idDlg), ctl.id, ctl.pszClass ? ctl.pszClass : "(none)");
   }
   d = window(dlg);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "driver.h"
+#include "dos/program_name.h"
 
 namespace pmx {
 namespace {
@@ -110,7 +111,7 @@ Driver& current() {
 
 void setDriver(const Driver* driver) {
   if (driver && driver->version != kDriverVersion) {
-    std::fprintf(stderr, "porlen: driver \"%s\" has interface version %d, the core needs %d; not used\n",
+    std::fprintf(stderr, "%s: driver \"%s\" has interface version %d, the core needs %d; not used\n", pmx::programName().c_str(),
                  driver->name ? driver->name : "?", driver->version, kDriverVersion);
     return;
   }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/core_state.h"
+#include "dos/program_name.h"
 
 namespace pmx::core {
 namespace {
@@ -209,7 +210,7 @@ BOOL APIENTRY WinStopTimer(HAB, HWND hwnd, ULONG idTimer) {
 namespace pmx {
 
 void deliverDisplayLost(const char* why) {
-  std::fprintf(stderr, "porlen: %s\n", why && *why ? why : "the display is gone");
+  std::fprintf(stderr, "%s: %s\n", pmx::programName().c_str(), why && *why ? why : "the display is gone");
   state().displayLost = true;
   post(NULLHANDLE, WM_QUIT, MPVOID, MPVOID);
 }

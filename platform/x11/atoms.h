@@ -3,8 +3,9 @@
 
 #include <xcb/xcb.h>
 
-// X(name): an atom named exactly `name`. Predefined atoms (WM_NAME, STRING, ...) come from xcb's
-// XCB_ATOM_* constants and are not listed.
+// X(name): an atom named exactly `name`, but for _PROGRAM_TIMESTAMP, whose name is made from the
+// program's name ("_PORLEN_TIMESTAMP" for "porlen"). Predefined atoms (WM_NAME, STRING, ...)
+// come from xcb's XCB_ATOM_* constants and are not listed.
 #define PORLEN_X11_ATOMS(X)          \
   X(UTF8_STRING)                     \
   X(COMPOUND_TEXT)                   \
@@ -37,7 +38,7 @@
   X(_NET_WM_WINDOW_TYPE_POPUP_MENU)  \
   X(_NET_WM_WINDOW_TYPE_DROPDOWN_MENU) \
   X(_NET_WM_USER_TIME)               \
-  X(_PORLEN_TIMESTAMP)
+  X(_PROGRAM_TIMESTAMP)
 
 namespace pmx::x11 {
 

@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <deque>
+
+#include "dos/program_name.h"
 
 namespace pmx::x11 {
 namespace {
@@ -91,11 +94,17 @@ xcb_window_t foreignTargetOf(unsigned int sequence) {
 }
 
 bool internAtoms(xcb_connection_t* c, Atoms& atoms) {
-  static const char* const names[] = {
+  std::string names[] = {
 #define PORLEN_ATOM_NAME(name) #name,
       PORLEN_X11_ATOMS(PORLEN_ATOM_NAME)
 #undef PORLEN_ATOM_NAME
   };
+  for (std::string& name : names) {
+    if (name != "_PROGRAM_TIMESTAMP") continue;
+    name = "_";
+    for (char ch : programName()) name += ch == '-' ? '_' : char(std::toupper(static_cast<unsigned char>(ch)));
+    name += "_TIMESTAMP";
+  }
   xcb_atom_t* slots[] = {
 #define PORLEN_ATOM_SLOT(name) &atoms.name,
       PORLEN_X11_ATOMS(PORLEN_ATOM_SLOT)
@@ -104,7 +113,7 @@ bool internAtoms(xcb_connection_t* c, Atoms& atoms) {
   constexpr size_t count = std::size(names);
   std::array<xcb_intern_atom_cookie_t, count> cookies;
   for (size_t i = 0; i < count; ++i)
-    cookies[i] = request(xcb_intern_atom, c, uint8_t(0), uint16_t(strlen(names[i])), names[i]);
+    cookies[i] = request(xcb_intern_atom, c, uint8_t(0), uint16_t(names[i].size()), names[i].c_str());
   bool ok = true;
   for (size_t i = 0; i < count; ++i) {
     xcb_generic_error_t* error = nullptr;
@@ -156,7 +165,7 @@ void handleError(const xcb_generic_error_t* error, xcb_window_t target) {
     return;
   }
   ++gLoggedErrors;
-  std::fprintf(stderr, "porlen: X error %s (code %u) from %s (major %u, minor %u), resource 0x%x\n",
+  std::fprintf(stderr, "%s: X error %s (code %u) from %s (major %u, minor %u), resource 0x%x\n", pmx::programName().c_str(),
                errorName(code), unsigned(code), requestName(error->major_code),
                unsigned(error->major_code), unsigned(error->minor_code),
                unsigned(error->resource_id));
@@ -252,7 +261,7 @@ static void deliverLate() {
   if (gDisplay.lost && !gLostReported) {
     gLostReported = true;
     if (gDisplayLost) gDisplayLost(gLostMessage.c_str());
-    else std::fprintf(stderr, "porlen: %s\n", gLostMessage.c_str());
+    else std::fprintf(stderr, "%s: %s\n", pmx::programName().c_str(), gLostMessage.c_str());
   }
 }
 
@@ -299,14 +308,14 @@ xcb_timestamp_t serverTime() {
   if (!connected()) return XCB_CURRENT_TIME;
   // A zero-length append changes nothing but makes the server send PropertyNotify with its time.
   request(xcb_change_property, d.c, uint8_t(XCB_PROP_MODE_APPEND), d.helper,
-          d.atoms._PORLEN_TIMESTAMP, xcb_atom_t(XCB_ATOM_STRING), uint8_t(8), uint32_t(0),
+          d.atoms._PROGRAM_TIMESTAMP, xcb_atom_t(XCB_ATOM_STRING), uint8_t(8), uint32_t(0),
           static_cast<const void*>(""));
   xcb_timestamp_t time = XCB_CURRENT_TIME;
   waitForEvent(
       [&](const xcb_generic_event_t* event) {
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
         auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify->window != d.helper || notify->atom != d.atoms._PORLEN_TIMESTAMP) return false;
+        if (notify->window != d.helper || notify->atom != d.atoms._PROGRAM_TIMESTAMP) return false;
         time = notify->time;
         return true;
       },
@@ -320,7 +329,7 @@ bool openDisplay() {
   xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
   if (!c || xcb_connection_has_error(c)) {
     const char* name = std::getenv("DISPLAY");
-    std::fprintf(stderr, "porlen: cannot open display %s\n",
+    std::fprintf(stderr, "%s: cannot open display %s\n", pmx::programName().c_str(),
                  name && *name ? name : "(DISPLAY is not set)");
     if (c) xcb_disconnect(c);
     return false;
@@ -337,7 +346,7 @@ bool openDisplay() {
   if (gethostname(host, sizeof host - 1) == 0) d.hostname = host;
   gDisplay = d;
   if (!internAtoms(c, gDisplay.atoms)) {
-    std::fprintf(stderr, "porlen: cannot open display: the X server did not answer\n");
+    std::fprintf(stderr, "%s: cannot open display: the X server did not answer\n", pmx::programName().c_str());
     xcb_disconnect(c);
     gDisplay = Display{};
     return false;

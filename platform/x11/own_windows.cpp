@@ -1,6 +1,7 @@
 // The core's top-level windows as X windows, and what the display does to them.
 #include "own_windows.h"
 
+#include <cctype>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "desktop.h"
 #include "painting.h"
 #include "properties.h"
+#include "dos/program_name.h"
 
 namespace pmx::x11 {
 namespace {
@@ -253,8 +255,14 @@ bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
   desktopOwnWindowsChanged();
 
   const Atoms& a = d.atoms;
-  static const char wmClass[] = "porlen\0Porlen";
-  changeProperty(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
+  // WM_CLASS: the program's name as the instance, capitalised as the class.
+  std::string wmClass = programName();
+  wmClass += '\0';
+  wmClass += programName();
+  wmClass[wmClass.size() - programName().size()] =
+      char(std::toupper(static_cast<unsigned char>(wmClass[wmClass.size() - programName().size()])));
+  wmClass += '\0';
+  changeProperty(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, uint32_t(wmClass.size()), wmClass.data());
   const uint32_t pid = uint32_t(getpid());
   changeProperty(window, a._NET_WM_PID, XCB_ATOM_CARDINAL, 32, 1, &pid);
   changeProperty(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,

@@ -9,6 +9,7 @@
 
 #include "connection.h"
 #include "own_windows.h"
+#include "dos/program_name.h"
 
 namespace pmx::x11 {
 namespace {
@@ -28,7 +29,7 @@ bool formatUsable() {
   const bool hostLittle = [] { const uint16_t one = 1; return *reinterpret_cast<const uint8_t*>(&one) == 1; }();
   gSwapBytes = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) != hostLittle;
   if (!gFormatUsable)
-    std::fprintf(stderr, "porlen: the X screen's depth %u is not supported for drawing\n", unsigned(depth));
+    std::fprintf(stderr, "%s: the X screen's depth %u is not supported for drawing\n", pmx::programName().c_str(), unsigned(depth));
   return gFormatUsable;
 }
 

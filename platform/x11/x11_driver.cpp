@@ -14,6 +14,7 @@
 #include "own_windows.h"
 #include "painting.h"
 #include "text_render.h"
+#include "dos/program_name.h"
 
 namespace pmx {
 namespace {
@@ -53,7 +54,7 @@ bool open() {
   setEventHandlers(earlyEvent, lateEvent, afterEvents);
   setDisplayLostHandler([](const char* why) { pmx::deliverDisplayLost(why); });
   if (!keyboardOpen())
-    std::fprintf(stderr, "porlen: the X server has no usable keyboard extension; keys carry no characters\n");
+    std::fprintf(stderr, "%s: the X server has no usable keyboard extension; keys carry no characters\n", pmx::programName().c_str());
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "desktop_fixture.h"
+#include "dos/program_name.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ TEST(X11Open, FailsWithAMessageWhenThereIsNoDisplay) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(pmx::x11Driver().open());
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("porlen: cannot open display :31999"), std::string::npos) << err;
+  EXPECT_NE(err.find(pmx::programName() + ": cannot open display :31999"), std::string::npos) << err;
   // Without a display the desktop is empty and every operation fails quietly.
   EXPECT_EQ(pmx::x11Driver().querySwitchList(nullptr, 0), 0u);
   EXPECT_EQ(pmx::x11Driver().switchToProgram(1), FALSE);

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "core_fixture.h"
+#include "dos/program_name.h"
 #include "test_client.h"
 
 namespace {
@@ -51,7 +53,8 @@ TEST_F(CoreOnX11Test, FrameIsAManagedWindowWithItsProperties) {
   }));
   EXPECT_EQ(p.bytes(window, "_NET_WM_NAME"), "Porlen – list");
   EXPECT_EQ(p.bytes(window, "WM_NAME"), "Porlen \x3f list") << "Latin-1 has no en dash";
-  EXPECT_EQ(p.bytes(window, "WM_CLASS"), std::string("porlen\0Porlen\0", 14));
+  EXPECT_EQ(p.bytes(window, "WM_CLASS"), pmx::programName() + '\0' + char(std::toupper(pmx::programName()[0])) +
+                                             pmx::programName().substr(1) + '\0');
   EXPECT_EQ(p.longs(window, "_NET_WM_PID"), std::vector<uint32_t>{uint32_t(getpid())});
   char host[256] = {};
   gethostname(host, sizeof host - 1);
@@ -333,6 +336,31 @@ TEST_F(CoreOnX11Test, ActivationFollowsTheWindowManager) {
   ASSERT_TRUE(p.geometry(window, &x, &y, &w, &h));
   ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(x + w / 2), std::to_string(y - 5), "click", "1"}));
   EXPECT_TRUE(runUntil([&] { return WinQueryActiveWindow(HWND_DESKTOP) == frame; }));
+}
+
+// The program's name, given once before the display opens, is what the desktop sees.
+TEST(ProgramNameTest, NamesTheWindowsClassAndRefusesWhatCannotBeAName) {
+  const std::string before = pmx::programName();
+  for (const char* bad : {"", "a b", "a/b", "a.b", "123456789012345678901234567890123"}) {
+    EXPECT_FALSE(pmx::setProgramName(bad)) << bad;
+    EXPECT_EQ(pmx::programName(), before);
+  }
+  EXPECT_FALSE(pmx::setProgramName(nullptr));
+  ASSERT_TRUE(pmx::setProgramName("switcher-2"));
+  EXPECT_EQ(pmx::programName(), "switcher-2");
+  ASSERT_TRUE(pmx::setProgramName(before.c_str()));
+}
+
+TEST_F(CoreOnX11Test, WindowsCarryTheProgramsNameAsTheirClass) {
+  const std::string before = pmx::programName();
+  ASSERT_TRUE(pmx::setProgramName("switcher-2"));
+  const HWND frame = createFrame("named", 100, 100, 300, 200, kFrameFlags, nullptr);
+  ASSERT_TRUE(pmx::setProgramName(before.c_str()));
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  ASSERT_NE(window, 0u);
+  xtest::Probe p;
+  EXPECT_TRUE(p.waitUntil([&] { return p.bytes(window, "WM_CLASS") == std::string("switcher-2\0Switcher-2\0", 22); }))
+      << p.bytes(window, "WM_CLASS");
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // The program-thread runner and timers on the virtual clock.
 #include "program_fixture.h"
 
+#include "dos/program_name.h"
+
 namespace pmtest {
 namespace {
 
@@ -91,7 +93,7 @@ TEST_F(Runner, DisplayLostEndsTheLoop) {
   headless::runOnProgram([] { pmx::deliverDisplayLost("the X server went away"); });
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(headless::programEnded());
-  EXPECT_NE(err.find("porlen: the X server went away"), std::string::npos);
+  EXPECT_NE(err.find(pmx::programName() + ": the X server went away"), std::string::npos);
 }
 
 TEST_F(Runner, WatchdogFailsLoudlyWhenTheProgramNeverIdles) {
