@@ -10,6 +10,7 @@ namespace {
 
 std::array<xcb_window_t, 4> gCorners{};
 bool gWatching = false;
+bool gRaisePending = false;  // something went above the corners since the last batch
 
 bool isCorner(xcb_window_t w) {
   if (!gWatching || w == XCB_WINDOW_NONE) return false;
@@ -60,6 +61,7 @@ void cornersWatch(bool on) {
       request(xcb_map_window, d.c, gCorners[i]);
     }
   } else {
+    gRaisePending = false;
     for (xcb_window_t& w : gCorners) {
       request(xcb_destroy_window, d.c, w);
       w = XCB_WINDOW_NONE;
@@ -76,7 +78,7 @@ void cornersTrackEvent(const xcb_generic_event_t* event) {
     case XCB_CREATE_NOTIFY: {
       // A new child of the root starts above every sibling, ours included.
       auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
-      if (e->parent == d.root && !isCorner(e->window)) raiseCorners();
+      if (e->parent == d.root && !isCorner(e->window)) gRaisePending = true;
       return;
     }
     case XCB_CONFIGURE_NOTIFY: {
@@ -84,13 +86,19 @@ void cornersTrackEvent(const xcb_generic_event_t* event) {
       if (e->window == d.root) {
         placeCorners();
       } else if (e->event == d.root && !isCorner(e->window) && isCorner(e->above_sibling)) {
-        raiseCorners();  // restacked right above one of ours: over the corners
+        gRaisePending = true;  // restacked right above one of ours: over the corners
       }
       return;
     }
     default:
       return;
   }
+}
+
+void cornersAfterEvents() {
+  if (!gRaisePending || !gWatching) return;
+  gRaisePending = false;
+  raiseCorners();
 }
 
 bool cornersPointerEvent(const xcb_generic_event_t* event, POINTL* at) {
@@ -109,6 +117,7 @@ bool cornersPointerEvent(const xcb_generic_event_t* event, POINTL* at) {
 void cornersForget() {
   gCorners = {};
   gWatching = false;
+  gRaisePending = false;
 }
 
 }  // namespace pmx::x11

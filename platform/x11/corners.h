@@ -16,9 +16,11 @@ namespace pmx::x11 {
 
 // Creates and maps the corner windows (on) or destroys them (off).
 void cornersWatch(bool on);
-// Follows the window tree: puts the corners back on top when another window is created above
-// them or restacked over them, and moves them when the screen changes size. Never consumes.
+// Follows the window tree: notes when another window is created above the corners or restacked
+// over them, and moves them when the screen changes size. Never consumes.
 void cornersTrackEvent(const xcb_generic_event_t* event);
+// After a batch of events: puts the corners back on top, once however many windows went above.
+void cornersAfterEvents();
 // An enter or leave event of a corner window: true, with the pointer's position in platform
 // coordinates (origin bottom-left) in *at; false for every other event.
 bool cornersPointerEvent(const xcb_generic_event_t* event, POINTL* at);

@@ -36,7 +36,10 @@ void lateEvent(const xcb_generic_event_t* event) {
   ownHandleEvent(event);
 }
 
-void afterEvents() { ownReportChanges(); }
+void afterEvents() {
+  ownReportChanges();
+  cornersAfterEvents();
+}
 
 bool open() {
   if (!openDisplay()) return false;
