@@ -18,3 +18,15 @@ void drawFrameIcon(ULONG* pixels);
 extern const RESDIALOG hotKeyDialogTemplate;
 // Dialog 516, the Activation dialog.
 extern const RESDIALOG activationDialogTemplate;
+
+// Bitmap 505 of the About dialog: opaque ARGB, rows top first; drawn once before registration.
+#define ABOUT_BITMAP_CX 54
+#define ABOUT_BITMAP_CY 56
+extern ULONG aboutBitmapPixels[ABOUT_BITMAP_CX * ABOUT_BITMAP_CY];
+void drawAboutBitmap(ULONG* pixels);
+
+// Dialog templates, one file each.
+extern const RESDIALOG statsDialogTemplate;        // 525
+extern const RESDIALOG aboutDialogTemplate;        // 504
+extern const RESDIALOG titleBarDialogTemplate;     // 540
+extern const RESDIALOG columnSetupDialogTemplate;  // 527

@@ -2,27 +2,18 @@
 // actions, and the opening of the modeless dialogs, each at most once.
 #include "actions/session_actions.h"
 #include "actions/window_commands.h"
-#include "activation/activation_dialog.h"
 #include "activation/hook_objects.h"
 #include "activation/hot_key_dialog.h"
 #include "app/app_state.h"
+#include "app/dialog_table.h"
 #include "app/main_window.h"
 #include "app/menu_ids.h"
 #include "app/options.h"
-#include "dialogs/column_setup_dialog.h"
-#include "dialogs/info_dialogs.h"
-#include "dialogs/title_bar_dialog.h"
 #include "switchlist/container_views.h"
 #include "switchlist/selection.h"
 
 // A flag toggles to 1 from 0 and to 0 from anything else.
 #define TOGGLE(flag) ((flag) = (flag) == 0 ? 1 : 0)
-
-// Loads a modeless dialog unless it is open; its procedure sets the open flag.
-static void openDialog(ULONG open, PFNWP dialogProc, ULONG id) {
-  if (open) return;
-  WinLoadDlg(HWND_DESKTOP, hwndFrame, dialogProc, NULLHANDLE, id, NULL);
-}
 
 static void onShowInvisible() {
   if (options.showInvisible) {
@@ -37,6 +28,10 @@ static void onShowInvisible() {
 MRESULT mainWindowCommand(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   USHORT command = SHORT1FROMMP(mp1);
   if (handleUnflagCommand(command)) return WinDefWindowProc(hwnd, WM_COMMAND, mp1, mp2);
+  if (const ModelessDialog* dialog = dialogForCommand(command)) {
+    openModelessDialog(dialog);
+    return WinDefWindowProc(hwnd, WM_COMMAND, mp1, mp2);
+  }
   switch (command) {
     case IDM_FOCUS: focusSelectedSession(); break;
     case IDM_SHOW: showSelectedSession(); break;
@@ -62,10 +57,8 @@ MRESULT mainWindowCommand(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     case IDM_SWITCH_TO: WinPostMsg(hwndContainer, UM_SWITCHTOSESSION, MPVOID, MPVOID); break;
     case IDM_ICONS: showIconView(hwndContainer); break;
     case IDM_DETAILS: showDetailsView(hwndContainer); break;
-    case IDM_HOTKEY_SCAN: openDialog(hotKeyDialogOpen, hotKeyDialogProc, ID_HOTKEY_DIALOG); break;
     case IDM_HOTKEY_RESET: resetHotKey(); break;
     case IDM_TOGGLE_HOOK: toggleHook(); break;
-    case IDM_ABOUT: openDialog(aboutDialogOpen, aboutDialogProc, ID_ABOUT_DIALOG); break;
     case IDM_HIDE_ON_SHOW: TOGGLE(options.hideOnShow); break;
     case IDM_HIDE_ON_SELECT: TOGGLE(options.hideOnSelect); break;
     case IDM_FLOAT_ON_TOP: TOGGLE(options.floatOnTop); break;
@@ -73,17 +66,13 @@ MRESULT mainWindowCommand(HWND hwnd, MPARAM mp1, MPARAM mp2) {
       options.floatOnTop = 0;
       flagSelected();
       break;
-    case IDM_ACTIVATION: openDialog(activationDialogOpen, activationDialogProc, ID_ACTIVATION_DIALOG); break;
     case IDM_MINIMIZE: minimizeSelectedSessions(); break;
     case IDM_MAXIMIZE: maximizeSelectedSessions(); break;
     case IDM_SHOW_INVISIBLE: onShowInvisible(); break;
-    case IDM_STATS: openDialog(statsDialogOpen, statsDialogProc, ID_STATS_DIALOG); break;
-    case IDM_SETUP_COLUMNS: openDialog(columnsDialogOpen, columnSetupDialogProc, ID_COLUMNS_DIALOG); break;
     case IDM_COLUMN_TITLES:
       toggleColumnTitles(hwndContainer);
       TOGGLE(options.columnTitles);
       break;
-    case IDM_SETUP_TITLEBAR: openDialog(titleDialogOpen, titleBarDialogProc, ID_TITLEBAR_DIALOG); break;
   }
   return WinDefWindowProc(hwnd, WM_COMMAND, mp1, mp2);
 }

@@ -5,6 +5,7 @@
 #include "activation/hook_objects.h"
 #include "activation/hot_key_dialog.h"
 #include "app/app_state.h"
+#include "app/dialog_table.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "dialogs/title_text.h"
@@ -46,21 +47,6 @@ static MRESULT onCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   screenHeight = (ULONG)WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
   publishActivationSettings();
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
-// Destroys the open modeless dialogs; they are found by their ids among the desktop's children.
-static void destroyOpenDialogs() {
-  static const struct {
-    ULONG* open;
-    ULONG id;
-  } dialogs[] = {
-      {&statsDialogOpen, ID_STATS_DIALOG},     {&activationDialogOpen, ID_ACTIVATION_DIALOG},
-      {&hotKeyDialogOpen, ID_HOTKEY_DIALOG},   {&aboutDialogOpen, ID_ABOUT_DIALOG},
-      {&columnsDialogOpen, ID_COLUMNS_DIALOG}, {&titleDialogOpen, ID_TITLEBAR_DIALOG},
-  };
-  for (const auto& dialog : dialogs) {
-    if (*dialog.open) WinDestroyWindow(WinWindowFromID(HWND_DESKTOP, dialog.id));
-  }
 }
 
 static MRESULT onDestroy(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

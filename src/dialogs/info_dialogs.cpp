@@ -1,12 +1,58 @@
-// The Statistics and About dialogs' procedures; filled in with the dialogs' templates.
+// The Statistics and About dialogs. Both close only through their button or a WM_CLOSE: every
+// other command, the Esc key's cancel among them, is ignored.
 #include "dialogs/info_dialogs.h"
 
+#include <cstdio>
+
+#include "app/app_state.h"
+#include "dialogs/dialog_ids.h"
+#include "switchlist/session_record.h"
+#include "switchlist/snapshot.h"
+
+void fillStatistics(HWND dialog) {
+  CHAR text[STATISTICS_BUFFER_SIZE];
+  WinSendDlgItemMsg(dialog, ID_STATS_TEXT, MLM_SETIMPORTEXPORT, MPFROMP(text), MPFROMLONG(sizeof(text)));
+  int length = snprintf(text, sizeof(text),
+                        "Statistics on sessions.\n   sessions opened: %d\n   invisible: %d\n<stats are under development>",
+                        (int)currentSnapshot.count, (int)invisibleCount);
+  if (length < 0) return;
+  if (length >= (int)sizeof(text)) length = sizeof(text) - 1;
+  IPT insertionPoint = 0;
+  WinSendDlgItemMsg(dialog, ID_STATS_TEXT, MLM_IMPORT, MPFROMP(&insertionPoint), MPFROMLONG(length));
+}
+
+// Clears the dialog's open flag and destroys it.
+static MRESULT closeInfoDialog(HWND hwnd, ULONG* open) {
+  *open = 0;
+  WinDestroyWindow(hwnd);
+  return 0;
+}
+
 MRESULT EXPENTRY statsDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  // Filled in with dialog 525; until then every message gets the default dialog processing.
+  switch (msg) {
+    case WM_INITDLG:
+      statsDialogOpen = 1;
+      fillStatistics(hwnd);
+      return 0;
+    case WM_COMMAND:
+      if (SHORT1FROMMP(mp1) == ID_STATS_CLOSE) return closeInfoDialog(hwnd, &statsDialogOpen);
+      return 0;
+    case WM_CLOSE:
+      return closeInfoDialog(hwnd, &statsDialogOpen);
+  }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
 MRESULT EXPENTRY aboutDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  // Filled in with dialog 504; until then every message gets the default dialog processing.
+  switch (msg) {
+    case WM_INITDLG:
+      aboutDialogOpen = 1;
+      return 0;
+    case WM_COMMAND:
+      if (SHORT1FROMMP(mp1) == ID_ABOUT_OK) return closeInfoDialog(hwnd, &aboutDialogOpen);
+      return 0;
+    case WM_CLOSE:
+      return closeInfoDialog(hwnd, &aboutDialogOpen);
+  }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

@@ -3,5 +3,10 @@
 
 #include "pm/pm.h"
 
+// Size of the statistics text's import buffer, terminating zero included.
+#define STATISTICS_BUFFER_SIZE 99
+
 MRESULT EXPENTRY statsDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Writes the entry counts of the last refresh into the dialog's MLE.
+void fillStatistics(HWND dialog);
 MRESULT EXPENTRY aboutDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

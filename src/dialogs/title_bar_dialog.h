@@ -4,3 +4,5 @@
 #include "pm/pm.h"
 
 MRESULT EXPENTRY titleBarDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Turns the dialog's "Shown" list into the title layout and writes the title anew.
+void applyTitleLayout(HWND dialog);
