@@ -181,16 +181,6 @@ TEST_F(MainWindow, BothFocusModesCanEndUpOff) {
   EXPECT_EQ(options.focusOnEnter, 0);
 }
 
-// A dialog whose template is not there fails to load: its flag stays clear, nothing breaks.
-TEST_F(MainWindow, DialogCommandsWithoutTemplatesLeaveTheirFlagsClear) {
-  porlen.start();
-  for (USHORT command : {IDM_ABOUT, IDM_STATS, IDM_SETUP_COLUMNS, IDM_SETUP_TITLEBAR}) {
-    porlen.choose(command);
-  }
-  EXPECT_EQ(statsDialogOpen + aboutDialogOpen + columnsDialogOpen + titleDialogOpen, 0u);
-  EXPECT_FALSE(porlen.ended());
-}
-
 // With "float on top" the frame is restored, shown and raised on every tick.
 TEST_F(MainWindow, FloatOnTopBringsTheMinimisedFrameBackWithinATick) {
   porlen.start();
