@@ -9,14 +9,18 @@
 #include "switchlist/session_record.h"
 #include "switchlist/snapshot.h"
 
+ULONG formatStatistics(PSZ buffer, ULONG size, ULONG sessions, LONG invisible) {
+  int length = snprintf(buffer, size,
+                        "Statistics on sessions.\n   sessions opened: %d\n   invisible: %d\n<stats are under development>",
+                        (int)sessions, (int)invisible);
+  if (length < 0) return 0;
+  return (ULONG)length < size ? (ULONG)length : size - 1;
+}
+
 void fillStatistics(HWND dialog) {
   CHAR text[STATISTICS_BUFFER_SIZE];
   WinSendDlgItemMsg(dialog, ID_STATS_TEXT, MLM_SETIMPORTEXPORT, MPFROMP(text), MPFROMLONG(sizeof(text)));
-  int length = snprintf(text, sizeof(text),
-                        "Statistics on sessions.\n   sessions opened: %d\n   invisible: %d\n<stats are under development>",
-                        (int)currentSnapshot.count, (int)invisibleCount);
-  if (length < 0) return;
-  if (length >= (int)sizeof(text)) length = sizeof(text) - 1;
+  ULONG length = formatStatistics(text, sizeof(text), currentSnapshot.count, invisibleCount);
   IPT insertionPoint = 0;
   WinSendDlgItemMsg(dialog, ID_STATS_TEXT, MLM_IMPORT, MPFROMP(&insertionPoint), MPFROMLONG(length));
 }

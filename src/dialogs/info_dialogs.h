@@ -7,6 +7,8 @@
 #define STATISTICS_BUFFER_SIZE 99
 
 MRESULT EXPENTRY statsDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Formats the statistics text into `buffer`; returns its length, the terminating zero not counted.
+ULONG formatStatistics(PSZ buffer, ULONG size, ULONG sessions, LONG invisible);
 // Writes the entry counts of the last refresh into the dialog's MLE.
 void fillStatistics(HWND dialog);
 MRESULT EXPENTRY aboutDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
