@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The left pane ends with the last column: the marker ends "Shown".
         FillCase{"LeftPaneIsAll", 0x10111111, 6, {"pid", "sesid", "title", "type", "vis", "hwnd", "<split>"}, {}},
         // The column after the left pane is hidden: the marker goes to "Available" in front of it.
-        FillCase{"HiddenAfterLeftPane", 0x10011111, 5, {"pid", "sesid", "title", "type", "hwnd"}, {"<split>", "vis"}}),
+        FillCase{"HiddenAfterLeftPane", 0x10101111, 4, {"pid", "sesid", "title", "type", "hwnd"}, {"<split>", "vis"}}),
     [](const testing::TestParamInfo<FillCase>& info) { return info.param.name; });
 
 // Hiding sesid: the column stays in the chain, last and invisible; the layout and the file say so,
