@@ -6,8 +6,6 @@
 namespace pmtest {
 namespace {
 
-constexpr int64_t kStart = 1'000'000;
-
 class Runner : public ProgramTest {
  protected:
   void startWithTimer(ULONG period = 300) {
@@ -15,12 +13,14 @@ class Runner : public ProgramTest {
     start();
   }
   ULONG timerId = 0;
+  // The virtual clock when the test began: earlier tests of the same process moved it on.
+  const int64_t startTime = headless::now();
 };
 
 TEST_F(Runner, StartReturnsWhenTheProgramIsIdleInItsLoop) {
   start();
   EXPECT_FALSE(headless::programEnded());
-  EXPECT_EQ(headless::now(), kStart);  // nothing made time pass
+  EXPECT_EQ(headless::now(), startTime);  // nothing made time pass
   EXPECT_TRUE(WinIsWindowVisible(p().frame));
   EXPECT_GE(headless::topLevel(p().frame)->paints, 1);  // painted before it went idle
 }
@@ -29,21 +29,21 @@ TEST_F(Runner, AdvanceFiresEachTimerDeadlineInTurn) {
   startWithTimer();
   EXPECT_EQ(timerId, 32267u);
   headless::advance(900);
-  EXPECT_EQ(p().ticks, (std::vector<int64_t>{kStart + 300, kStart + 600, kStart + 900}));
-  EXPECT_EQ(headless::now(), kStart + 900);
+  EXPECT_EQ(p().ticks, (std::vector<int64_t>{startTime + 300, startTime + 600, startTime + 900}));
+  EXPECT_EQ(headless::now(), startTime + 900);
   headless::advance(299);
   EXPECT_EQ(p().ticks.size(), 3u);
   headless::advance(1);
-  EXPECT_EQ(p().ticks.back(), kStart + 1200);
+  EXPECT_EQ(p().ticks.back(), startTime + 1200);
 }
 
 TEST_F(Runner, ATimerThatFellDueSeveralTimesTicksOnceAndRearmsFromNow) {
   startWithTimer();
   headless::jumpClock(1000);  // the program was busy for a second
   headless::advance(0);
-  EXPECT_EQ(p().ticks, (std::vector<int64_t>{kStart + 1000}));
+  EXPECT_EQ(p().ticks, (std::vector<int64_t>{startTime + 1000}));
   headless::advance(300);
-  EXPECT_EQ(p().ticks, (std::vector<int64_t>{kStart + 1000, kStart + 1300}));
+  EXPECT_EQ(p().ticks, (std::vector<int64_t>{startTime + 1000, startTime + 1300}));
 }
 
 TEST_F(Runner, StoppedTimersStopAndRestartedOnesTakeTheNewPeriod) {
@@ -60,7 +60,7 @@ TEST_F(Runner, StoppedTimersStopAndRestartedOnesTakeTheNewPeriod) {
   });
   headless::advance(250);
   EXPECT_EQ(p().ticks.size(), 3u);
-  EXPECT_EQ(p().ticks.back(), kStart + 1300 + 200);
+  EXPECT_EQ(p().ticks.back(), startTime + 1300 + 200);
 }
 
 TEST_F(Runner, TimersOfADestroyedWindowGoWithIt) {
