@@ -57,6 +57,9 @@ TEST(NullDriver, WithoutADisplayTheProgramEndsWithStatusTwo) {
     std::fputs("porlen: cannot open display :99\n", stderr);
     return false;
   };
+  // The child runs this test alone in a fresh process: earlier tests of this one have the core
+  // initialised already, and WinInitialize would not ask the driver again.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         pmx::setDriver(&closed);
