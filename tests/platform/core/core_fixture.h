@@ -20,6 +20,13 @@ class CoreTest : public ::testing::Test {
     ASSERT_TRUE(WinRegisterClass(hab, kLogged, loggingProc, 0, 16));
   }
 
+  // Windows, timers, queued messages and classes go with the core, so the next test of the
+  // same process starts from nothing.
+  void TearDown() override {
+    if (hmq) WinDestroyMsgQueue(hmq);
+    if (hab) WinTerminate(hab);
+  }
+
   MessageLog& log() { return MessageLog::get(); }
 
   // A logged window, named for the tables.
