@@ -54,6 +54,12 @@ struct FontSpec {
   bool operator==(const FontSpec&) const = default;
 };
 
+// The least a top-level window with decoration keeps inside its borders and title bar, so that
+// the title bar can be seen and grabbed whatever size was asked for; drivers pass it on to the
+// window manager as the minimum size.
+inline constexpr LONG kMinTopLevelClientCx = 96;
+inline constexpr LONG kMinTopLevelClientCy = 16;
+
 struct TextExtent {
   int width = 0;   // pels
   int height = 0;  // line height in pels

@@ -39,6 +39,29 @@ bool reorder(Window* w, HWND behind) {
   return true;
 }
 
+// A top-level window that can be lost no more: at least its decoration plus a minimum client
+// area, and its title bar (or, without decoration, a strip as high) on the screen with some
+// width of it, so the user can see it and drag it back. A place from a damaged settings file
+// (an empty one gives 0 by 0) would otherwise leave the program invisible for good.
+Rect keepReachable(Window* w, Rect r) {
+  constexpr LONG kGripWidth = 64, kGripHeight = 16;
+  LONG left, right, top, bottom;
+  extentsOf(w, &left, &right, &top, &bottom);
+  r.cx = std::max(r.cx, left + right + kMinTopLevelClientCx);
+  r.cy = std::max(r.cy, top + bottom + kMinTopLevelClientCy);
+  const SIZEL screen = driver().screenSize();
+  if (screen.cx <= 0 || screen.cy <= 0) return r;
+  r.cx = std::min(r.cx, screen.cx);
+  r.cy = std::min(r.cy, screen.cy);
+  const LONG gripCx = std::min({r.cx, kGripWidth, screen.cx});
+  const LONG gripCy = std::min({r.cy, std::max(top, kGripHeight), screen.cy});
+  // Bottom-left origin: the top edge at most at the screen's top, and at least the grip's
+  // height above its bottom; a grip's width of it between the left and right edges.
+  r.x = std::max(gripCx - r.cx, std::min(r.x, screen.cx - gripCx));
+  r.y = std::max(gripCy - r.cy, std::min(r.y, screen.cy - r.cy));
+  return r;
+}
+
 // The minimised/maximised/restored state of a top-level window and the rectangle it ends with.
 Rect applyState(Window* w, Rect r, ULONG fl, LONG x, LONG y, LONG cx, LONG cy) {
   ShowState old = w->state;
@@ -88,6 +111,7 @@ BOOL setWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy
   if (fl & SWP_MOVE) r.x = x, r.y = y;
   if (fl & SWP_SIZE) r.cx = std::max<LONG>(0, cx), r.cy = std::max<LONG>(0, cy);
   if (w->topLevel) {
+    if (w->isFrame && (fl & (SWP_MOVE | SWP_SIZE))) r = keepReachable(w, r);
     r = applyState(w, r, fl, x, y, cx, cy);
     // A top-level window never outgrows the screen: a size from a damaged settings file would
     // otherwise cost a painting surface of gigabytes and hold the program up for seconds.

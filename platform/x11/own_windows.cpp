@@ -66,14 +66,22 @@ xcb_window_t topLevelXOf(HWND owner) {
 
 void setNormalHints(const OwnWindow& w) {
   // ICCCM WM_SIZE_HINTS: the position and size are the program's, the frame's top-left corner
-  // goes where asked (north-west gravity).
-  enum : uint32_t { USPosition = 1, USSize = 2, PPosition = 4, PSize = 8, PWinGravity = 512 };
+  // goes where asked (north-west gravity). Frames have a minimum size, so that the manager
+  // never makes one too small to see and grab either.
+  enum : uint32_t {
+    USPosition = 1, USSize = 2, PPosition = 4, PSize = 8, PMinSize = 16, PWinGravity = 512
+  };
   uint32_t hints[18] = {};
   hints[0] = USPosition | USSize | PPosition | PSize | PWinGravity;
   hints[1] = uint32_t(w.outerX);
   hints[2] = uint32_t(w.outerY);
   hints[3] = uint32_t(w.clientW);
   hints[4] = uint32_t(w.clientH);
+  if (w.info.kind == TopLevelKind::Frame) {
+    hints[0] |= PMinSize;
+    hints[5] = uint32_t(kMinTopLevelClientCx);
+    hints[6] = uint32_t(kMinTopLevelClientCy);
+  }
   hints[17] = XCB_GRAVITY_NORTH_WEST;
   changeProperty(w.window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
 }

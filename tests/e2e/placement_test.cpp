@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "program_fixture.h"
@@ -121,6 +123,83 @@ INSTANTIATE_TEST_SUITE_P(Moves, MovedPlacementTest,
                          ::testing::Values(Move{"MovedOnly", 250, 60, 0, 0},
                                            Move{"MovedAndSized", 40, 300, 700, 380}),
                          [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
+
+
+// A settings file whose placement would leave the frame out of reach: the frame still shows at a
+// usable size with its title bar on the screen, and the next save stores that place.
+struct Damage {
+  const char* name;
+  bool empty;       // an empty file; otherwise a saved file with this rectangle written in
+  OuterRect rect;
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedSettingsTest : public PlacementTest, public ::testing::WithParamInterface<Damage> {
+ protected:
+  static void putLong(std::string& bytes, size_t at, int value) {
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char((uint32_t(value) >> (8 * i)) & 0xFF);
+  }
+
+  // Whether `r` can be seen and grabbed: a client area inside the decoration, the title bar on
+  // the screen, some width of it between the screen's edges.
+  // The decoration is read from the frame while it is shown, and kept for the saved place.
+  ::testing::AssertionResult reachable(const OuterRect& r) {
+    if (const std::vector<uint32_t> now = probe_->longs(frame_, "_NET_FRAME_EXTENTS"); now.size() == 4)
+      extents_ = now;
+    const std::vector<uint32_t>& e = extents_;
+    if (e.size() != 4) return ::testing::AssertionFailure() << "no frame extents";
+    const int left = int(e[0]), right = int(e[1]), top = int(e[2]), bottom = int(e[3]);
+    const int topEdge = r.y + r.cy;
+    const int visibleWidth = std::min(r.x + r.cx, screenWidth_) - std::max(r.x, 0);
+    if (r.cx < left + right + 96 || r.cy < top + bottom + 16)
+      return ::testing::AssertionFailure() << r << " is too small";
+    if (topEdge > screenHeight_ || topEdge - top < 0 || visibleWidth < 64)
+      return ::testing::AssertionFailure() << r << ": the title bar is off the screen";
+    return ::testing::AssertionSuccess();
+  }
+
+  std::vector<uint32_t> extents_;
+};
+
+TEST_P(DamagedSettingsTest, TheFrameStaysWithinReachAndTheNextSaveIsUsable) {
+  const Damage& damage = GetParam();
+  std::string bytes;
+  if (!damage.empty) {
+    // A file the program wrote itself, with the placement's rectangle overwritten.
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    askManagerToClose();
+    SavedPlacement first;
+    ASSERT_NO_FATAL_FAILURE(expectClosedAndSaved(&first));
+    std::ifstream in(settingsPath(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 20u);
+    putLong(bytes, 4, damage.rect.cy);
+    putLong(bytes, 8, damage.rect.cx);
+    putLong(bytes, 12, damage.rect.y);
+    putLong(bytes, 16, damage.rect.x);
+  }
+  std::ofstream(settingsPath(), std::ios::binary | std::ios::trunc) << bytes;
+
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  OuterRect shown;
+  EXPECT_TRUE(pollUntil([&] { return frameOuterRect(&shown) && reachable(shown); }, 5000))
+      << reachable(shown);
+
+  askManagerToClose();
+  SavedPlacement saved;
+  ASSERT_NO_FATAL_FAILURE(expectClosedAndSaved(&saved));
+  EXPECT_TRUE(reachable(saved.rect));
+  EXPECT_EQ(programFaults(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedSettingsTest,
+    ::testing::Values(Damage{"EmptyFile", true, {}},
+                      Damage{"OnePelFarAway", false, {30000, -30000, 1, 1}},
+                      Damage{"NothingAtTheOrigin", false, {0, 0, 0, 0}},
+                      Damage{"TitleBarAboveTheScreen", false, {200, 5000, 400, 300}}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -83,6 +83,7 @@ void ProgramFixture::SetUp() {
   probe_ = std::make_unique<xtest::Probe>();
   ASSERT_TRUE(probe_->ok());
   screenHeight_ = xcb_setup_roots_iterator(xcb_get_setup(probe_->connection())).data->height_in_pixels;
+  screenWidth_ = xcb_setup_roots_iterator(xcb_get_setup(probe_->connection())).data->width_in_pixels;
   char dir[] = "/tmp/porlen-e2e-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   workDir_ = dir;

@@ -87,7 +87,7 @@ class ProgramFixture : public ::testing::Test {
   std::string workDir_;
   pid_t program_ = -1;
   xcb_window_t frame_ = XCB_WINDOW_NONE;
-  int screenHeight_ = 0;
+  int screenWidth_ = 0, screenHeight_ = 0;
 
  private:
   xcb_window_t findFrame();

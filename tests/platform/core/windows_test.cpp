@@ -291,7 +291,12 @@ TEST_F(Windows, TopLevelWindowsNeverOutgrowTheScreen) {
   HWND frame = makeFrame(&client);
   struct {
     LONG cx, cy, expectCx, expectCy;
-  } cases[] = {{32767, 32767, 1024, 768}, {2000, 300, 1024, 300}, {600, 5000, 600, 768}, {-5, -32768, 0, 0}, {1024, 768, 1024, 768}};
+  } cases[] = {{32767, 32767, 1024, 768},
+               {2000, 300, 1024, 300},
+               {600, 5000, 600, 768},
+               // Nor shrinks below its decoration (4 + 4, 21 + 4) and a minimum client area.
+               {-5, -32768, 8 + pmx::kMinTopLevelClientCx, 25 + pmx::kMinTopLevelClientCy},
+               {1024, 768, 1024, 768}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy));
     ASSERT_TRUE(WinSetWindowPos(frame, HWND_TOP, -32768, -32768, c.cx, c.cy, SWP_SIZE | SWP_MOVE | SWP_SHOW));
