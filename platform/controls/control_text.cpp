@@ -9,46 +9,39 @@ namespace pmx::controls {
 
 namespace {
 
-ULONG foldCase(ULONG c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+ULONG foldCase(ULONG c) {
+  return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
 
-} // namespace
+}  // namespace
 
-ULONG decodeUtf8(std::string_view text, size_t pos, size_t *end) {
-  const auto byte = [&](size_t i) {
-    return static_cast<unsigned char>(text[i]);
-  };
+ULONG decodeUtf8(std::string_view text, size_t pos, size_t* end) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   ULONG c = byte(pos);
   int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
   c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
   size_t i = pos + 1;
-  for (; extra > 0 && i < text.size() && (byte(i) & 0xC0) == 0x80; --extra, ++i)
-    c = (c << 6) | (byte(i) & 0x3F);
+  for (; extra > 0 && i < text.size() && (byte(i) & 0xC0) == 0x80; --extra, ++i) c = (c << 6) | (byte(i) & 0x3F);
   *end = i;
   return c;
 }
 
 size_t nextCharEnd(std::string_view text, size_t pos) {
-  if (pos >= text.size())
-    return text.size();
+  if (pos >= text.size()) return text.size();
   ++pos;
-  while (pos < text.size() &&
-         (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
-    ++pos;
+  while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
   return pos;
 }
 
 size_t prevCharStart(std::string_view text, size_t pos) {
-  if (pos == 0)
-    return 0;
-  if (pos > text.size())
-    pos = text.size();
+  if (pos == 0) return 0;
+  if (pos > text.size()) pos = text.size();
   --pos;
-  while (pos > 0 && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
-    --pos;
+  while (pos > 0 && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) --pos;
   return pos;
 }
 
-LONG textWidth(const TextMeasure &measure, std::string_view text) {
+LONG textWidth(const TextMeasure& measure, std::string_view text) {
   return text.empty() ? 0 : measure(text).width;
 }
 
@@ -59,8 +52,7 @@ MnemonicText parseMnemonic(std::string_view text) {
       out.display.push_back(text[i]);
       continue;
     }
-    if (i + 1 >= text.size())
-      break;
+    if (i + 1 >= text.size()) break;
     if (text[i + 1] == '~') {
       out.display.push_back('~');
       ++i;
@@ -78,11 +70,9 @@ MnemonicText parseMnemonic(std::string_view text) {
 
 bool matchesMnemonic(std::string_view text, ULONG character) {
   MnemonicText parsed = parseMnemonic(text);
-  if (parsed.mnemonicStart == std::string::npos || character == 0)
-    return false;
+  if (parsed.mnemonicStart == std::string::npos || character == 0) return false;
   size_t end = 0;
-  return foldCase(decodeUtf8(parsed.display, parsed.mnemonicStart, &end)) ==
-         foldCase(character);
+  return foldCase(decodeUtf8(parsed.display, parsed.mnemonicStart, &end)) == foldCase(character);
 }
 
 LONG copyBounded(std::string_view text, LONG cchMax, char *buffer) {
@@ -100,20 +90,16 @@ LONG copyBounded(std::string_view text, LONG cchMax, char *buffer) {
 std::vector<std::string> wrapText(std::string_view text, LONG width,
                                   int maxLines, const TextMeasure &measure) {
   std::vector<std::string> lines;
-  if (text.empty() || maxLines <= 0)
-    return lines;
-  if (textWidth(measure, text) <= width)
-    return {std::string(text)};
+  if (text.empty() || maxLines <= 0) return lines;
+  if (textWidth(measure, text) <= width) return {std::string(text)};
   static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
   size_t pos = 0;
   while (pos < text.size() && static_cast<int>(lines.size()) < maxLines) {
     const bool lastLine = static_cast<int>(lines.size()) + 1 == maxLines;
-    std::vector<size_t> ends; // character boundaries after pos
-    for (size_t e = nextCharEnd(text, pos); e <= text.size();
-         e = nextCharEnd(text, e)) {
+    std::vector<size_t> ends;  // character boundaries after pos
+    for (size_t e = nextCharEnd(text, pos); e <= text.size(); e = nextCharEnd(text, e)) {
       ends.push_back(e);
-      if (e == text.size())
-        break;
+      if (e == text.size()) break;
     }
     // The longest prefix that fits, by bisection over the character boundaries.
     size_t lo = 0, hi = ends.size();
@@ -131,53 +117,41 @@ std::vector<std::string> wrapText(std::string_view text, LONG width,
     }
     if (lastLine) {
       std::string cut(text.substr(pos, end - pos));
-      while (!cut.empty() &&
-             textWidth(measure, cut + std::string(kEllipsis)) > width) {
+      while (!cut.empty() && textWidth(measure, cut + std::string(kEllipsis)) > width) {
         size_t back = cut.size() - 1;
-        while (back > 0 &&
-               (static_cast<unsigned char>(cut[back]) & 0xC0) == 0x80)
-          --back;
+        while (back > 0 && (static_cast<unsigned char>(cut[back]) & 0xC0) == 0x80) --back;
         cut.erase(back);
       }
       lines.push_back(cut + std::string(kEllipsis));
       break;
     }
     size_t space = text.substr(pos, end - pos + 1).rfind(' ');
-    if (space != std::string_view::npos && space > 0)
-      end = pos + space;
+    if (space != std::string_view::npos && space > 0) end = pos + space;
     std::string line(text.substr(pos, end - pos));
-    while (!line.empty() && line.back() == ' ')
-      line.pop_back();
+    while (!line.empty() && line.back() == ' ') line.pop_back();
     lines.push_back(line);
     pos = end;
-    while (pos < text.size() && text[pos] == ' ')
-      ++pos;
+    while (pos < text.size() && text[pos] == ' ') ++pos;
   }
   return lines;
 }
 
-std::vector<std::string> wrapParagraphs(std::string_view text, LONG width,
-                                        const TextMeasure &measure) {
+std::vector<std::string> wrapParagraphs(std::string_view text, LONG width, const TextMeasure& measure) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start <= text.size()) {
     size_t nl = text.find('\n', start);
-    std::string_view para =
-        text.substr(start, nl == std::string_view::npos ? std::string_view::npos
-                                                        : nl - start);
-    if (!para.empty() && para.back() == '\r')
-      para.remove_suffix(1);
+    std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
     if (para.empty()) {
       lines.emplace_back();
     } else {
-      for (auto &line : wrapText(para, width, INT_MAX, measure))
-        lines.push_back(std::move(line));
+      for (auto& line : wrapText(para, width, INT_MAX, measure)) lines.push_back(std::move(line));
     }
-    if (nl == std::string_view::npos)
-      break;
+    if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
   return lines;
 }
 
-} // namespace pmx::controls
+}  // namespace pmx::controls

@@ -15,8 +15,7 @@ namespace pmx::controls {
 // "~~" is a tilde; a lone tilde at the end is dropped.
 struct MnemonicText {
   std::string display;
-  size_t mnemonicStart =
-      std::string::npos; // byte range of the mnemonic character in display
+  size_t mnemonicStart = std::string::npos;  // byte range of the mnemonic character in display
   size_t mnemonicEnd = std::string::npos;
   bool hasMnemonic() const { return mnemonicStart != std::string::npos; }
 };
@@ -26,7 +25,7 @@ MnemonicText parseMnemonic(std::string_view text);
 bool matchesMnemonic(std::string_view text, ULONG character);
 
 // The code point at `pos` of UTF-8 text; `end` gets the byte after it.
-ULONG decodeUtf8(std::string_view text, size_t pos, size_t *end);
+ULONG decodeUtf8(std::string_view text, size_t pos, size_t* end);
 // The byte after the character that starts at `pos`.
 size_t nextCharEnd(std::string_view text, size_t pos);
 // The byte where the character before `pos` starts.
@@ -39,11 +38,9 @@ LONG copyBounded(std::string_view text, LONG cchMax, char *buffer);
 
 // Splits text into at most `maxLines` lines no wider than `width`, breaking at
 // spaces where it can; a cut last line ends in an ellipsis.
-std::vector<std::string> wrapText(std::string_view text, LONG width,
-                                  int maxLines, const TextMeasure &measure);
+std::vector<std::string> wrapText(std::string_view text, LONG width, int maxLines, const TextMeasure& measure);
 // Breaks text at its line ends ("\n", "\r\n") and wraps each paragraph to
 // `width`; an empty paragraph is an empty line. Nothing is cut.
-std::vector<std::string> wrapParagraphs(std::string_view text, LONG width,
-                                        const TextMeasure &measure);
+std::vector<std::string> wrapParagraphs(std::string_view text, LONG width, const TextMeasure& measure);
 
-} // namespace pmx::controls
+}  // namespace pmx::controls

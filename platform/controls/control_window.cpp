@@ -9,22 +9,21 @@ namespace pmx::controls {
 
 MRESULT notifyOwner(HWND hwnd, USHORT code, MPARAM mp2) {
   const HWND owner = WinQueryWindow(hwnd, QW_OWNER);
-  if (!owner)
-    return nullptr;
+  if (!owner) return nullptr;
   const USHORT id = WinQueryWindowUShort(hwnd, QWS_ID);
   return WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, code), mp2);
 }
 
 Palette paletteOf(HWND hwnd) {
   Palette p;
-  if (auto fg = windowColour(hwnd, PP_FOREGROUNDCOLOR))
-    p.text = Rgb::fromRgb(*fg);
-  if (auto bg = windowColour(hwnd, PP_BACKGROUNDCOLOR))
-    p.background = Rgb::fromRgb(*bg);
+  if (auto fg = windowColour(hwnd, PP_FOREGROUNDCOLOR)) p.text = Rgb::fromRgb(*fg);
+  if (auto bg = windowColour(hwnd, PP_BACKGROUNDCOLOR)) p.background = Rgb::fromRgb(*bg);
   return p;
 }
 
-Graphics graphicsOf(HWND hwnd) { return platformGraphics(windowFont(hwnd)); }
+Graphics graphicsOf(HWND hwnd) {
+  return platformGraphics(windowFont(hwnd));
+}
 
 Box windowBox(HWND hwnd) {
   SWP swp{};
@@ -32,26 +31,26 @@ Box windowBox(HWND hwnd) {
   return Box{0, 0, swp.cx, swp.cy};
 }
 
-void mousePoint(HWND hwnd, MPARAM mp1, LONG *x, LONG *y) {
+void mousePoint(HWND hwnd, MPARAM mp1, LONG* x, LONG* y) {
   const Box box = windowBox(hwnd);
   *x = static_cast<SHORT>(SHORT1FROMMP(mp1));
   *y = box.cy - 1 - static_cast<SHORT>(SHORT2FROMMP(mp1));
 }
 
-bool hasFocus(HWND hwnd) { return WinQueryFocus(HWND_DESKTOP) == hwnd; }
+bool hasFocus(HWND hwnd) {
+  return WinQueryFocus(HWND_DESKTOP) == hwnd;
+}
 
 PaintScope::PaintScope(HWND hwnd) {
   RECTL rcl;
   hps_ = WinBeginPaint(hwnd, NULLHANDLE, &rcl);
   cr_ = pmx::paintContext(hps_);
-  if (cr_)
-    cairo_save(cr_);
+  if (cr_) cairo_save(cr_);
 }
 
 PaintScope::~PaintScope() {
-  if (cr_)
-    cairo_restore(cr_);
+  if (cr_) cairo_restore(cr_);
   WinEndPaint(hps_);
 }
 
-} // namespace pmx::controls
+}  // namespace pmx::controls

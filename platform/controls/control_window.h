@@ -24,23 +24,23 @@ Graphics graphicsOf(HWND hwnd);
 Box windowBox(HWND hwnd);
 // A mouse message's position (mp1) in painting coordinates: origin top-left, y
 // downwards.
-void mousePoint(HWND hwnd, MPARAM mp1, LONG *x, LONG *y);
+void mousePoint(HWND hwnd, MPARAM mp1, LONG* x, LONG* y);
 // The window has the keyboard focus.
 bool hasFocus(HWND hwnd);
 
 // WM_PAINT done in one scope: the context is valid while the scope lives (null
 // when there is nothing to paint on).
 class PaintScope {
-public:
+ public:
   explicit PaintScope(HWND hwnd);
   ~PaintScope();
-  PaintScope(const PaintScope &) = delete;
-  PaintScope &operator=(const PaintScope &) = delete;
-  cairo_t *cr() const { return cr_; }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  cairo_t* cr() const { return cr_; }
 
-private:
+ private:
   HPS hps_ = NULLHANDLE;
-  cairo_t *cr_ = nullptr;
+  cairo_t* cr_ = nullptr;
 };
 
-} // namespace pmx::controls
+}  // namespace pmx::controls

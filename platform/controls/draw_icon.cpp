@@ -4,28 +4,22 @@
 
 namespace pmx::controls {
 
-void drawIcon(cairo_t *cr, const Graphics &graphics, HPOINTER icon,
-              const Box &box) {
+void drawIcon(cairo_t* cr, const Graphics& graphics, HPOINTER icon, const Box& box) {
   ULONG cx = 0, cy = 0;
-  const ULONG *argb = nullptr;
-  if (!icon || !graphics.iconPixels ||
-      !graphics.iconPixels(icon, &cx, &cy, &argb) || !argb || cx == 0 ||
-      cy == 0)
+  const ULONG* argb = nullptr;
+  if (!icon || !graphics.iconPixels || !graphics.iconPixels(icon, &cx, &cy, &argb) || !argb || cx == 0 || cy == 0)
     return;
-  if (box.empty())
-    return;
+  if (box.empty()) return;
   // The pixels are only read: cairo takes a mutable pointer but the surface is
   // never drawn to.
-  cairo_surface_t *image = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char *>(const_cast<ULONG *>(argb)),
-      CAIRO_FORMAT_ARGB32, static_cast<int>(cx), static_cast<int>(cy),
-      static_cast<int>(cx * 4));
+  cairo_surface_t* image = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<ULONG*>(argb)), CAIRO_FORMAT_ARGB32, static_cast<int>(cx),
+      static_cast<int>(cy), static_cast<int>(cx * 4));
   cairo_save(cr);
   cairo_rectangle(cr, box.x, box.y, box.cx, box.cy);
   cairo_clip(cr);
   cairo_translate(cr, box.x, box.y);
-  cairo_scale(cr, static_cast<double>(box.cx) / cx,
-              static_cast<double>(box.cy) / cy);
+  cairo_scale(cr, static_cast<double>(box.cx) / cx, static_cast<double>(box.cy) / cy);
   cairo_set_source_surface(cr, image, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
   cairo_paint(cr);
@@ -33,14 +27,11 @@ void drawIcon(cairo_t *cr, const Graphics &graphics, HPOINTER icon,
   cairo_surface_destroy(image);
 }
 
-void drawPixels(cairo_t *cr, ULONG cx, ULONG cy, const ULONG *argb,
-                const Box &box) {
-  if (!argb || cx == 0 || cy == 0 || box.empty())
-    return;
-  cairo_surface_t *image = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char *>(const_cast<ULONG *>(argb)),
-      CAIRO_FORMAT_ARGB32, static_cast<int>(cx), static_cast<int>(cy),
-      static_cast<int>(cx * 4));
+void drawPixels(cairo_t* cr, ULONG cx, ULONG cy, const ULONG* argb, const Box& box) {
+  if (!argb || cx == 0 || cy == 0 || box.empty()) return;
+  cairo_surface_t* image = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<ULONG*>(argb)), CAIRO_FORMAT_ARGB32, static_cast<int>(cx),
+      static_cast<int>(cy), static_cast<int>(cx * 4));
   cairo_save(cr);
   cairo_rectangle(cr, box.x, box.y, box.cx, box.cy);
   cairo_clip(cr);
@@ -52,4 +43,4 @@ void drawPixels(cairo_t *cr, ULONG cx, ULONG cy, const ULONG *argb,
   cairo_surface_destroy(image);
 }
 
-} // namespace pmx::controls
+}  // namespace pmx::controls

@@ -8,22 +8,19 @@
 
 namespace pmx::controls {
 
-void strokeBox(cairo_t *cr, const Box &box) {
-  if (box.empty())
-    return;
+void strokeBox(cairo_t* cr, const Box& box) {
+  if (box.empty()) return;
   cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, box.x + 0.5, box.y + 0.5, box.cx - 1, box.cy - 1);
   cairo_stroke(cr);
 }
 
-void drawEdge(cairo_t *cr, const Palette &palette, const Box &box, Edge edge) {
-  if (box.cx < 2 || box.cy < 2)
-    return;
+void drawEdge(cairo_t* cr, const Palette& palette, const Box& box, Edge edge) {
+  if (box.cx < 2 || box.cy < 2) return;
   const bool raised = edge == Edge::Raised;
-  auto corner = [&](const Box &b, const Rgb &topLeft, const Rgb &bottomRight) {
+  auto corner = [&](const Box& b, const Rgb& topLeft, const Rgb& bottomRight) {
     cairo_set_line_width(cr, 1);
-    const double l = b.x + 0.5, t = b.y + 0.5, r = b.right() - 0.5,
-                 bt = b.bottom() - 0.5;
+    const double l = b.x + 0.5, t = b.y + 0.5, r = b.right() - 0.5, bt = b.bottom() - 0.5;
     setColour(cr, topLeft);
     cairo_move_to(cr, l, bt);
     cairo_line_to(cr, l, t);
@@ -44,9 +41,8 @@ void drawEdge(cairo_t *cr, const Palette &palette, const Box &box, Edge edge) {
   }
 }
 
-void drawFocusRect(cairo_t *cr, const Palette &palette, const Box &box) {
-  if (box.cx < 2 || box.cy < 2)
-    return;
+void drawFocusRect(cairo_t* cr, const Palette& palette, const Box& box) {
+  if (box.cx < 2 || box.cy < 2) return;
   cairo_save(cr);
   static const double dash[] = {1.0, 1.0};
   cairo_set_dash(cr, dash, 2, 0);
@@ -55,20 +51,13 @@ void drawFocusRect(cairo_t *cr, const Palette &palette, const Box &box) {
   cairo_restore(cr);
 }
 
-void drawMnemonicText(cairo_t *cr, const Graphics &g, double x, double y,
-                      const MnemonicText &text) {
-  if (text.display.empty())
-    return;
+void drawMnemonicText(cairo_t* cr, const Graphics& g, double x, double y, const MnemonicText& text) {
+  if (text.display.empty()) return;
   g.drawText(cr, x, y, text.display);
-  if (!text.hasMnemonic() || text.mnemonicStart >= text.display.size())
-    return;
+  if (!text.hasMnemonic() || text.mnemonicStart >= text.display.size()) return;
   const std::string_view display(text.display);
-  const LONG before =
-      text.mnemonicStart == 0
-          ? 0
-          : g.measure(display.substr(0, text.mnemonicStart)).width;
-  const TextExtent glyph = g.measure(display.substr(
-      text.mnemonicStart, text.mnemonicEnd - text.mnemonicStart));
+  const LONG before = text.mnemonicStart == 0 ? 0 : g.measure(display.substr(0, text.mnemonicStart)).width;
+  const TextExtent glyph = g.measure(display.substr(text.mnemonicStart, text.mnemonicEnd - text.mnemonicStart));
   const double underline = y + glyph.ascent + 1.5;
   cairo_set_line_width(cr, 1);
   cairo_move_to(cr, x + before, underline);
@@ -76,23 +65,18 @@ void drawMnemonicText(cairo_t *cr, const Graphics &g, double x, double y,
   cairo_stroke(cr);
 }
 
-void drawTextInBox(cairo_t *cr, const Graphics &g, const Box &box,
-                   std::string_view text, ULONG dtFlags) {
-  if (text.empty() || box.empty())
-    return;
+void drawTextInBox(cairo_t* cr, const Graphics& g, const Box& box, std::string_view text, ULONG dtFlags) {
+  if (text.empty() || box.empty()) return;
   // Lines, each with where its mnemonic is (only one line has it).
   std::vector<MnemonicText> lines;
-  const MnemonicText whole = (dtFlags & DT_MNEMONIC)
-                                 ? parseMnemonic(text)
-                                 : MnemonicText{std::string(text)};
+  const MnemonicText whole = (dtFlags & DT_MNEMONIC) ? parseMnemonic(text) : MnemonicText{std::string(text)};
   if (dtFlags & DT_WORDBREAK) {
     size_t offset = 0;
-    for (std::string &line : wrapParagraphs(whole.display, box.cx, g.measure)) {
+    for (std::string& line : wrapParagraphs(whole.display, box.cx, g.measure)) {
       MnemonicText l;
       const size_t at = whole.display.find(line, offset);
       const size_t start = at == std::string::npos ? offset : at;
-      if (whole.hasMnemonic() && whole.mnemonicStart >= start &&
-          whole.mnemonicStart < start + line.size()) {
+      if (whole.hasMnemonic() && whole.mnemonicStart >= start && whole.mnemonicStart < start + line.size()) {
         l.mnemonicStart = whole.mnemonicStart - start;
         l.mnemonicEnd = whole.mnemonicEnd - start;
       }
@@ -114,7 +98,7 @@ void drawTextInBox(cairo_t *cr, const Graphics &g, const Box &box,
   cairo_save(cr);
   cairo_rectangle(cr, box.x, box.y, box.cx, box.cy);
   cairo_clip(cr);
-  for (const MnemonicText &line : lines) {
+  for (const MnemonicText& line : lines) {
     const LONG w = textWidth(g.measure, line.display);
     double x = box.x;
     if (dtFlags & DT_CENTER)
@@ -127,4 +111,4 @@ void drawTextInBox(cairo_t *cr, const Graphics &g, const Box &box,
   cairo_restore(cr);
 }
 
-} // namespace pmx::controls
+}  // namespace pmx::controls

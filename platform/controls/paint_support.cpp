@@ -5,26 +5,21 @@
 
 namespace pmx::controls {
 
-Graphics platformGraphics(const FontSpec &font) {
+Graphics platformGraphics(const FontSpec& font) {
   Graphics g;
   if (font.points > 0) {
-    g.measure = [font](std::string_view text) {
-      return pmx::measureText(font, text);
-    };
-    g.drawText = [font](cairo_t *cr, double x, double y,
-                        std::string_view text) {
+    g.measure = [font](std::string_view text) { return pmx::measureText(font, text); };
+    g.drawText = [font](cairo_t* cr, double x, double y, std::string_view text) {
       pmx::drawText(cr, font, x, y, text);
     };
   } else {
     g.measure = [](std::string_view text) { return pmx::measureText(text); };
-    g.drawText = [](cairo_t *cr, double x, double y, std::string_view text) {
-      pmx::drawText(cr, x, y, text);
-    };
+    g.drawText = [](cairo_t* cr, double x, double y, std::string_view text) { pmx::drawText(cr, x, y, text); };
   }
-  g.iconPixels = [](HPOINTER icon, ULONG *cx, ULONG *cy, const ULONG **argb) {
+  g.iconPixels = [](HPOINTER icon, ULONG* cx, ULONG* cy, const ULONG** argb) {
     return pmx::iconPixels(icon, cx, cy, argb);
   };
   return g;
 }
 
-} // namespace pmx::controls
+}  // namespace pmx::controls

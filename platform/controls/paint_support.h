@@ -18,22 +18,20 @@ namespace pmx::controls {
 struct Graphics {
   TextMeasure measure;
   // Draws text with its top-left corner at (x, y) in the current source colour.
-  std::function<void(cairo_t *, double, double, std::string_view)> drawText;
+  std::function<void(cairo_t*, double, double, std::string_view)> drawText;
   // The pixels of an icon: premultiplied ARGB, rows top first; false for an
   // unknown handle.
-  std::function<bool(HPOINTER, ULONG *, ULONG *, const ULONG **)> iconPixels;
+  std::function<bool(HPOINTER, ULONG*, ULONG*, const ULONG**)> iconPixels;
 };
 
 // The platform's text (in `font`; no font: the driver's own) and icons.
-Graphics platformGraphics(const FontSpec &font = {});
+Graphics platformGraphics(const FontSpec& font = {});
 
 // Draws an icon scaled into `box`; nothing for an unknown handle.
-void drawIcon(cairo_t *cr, const Graphics &graphics, HPOINTER icon,
-              const Box &box);
+void drawIcon(cairo_t* cr, const Graphics& graphics, HPOINTER icon, const Box& box);
 // Draws premultiplied ARGB pixels (rows top first) at their size, centred in
 // `box` and clipped to it.
-void drawPixels(cairo_t *cr, ULONG cx, ULONG cy, const ULONG *argb,
-                const Box &box);
+void drawPixels(cairo_t* cr, ULONG cx, ULONG cy, const ULONG* argb, const Box& box);
 
 // Draws text at (x, y) but paints only within the row from `top` to
 // `top + height`: a title from another program may stack combining marks far
@@ -54,30 +52,28 @@ inline void drawTextInRow(cairo_t *cr, const Graphics &graphics, LONG top,
 inline void setColour(cairo_t *cr, double r, double g, double b) {
   cairo_set_source_rgb(cr, r, g, b);
 }
-inline void fillBox(cairo_t *cr, const Box &box) {
+inline void fillBox(cairo_t* cr, const Box& box) {
   cairo_rectangle(cr, box.x, box.y, box.cx, box.cy);
   cairo_fill(cr);
 }
 
 // A one-pel outline just inside `box`.
-void strokeBox(cairo_t *cr, const Box &box);
+void strokeBox(cairo_t* cr, const Box& box);
 // 3-D edges two pels wide: raised (a button at rest) or sunken (a field, a
 // pressed button).
 enum class Edge { Raised, Sunken };
-void drawEdge(cairo_t *cr, const Palette &palette, const Box &box, Edge edge);
+void drawEdge(cairo_t* cr, const Palette& palette, const Box& box, Edge edge);
 // The dotted rectangle that shows which control has the keyboard focus.
-void drawFocusRect(cairo_t *cr, const Palette &palette, const Box &box);
+void drawFocusRect(cairo_t* cr, const Palette& palette, const Box& box);
 
 // Draws a text with its mnemonic underlined, its top-left corner at (x, y), in
 // the current colour.
-void drawMnemonicText(cairo_t *cr, const Graphics &g, double x, double y,
-                      const MnemonicText &text);
+void drawMnemonicText(cairo_t* cr, const Graphics& g, double x, double y, const MnemonicText& text);
 
 // Text in a box as DT_* flags ask: DT_LEFT/DT_CENTER/DT_RIGHT,
 // DT_TOP/DT_VCENTER/DT_BOTTOM, DT_WORDBREAK (lines broken to the box's width,
 // line ends honoured) and DT_MNEMONIC (a "~" marks the underlined letter).
 // Clipped to the box; drawn in the current colour.
-void drawTextInBox(cairo_t *cr, const Graphics &g, const Box &box,
-                   std::string_view text, ULONG dtFlags);
+void drawTextInBox(cairo_t* cr, const Graphics& g, const Box& box, std::string_view text, ULONG dtFlags);
 
-} // namespace pmx::controls
+}  // namespace pmx::controls

@@ -10,6 +10,9 @@ void registerBuiltinControls(HAB hab) {
   WinRegisterClass(hab, WC_LISTBOX, controls::listBoxWindowProc, CS_SYNCPAINT, 0);
   WinRegisterClass(hab, WC_SPINBUTTON, controls::spinButtonWindowProc, CS_SYNCPAINT, 0);
   WinRegisterClass(hab, WC_MLE, controls::mleWindowProc, CS_SYNCPAINT, 0);
+  WinRegisterClass(hab, WC_STATIC, controls::staticWindowProc, CS_SYNCPAINT | CS_HITTEST, 0);
+  WinRegisterClass(hab, WC_BUTTON, controls::buttonWindowProc, CS_SYNCPAINT, 0);
+  WinRegisterClass(hab, WC_ENTRYFIELD, controls::entryFieldWindowProc, CS_SYNCPAINT, 0);
 }
 
 }  // namespace pmx

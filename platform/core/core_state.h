@@ -41,6 +41,7 @@ struct Window {
   std::map<ULONG, std::vector<unsigned char>> presParams;  // PP_* id -> its bytes
   bool created = false;     // WM_CREATE has succeeded
   bool destroying = false;  // WinDestroyWindow is under way
+  bool noPointerFocus = false;  // a click does not give it the focus (setFocusOnClick)
 
   // Top-level windows (parent HWND_DESKTOP): what the driver shows.
   bool topLevel = false;

@@ -1,10 +1,16 @@
 // Dialogs: windows built from dialog templates, their default procedure, and item helpers.
+#include <cairo.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include <cstring>
+
 #include "core/core_state.h"
 #include "core/paint.h"
+#include "core/pres_params.h"
+#include "pm/controls.h"
 #include "pm/resources.h"
 #include "dos/program_name.h"
 
@@ -16,9 +22,10 @@ struct DialogUnits {
   double x = 1.75, y = 2.0;
 };
 
-DialogUnits dialogUnits() {
+// From the character cell of the dialog's font (the driver's own when the template names none).
+DialogUnits dialogUnits(const FontSpec& font) {
   static constexpr std::string_view kSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  TextExtent e = measureText(kSample);
+  TextExtent e = measureText(font, kSample);
   DialogUnits du;
   if (e.width > 0) du.x = e.width / static_cast<double>(kSample.size()) / 4.0;
   if (e.height > 0) du.y = e.height / 8.0;
@@ -27,23 +34,27 @@ DialogUnits dialogUnits() {
 
 LONG scale(LONG v, double unit) { return static_cast<LONG>(v * unit + (v >= 0 ? 0.5 : -0.5)); }
 
-// Tab moves the focus through the dialog's visible, enabled controls with WS_TABSTOP.
+bool usable(Window* k) { return k && isShowing(k) && isEnabledDeep(k); }
+
+ULONG dialogCode(HWND h) { return LONGFROMMR(WinSendMsg(h, WM_QUERYDLGCODE, MPVOID, MPVOID)); }
+
+// The dialog's item that holds the focus (the focus may be inside an item, in a child of it).
+HWND focusItem(HWND dlg) {
+  for (Window* f = window(state().focus); f; f = window(f->parent))
+    if (f->parent == dlg) return f->hwnd;
+  return NULLHANDLE;
+}
+
+// Tab moves the focus through the dialog's visible, enabled items with WS_TABSTOP, in
+// template order, round the end.
 void moveFocus(HWND dlg, bool forward) {
   Window* d = window(dlg);
   if (!d) return;
   std::vector<HWND> stops;
   for (HWND h : d->children)
-    if (Window* k = window(h); k && (k->style & WS_TABSTOP) && isShowing(k) && isEnabledDeep(k)) stops.push_back(h);
+    if (Window* k = window(h); k && (k->style & WS_TABSTOP) && usable(k)) stops.push_back(h);
   if (stops.empty()) return;
-  HWND focus = state().focus;
-  // The focus may be inside a control (a control's own child): find the control.
-  for (Window* f = window(focus); f; f = window(f->parent)) {
-    if (f->parent == dlg) {
-      focus = f->hwnd;
-      break;
-    }
-  }
-  auto it = std::find(stops.begin(), stops.end(), focus);
+  auto it = std::find(stops.begin(), stops.end(), focusItem(dlg));
   size_t i = it == stops.end() ? 0 : static_cast<size_t>(it - stops.begin());
   if (it != stops.end()) i = forward ? (i + 1) % stops.size() : (i + stops.size() - 1) % stops.size();
   WinSetFocus(HWND_DESKTOP, stops[i]);
@@ -53,6 +64,140 @@ HWND firstTabStop(Window* d) {
   for (HWND h : d->children)
     if (Window* k = window(h); k && (k->style & WS_TABSTOP) && !(k->style & WS_DISABLED)) return h;
   return NULLHANDLE;
+}
+
+// The items of the group `item` is in: from the WS_GROUP item that starts it to the next one.
+std::vector<HWND> groupItems(HWND dlg, HWND item) {
+  Window* d = window(dlg);
+  std::vector<HWND> group;
+  if (!d) return group;
+  for (HWND h : d->children) {
+    Window* k = window(h);
+    if (!k) continue;
+    if (k->style & WS_GROUP) {
+      if (std::find(group.begin(), group.end(), item) != group.end()) break;
+      group.clear();
+    }
+    group.push_back(h);
+  }
+  if (std::find(group.begin(), group.end(), item) == group.end()) group.clear();
+  return group;
+}
+
+// The arrow keys on a button move the focus to the next button of its group, round the end;
+// a radio button reached so is checked, unless its style says BS_NOCURSORSELECT.
+bool moveInGroup(HWND dlg, HWND item, bool forward) {
+  std::vector<HWND> buttons;
+  for (HWND h : groupItems(dlg, item))
+    if (usable(window(h)) && (dialogCode(h) & DLGC_BUTTON)) buttons.push_back(h);
+  auto it = std::find(buttons.begin(), buttons.end(), item);
+  if (it == buttons.end() || buttons.size() < 2) return it != buttons.end();
+  size_t i = static_cast<size_t>(it - buttons.begin());
+  i = forward ? (i + 1) % buttons.size() : (i + buttons.size() - 1) % buttons.size();
+  const HWND next = buttons[i];
+  WinSetFocus(HWND_DESKTOP, next);
+  if (Window* k = window(next); k && (dialogCode(next) & DLGC_RADIOBUTTON) && !(k->style & BS_NOCURSORSELECT))
+    WinSendMsg(next, BM_CLICK, MPFROMSHORT(TRUE), MPVOID);
+  return true;
+}
+
+// Enter: the push button with the focus, else the default push button.
+bool pressDefault(HWND dlg) {
+  const HWND item = focusItem(dlg);
+  if (item && (dialogCode(item) & DLGC_PUSHBUTTON)) {
+    WinSendMsg(item, BM_CLICK, MPFROMSHORT(TRUE), MPVOID);
+    return true;
+  }
+  Window* d = window(dlg);
+  if (!d) return false;
+  for (HWND h : std::vector<HWND>(d->children))
+    if (usable(window(h)) && (dialogCode(h) & DLGC_DEFAULT)) {
+      WinSendMsg(h, BM_CLICK, MPFROMSHORT(TRUE), MPVOID);
+      return true;
+    }
+  return false;
+}
+
+// A mnemonic: a button is pressed (and takes the focus unless it refuses a pointer's focus);
+// a static text or group box gives the focus to the next tab stop after it; any other item
+// takes the focus.
+bool pressMnemonic(HWND dlg, ULONG character) {
+  Window* d = window(dlg);
+  if (!d) return false;
+  const std::vector<HWND> items = d->children;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const HWND h = items[i];
+    if (!usable(window(h)) || !WinSendMsg(h, WM_MATCHMNEMONIC, MPFROMLONG(character), MPVOID)) continue;
+    const ULONG code = dialogCode(h);
+    if (code & DLGC_STATIC) {
+      for (size_t j = i + 1; j < items.size(); ++j)
+        if (Window* k = window(items[j]); k && (k->style & WS_TABSTOP) && usable(k)) {
+          WinSetFocus(HWND_DESKTOP, items[j]);
+          break;
+        }
+    } else if (code & DLGC_BUTTON) {
+      Window* k = window(h);
+      if (k && !(k->style & BS_NOPOINTERFOCUS)) WinSetFocus(HWND_DESKTOP, h);
+      WinSendMsg(h, BM_CLICK, MPFROMSHORT(TRUE), MPVOID);
+    } else {
+      WinSetFocus(HWND_DESKTOP, h);
+    }
+    return true;
+  }
+  return false;
+}
+
+MRESULT dialogChar(HWND dlg, MPARAM mp1, MPARAM mp2) {
+  const USHORT flags = SHORT1FROMMP(mp1);
+  if (flags & KC_KEYUP) return MRFROMLONG(FALSE);
+  const HWND item = focusItem(dlg);
+  if (flags & KC_VIRTUALKEY) {
+    const USHORT vk = SHORT2FROMMP(mp2);
+    switch (vk) {
+      case VK_ESC:
+        WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+        return MRFROMLONG(TRUE);
+      case VK_TAB: moveFocus(dlg, !(flags & KC_SHIFT)); return MRFROMLONG(TRUE);
+      case VK_BACKTAB: moveFocus(dlg, false); return MRFROMLONG(TRUE);
+      case VK_ENTER:
+      case VK_NEWLINE: return MRFROMLONG(pressDefault(dlg));
+      case VK_UP:
+      case VK_LEFT:
+      case VK_DOWN:
+      case VK_RIGHT:
+        if (item && (dialogCode(item) & DLGC_BUTTON))
+          return MRFROMLONG(moveInGroup(dlg, item, vk == VK_DOWN || vk == VK_RIGHT));
+        return MRFROMLONG(FALSE);
+      default: break;
+    }
+  }
+  const ULONG character = SHORT1FROMMP(mp2);
+  if ((flags & KC_CHAR) && character > ' ' && !(flags & KC_CTRL)) {
+    const bool onButton = item && (dialogCode(item) & DLGC_BUTTON);
+    if ((flags & KC_ALT) || onButton) return MRFROMLONG(pressMnemonic(dlg, character));
+  }
+  return MRFROMLONG(FALSE);  // keys stop at the dialog
+}
+
+void setFontParam(HWND hwnd, PCSZ font) {
+  if (font && *font) WinSetPresParam(hwnd, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), (PVOID)font);
+}
+
+void setColourParam(HWND hwnd, ULONG id, ULONG resColour) {
+  if (!RES_HAS_COLOR(resColour)) return;
+  ULONG rgb = RES_COLOR_VALUE(resColour);
+  WinSetPresParam(hwnd, id, sizeof(rgb), &rgb);
+}
+
+void paintDialog(HWND hwnd) {
+  RECTL rcl;
+  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rcl);
+  if (cairo_t* cr = paintContext(hps)) {
+    const ULONG rgb = windowColour(hwnd, PP_BACKGROUNDCOLOR).value_or(kDialogBackgroundRgb);
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
+    cairo_paint(cr);
+  }
+  WinEndPaint(hps);
 }
 
 }  // namespace
@@ -68,7 +213,8 @@ HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMOD
   if (!tpl || !state().initialized) return NULLHANDLE;
   if (hwndParent == NULLHANDLE) hwndParent = HWND_DESKTOP;
   const HWND owner = window(hwndOwner) ? hwndOwner : NULLHANDLE;
-  const DialogUnits du = dialogUnits();
+  const pmx::FontSpec dialogFont = tpl->pszFont ? pmx::parseFontNameSize(tpl->pszFont) : pmx::FontSpec{};
+  const DialogUnits du = dialogUnits(dialogFont);
 
   pmx::TopLevelInfo info;
   info.kind = pmx::TopLevelKind::Dialog;
@@ -86,13 +232,20 @@ HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMOD
   Window* d = window(dlg);
   d->isDialog = true;
   d->proc = pfnDlgProc ? pfnDlgProc : WinDefDlgProc;
+  // Set before the controls exist, so that they inherit them from the start.
+  setFontParam(dlg, tpl->pszFont);
+  setColourParam(dlg, PP_FOREGROUNDCOLOR, tpl->clrForeground);
+  setColourParam(dlg, PP_BACKGROUNDCOLOR, tpl->clrBackground);
+  if (!(d = window(dlg))) return NULLHANDLE;
 
   // The template gives the inside of the dialog; the display's decorations come around it.
   LONG l, r, t, b;
   extentsOf(d, &l, &r, &t, &b);
   const LONG cx = scale(tpl->cx, du.x) + l + r, cy = scale(tpl->cy, du.y) + t + b;
   LONG x = scale(tpl->x, du.x), y = scale(tpl->y, du.y);
-  if (Window* ownerTop = topLevelOf(window(owner)); ownerTop && hwndParent == HWND_DESKTOP) {
+  // Placed relative to the owner's frame, unless the template aligns it with the screen.
+  Window* ownerTop = (tpl->flCreateFlags & FCF_SCREENALIGN) ? nullptr : topLevelOf(window(owner));
+  if (ownerTop && hwndParent == HWND_DESKTOP) {
     x += ownerTop->x;
     y += ownerTop->y;
   }
@@ -100,9 +253,16 @@ HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMOD
 
   for (ULONG i = 0; i < tpl->cControls && window(dlg); ++i) {
     const RESCONTROL& ctl = tpl->controls[i];
-    HWND h = WinCreateWindow(dlg, ctl.pszClass, ctl.pszText, ctl.flStyle, l + scale(ctl.x, du.x),
+    // Created hidden, so that its font and colours are in place before it first paints.
+    HWND h = WinCreateWindow(dlg, ctl.pszClass, ctl.pszText, ctl.flStyle & ~WS_VISIBLE, l + scale(ctl.x, du.x),
                              b + scale(ctl.y, du.y), scale(ctl.cx, du.x), scale(ctl.cy, du.y), dlg, HWND_BOTTOM,
                              ctl.id, nullptr, nullptr);
+    if (h) {
+      setFontParam(h, ctl.pszFont);
+      setColourParam(h, PP_FOREGROUNDCOLOR, ctl.clrForeground);
+      setColourParam(h, PP_BACKGROUNDCOLOR, ctl.clrBackground);
+      if (ctl.flStyle & WS_VISIBLE) WinShowWindow(h, TRUE);
+    }
     if (!h)
       std::fprintf(stderr, "%s: dialog %lu: control %u of class %s could not be created\n", pmx::programName().c_str(),
                    static_cast<unsigned long>(idDlg), ctl.id, ctl.pszClass ? ctl.pszClass : "(none)");
@@ -129,18 +289,8 @@ MRESULT APIENTRY WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) 
     case WM_COMMAND:
       WinDismissDlg(hwndDlg, SHORT1FROMMP(mp1));
       return nullptr;
-    case WM_CHAR: {
-      const USHORT flags = SHORT1FROMMP(mp1);
-      if ((flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) return MRFROMLONG(FALSE);
-      switch (SHORT2FROMMP(mp2)) {
-        case VK_ESC:
-          WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
-          return MRFROMLONG(TRUE);
-        case VK_TAB: moveFocus(hwndDlg, true); return MRFROMLONG(TRUE);
-        case VK_BACKTAB: moveFocus(hwndDlg, false); return MRFROMLONG(TRUE);
-        default: return MRFROMLONG(FALSE);  // keys stop at the dialog
-      }
-    }
+    case WM_CHAR: return dialogChar(hwndDlg, mp1, mp2);
+    case WM_PAINT: paintDialog(hwndDlg); return nullptr;
     default:
       return frameProc(hwndDlg, msg, mp1, mp2);
   }

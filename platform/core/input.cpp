@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/core_state.h"
+#include "core/focus_on_click.h"
 
 namespace pmx::core {
 namespace {
@@ -28,15 +29,29 @@ void raise(Window* top) {
   list.insert(list.begin(), top->hwnd);
 }
 
+// Windows of a CS_HITTEST class are asked (WM_HITTEST) whether the point is theirs; one that
+// answers HT_TRANSPARENT (a group box over the controls it frames) lets the windows under it have it.
+bool transparentAt(Window* k, LONG kx, LONG ky) {
+  if (!k->cls || !(k->cls->style & CS_HITTEST)) return false;
+  const HWND h = k->hwnd;
+  return LONGFROMMR(WinSendMsg(h, WM_HITTEST, MPFROM2SHORT(kx, ky), MPVOID)) == HT_TRANSPARENT;
+}
+
 // The deepest visible own window under a point given in `w`'s coordinates.
 Window* hitTest(Window* w, LONG x, LONG y) {
-  for (HWND h : w->children) {
+  const HWND self = w->hwnd;
+  const std::vector<HWND> children = w->children;
+  for (HWND h : children) {
     Window* k = window(h);
     if (!k || !(k->style & WS_VISIBLE)) continue;
     LONG kx = x - k->x, ky = y - k->y;
-    if (kx >= 0 && ky >= 0 && kx < k->cx && ky < k->cy) return hitTest(k, kx, ky);
+    if (kx >= 0 && ky >= 0 && kx < k->cx && ky < k->cy) {
+      if (transparentAt(k, kx, ky)) continue;
+      if (!(k = window(h))) continue;
+      return hitTest(k, kx, ky);
+    }
   }
-  return w;
+  return window(self);
 }
 
 ULONG mouseMessage(MouseAction action, int button) {
@@ -215,7 +230,10 @@ void deliverMouse(HWND topLevel, MouseAction action, int button, LONG x, LONG y,
     }
     c.capture = hwnd;
     c.buttonsDown |= bit;
-    if (c.focus != hwnd || (top->info.kind != TopLevelKind::Menu && c.active != topLevel)) {
+    if (target->noPointerFocus) {
+      // A control that a click does not focus: its window is still brought forward.
+      if (top->info.kind != TopLevelKind::Menu && c.active != topLevel) activate(topLevel, true);
+    } else if (c.focus != hwnd || (top->info.kind != TopLevelKind::Menu && c.active != topLevel)) {
       if (top->info.kind == TopLevelKind::Menu || c.active == topLevel)
         setFocusWindow(hwnd);
       else
@@ -223,6 +241,10 @@ void deliverMouse(HWND topLevel, MouseAction action, int button, LONG x, LONG y,
     }
   }
   post(hwnd, mouseMessage(action, button), MPFROM2SHORT(wx, wy), MPFROM2SHORT(HT_NORMAL, kcFlags));
+}
+
+void setFocusOnClick(HWND hwnd, bool takesFocus) {
+  if (Window* w = window(hwnd)) w->noPointerFocus = !takesFocus;
 }
 
 void deliverKey(ULONG kcFlags, UCHAR scanCode, ULONG character, USHORT virtualKey, UCHAR repeat) {

@@ -9,6 +9,10 @@
 
 namespace pmx {
 
+// The system's dialog grey: what a dialog and its controls paint their face with, unless a
+// presentation parameter asks for another colour.
+inline constexpr ULONG kDialogBackgroundRgb = 0xdcdad5;
+
 // "8.Helv" -> 8 points of the face "Helv". Anything else (no points, no face, a
 // size out of 1..200) is no font: the driver's own is used.
 FontSpec parseFontNameSize(std::string_view nameSize);
@@ -21,4 +25,4 @@ FontSpec windowFont(HWND hwnd);
 // if nobody has it.
 std::optional<ULONG> windowColour(HWND hwnd, ULONG id);
 
-} // namespace pmx
+}  // namespace pmx

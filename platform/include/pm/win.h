@@ -52,6 +52,7 @@
 #define WM_PRESPARAMCHANGED 0x0036  // mp1: the PP_* id; to the window and those inheriting it
 #define WM_QUERYDLGCODE 0x0037      // result: DLGC_* (what kind of dialog item the window is)
 #define WM_MATCHMNEMONIC 0x0038     // mp1: a character; result: TRUE if it is the window's mnemonic
+#define WM_HITTEST 0x0039           // to CS_HITTEST classes; mp1: (x, y); result: HT_NORMAL or HT_TRANSPARENT
 #define WM_USER 0x1000
 
 // Source of a WM_COMMAND (SHORT1FROMMP(mp2)).
@@ -283,6 +284,7 @@ typedef struct _WNDPARAMS {
 
 // Hit-test result in the low word of a mouse message's mp2.
 #define HT_NORMAL 0
+#define HT_TRANSPARENT (-1)  // WM_HITTEST: the point belongs to the windows under this one
 
 // Dialog command ids: WinDefDlgProc turns Esc and WM_CLOSE into WM_COMMAND DID_CANCEL.
 #define DID_OK 1
