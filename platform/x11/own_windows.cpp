@@ -83,6 +83,15 @@ void setNormalHints(const OwnWindow& w) {
     hints[6] = uint32_t(kMinTopLevelClientCy);
   }
   hints[17] = XCB_GRAVITY_NORTH_WEST;
+  // A dialog border is not a sizing border: the window manager keeps the size (and offers no
+  // maximise button).
+  enum : uint32_t { PMinSize = 16, PMaxSize = 32 };
+  const bool fixed = w.info.kind == TopLevelKind::Dialog && !(w.info.frameFlags & FCF_SIZEBORDER);
+  if (fixed && w.clientW > 0 && w.clientH > 0) {
+    hints[0] |= PMinSize | PMaxSize;
+    hints[5] = hints[7] = uint32_t(w.clientW);
+    hints[6] = hints[8] = uint32_t(w.clientH);
+  }
   changeProperty(w.window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
 }
 
@@ -332,7 +341,8 @@ void ownPlace(HWND hwnd, const Placement& p) {
     const int y = w->managed ? w->outerY : w->outerY + w->top;
     configure(*w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
               {uint32_t(x), uint32_t(y), uint32_t(w->clientW), uint32_t(w->clientH)});
-    if (w->managed) setNormalHints(*w);
+    // A dialog keeps its size from the first placement on, so its hints carry it before the map.
+    if (w->managed || w->info.kind == TopLevelKind::Dialog) setNormalHints(*w);
     paintResize(*w);
   }
   if (p.fl & SWP_HIDE) {
