@@ -85,7 +85,7 @@ void setNormalHints(const OwnWindow& w) {
   hints[17] = XCB_GRAVITY_NORTH_WEST;
   // A dialog border is not a sizing border: the window manager keeps the size (and offers no
   // maximise button).
-  enum : uint32_t { PMinSize = 16, PMaxSize = 32 };
+  enum : uint32_t { PMaxSize = 32 };
   const bool fixed = w.info.kind == TopLevelKind::Dialog && !(w.info.frameFlags & FCF_SIZEBORDER);
   if (fixed && w.clientW > 0 && w.clientH > 0) {
     hints[0] |= PMinSize | PMaxSize;
