@@ -1,6 +1,5 @@
 // The system switch list as the driver's desktop has it; own frames are switched to here.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "core/core_state.h"
@@ -21,19 +20,14 @@ std::vector<SWENTRY> allEntries() {
 extern "C" {
 
 // With no buffer: the number of entries. With a buffer: as many whole entries as fit after
-// the 4-byte count; cswentry and the result say how many were filled.
+// the 4-byte count, written in place by one call to the driver; cswentry and the result say how
+// many were filled.
 ULONG APIENTRY WinQuerySwitchList(HAB, PSWBLOCK pswblk, ULONG usDataLength) {
-  const ULONG total = pmx::driver().querySwitchList(nullptr, 0);
-  if (!pswblk) return total;
+  if (!pswblk) return pmx::driver().querySwitchList(nullptr, 0);
   if (usDataLength < sizeof(ULONG)) return 0;
-  const ULONG fit = std::min<ULONG>((usDataLength - sizeof(ULONG)) / sizeof(SWENTRY), total);
-  std::vector<SWENTRY> entries(fit);
-  ULONG filled = 0;
-  if (fit) filled = std::min(fit, pmx::driver().querySwitchList(entries.data(), fit));
+  const ULONG fit = (usDataLength - sizeof(ULONG)) / sizeof(SWENTRY);
+  const ULONG filled = fit ? std::min(fit, pmx::driver().querySwitchList(pswblk->aswentry, fit)) : 0;
   pswblk->cswentry = filled;
-  if (filled)
-    std::memcpy(reinterpret_cast<char*>(pswblk) + offsetof(SWBLOCK, aswentry), entries.data(),
-                filled * sizeof(SWENTRY));
   return filled;
 }
 

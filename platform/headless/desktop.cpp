@@ -80,6 +80,8 @@ const std::vector<Call>& Desktop::calls() const { return detail::state().calls; 
 
 void Desktop::clearCalls() { detail::state().calls.clear(); }
 
+unsigned long Desktop::switchListQueries() const { return detail::state().switchListQueries; }
+
 void Desktop::addProcess(PID pid, const std::string& host) { detail::state().processes[pid] = host; }
 
 bool resetDesktop() {

@@ -176,6 +176,7 @@ void toSwentry(const Entry& e, SWENTRY* out) {
 
 ULONG querySwitchList(SWENTRY* out, ULONG max) {
   State& s = state();
+  s.switchListQueries++;
   const ULONG n = static_cast<ULONG>(s.entries.size());
   if (out)
     for (ULONG i = 0; i < std::min(n, max); ++i) toSwentry(s.entries[i], &out[i]);

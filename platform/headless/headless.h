@@ -85,6 +85,8 @@ class Desktop {
 
   const std::vector<Call>& calls() const;
   void clearCalls();
+  // How often the core asked for the switch list (a count, not a call of its own in calls()).
+  unsigned long switchListQueries() const;
 
   // A process that DosKillProcess may end; killing it closes its windows.
   void addProcess(PID pid, const std::string& host = "");

@@ -49,6 +49,7 @@ struct State {
   std::map<HWND, ForeignWindow> foreign;
   std::vector<HWND> zOrder;  // topmost first
   std::vector<Call> calls;
+  unsigned long switchListQueries = 0;
   std::map<PID, std::string> processes;  // pid -> host ("" = this machine)
   HWND nextForeign = kForeignWindowBase;
   HSWITCH nextSwitch = 1;

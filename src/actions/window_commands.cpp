@@ -40,3 +40,10 @@ void killSelectedProcess() {
 void raiseSessionWindow(HWND window) {
   WinSetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_RESTORE | SWP_SHOW | SWP_ZORDER);
 }
+
+void raiseFlaggedWindows() {
+  for (SessionRecord* record = firstSessionRecord(hwndContainer); record != NULL;
+       record = nextSessionRecord(hwndContainer, record)) {
+    if (record->flagged != 0) raiseSessionWindow(record->window);
+  }
+}

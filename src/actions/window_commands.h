@@ -11,3 +11,5 @@ void killSelectedProcesses();
 void killSelectedProcess();
 // Restores, shows and raises one window.
 void raiseSessionWindow(HWND window);
+// Restores, shows and raises the window of every flagged record, in item order.
+void raiseFlaggedWindows();

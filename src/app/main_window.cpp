@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "actions/container_notify.h"
+#include "actions/window_commands.h"
 #include "activation/hook_objects.h"
 #include "activation/hot_key_dialog.h"
 #include "app/app_state.h"

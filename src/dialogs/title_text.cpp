@@ -7,11 +7,10 @@
 
 #include "app/app_state.h"
 #include "app/options.h"
-#include "switchlist/session_record.h"
 
-void setStatusTitle(ULONG entries) {
+void setStatusTitle(ULONG entries, LONG invisible) {
   CHAR text[STATUS_TEXT_SIZE];
-  snprintf(text, sizeof(text), "Porlen.%d active(%d invisible).", (int)entries, (int)invisibleCount);
+  snprintf(text, sizeof(text), "Porlen.%d active(%d invisible).", (int)entries, (int)invisible);
   WinSetWindowText(hwndFrame, text);
 }
 

@@ -16,8 +16,8 @@ enum TitleItem {
 #define STATUS_TEXT_SIZE 52
 #define TITLE_BUFFER_SIZE 100
 
-// Sets the frame's title to "Porlen.<entries> active(<invisibleCount> invisible).".
-void setStatusTitle(ULONG entries);
+// Sets the frame's title to "Porlen.<entries> active(<invisible> invisible).".
+void setStatusTitle(ULONG entries, LONG invisible);
 // Rewrites the pieces behind the status text from the title layout and the local time.
 void updateTitlePieces();
 // TRUE when a slot of the title layout holds TitleTime.

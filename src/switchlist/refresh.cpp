@@ -2,13 +2,13 @@
 // window, titles are copied in place, and new windows are appended in switch-list order.
 #include "switchlist/refresh.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "app/app_state.h"
 #include "dialogs/title_text.h"
 #include "switchlist/session_record.h"
 #include "switchlist/snapshot.h"
+#include "switchlist/window_index.h"
 
 ULONG titleRefreshPending;
 
@@ -23,67 +23,65 @@ void fillSessionRecords(HWND hwndCnr) {
   invalidateAllRecords(hwndCnr);
 }
 
-// The first record in item order whose window is `window` (and, unless 0 is given as the
-// switch handle to ignore it, whose switch handle is `switchHandle`).
-static SessionRecord* findRecordOfWindow(HWND window, BOOL matchSwitchHandle, HSWITCH switchHandle) {
-  for (SessionRecord* record = firstSessionRecord(hwndContainer); record != NULL;
-       record = nextSessionRecord(hwndContainer, record)) {
-    if (record->window != window) continue;
-    if (matchSwitchHandle && record->switchHandle != switchHandle) continue;
-    return record;
+static ULONG countSessionRecords() {
+  ULONG count = 0;
+  for (SessionRecord* r = firstSessionRecord(hwndContainer); r != NULL; r = nextSessionRecord(hwndContainer, r)) {
+    count++;
   }
-  return NULL;
+  return count;
 }
 
-// Pass 1 for one record: TRUE when an entry of its window is still listed (its title is copied
-// when the entry is the record's own and the title changed).
-static BOOL keepRecord(SessionRecord* record, PSWBLOCK block, ULONG entries, BOOL* changed) {
-  if (record->switchHandle == 0) return FALSE;
-  for (ULONG i = 0; i < entries; i++) {
-    const SWENTRY* entry = &block->aswentry[i];
-    if (entry->hswitch == 0 || entry->swctl.hwnd != record->window) continue;
-    if (entry->hswitch == record->switchHandle &&
-        strncmp(entry->swctl.szSwtitle, record->title, MAXNAMEL + 4) != 0) {
-      SessionRecord* target = findRecordOfWindow(record->window, FALSE, 0);
-      memset(target->title, 0, SESSION_TITLE_SIZE);
-      memcpy(target->title, entry->swctl.szSwtitle, strnlen(entry->swctl.szSwtitle, MAXNAMEL + 4));
-      *changed = TRUE;
-    }
-    return TRUE;
-  }
-  return FALSE;
+// A record stays while an entry of its window is listed (in any switch handle's name); a record
+// without a switch handle never stays. `firstEntries` holds the first entry of each window.
+static BOOL keepRecord(const SessionRecord* record, const WindowIndex* firstEntries) {
+  return record->switchHandle != 0 && findInWindowIndex(firstEntries, record->window) != NULL;
 }
 
 static void removeSessionRecord(SessionRecord* record) {
-  SessionRecord* target = findRecordOfWindow(record->window, TRUE, record->switchHandle);
-  if (target->visibility == SWL_INVISIBLE) invisibleCount--;
-  PRECORDCORE removed = &target->recordCore;
+  if (record->visibility == SWL_INVISIBLE) invisibleCount--;
+  PRECORDCORE removed = &record->recordCore;
   WinSendMsg(hwndContainer, CM_REMOVERECORD, MPFROMP(&removed), MPFROM2SHORT(1, CMA_FREE));
 }
 
-// Pass 2: an entry whose window has no record gets one at the end. The windows of the records
-// are gathered once, so that the scan for each entry runs over memory rather than messages;
-// records inserted here join them.
-static void insertNewWindows(PSWBLOCK block, ULONG entries, BOOL* changed) {
-  ULONG recordCount = 0;
-  for (SessionRecord* r = firstSessionRecord(hwndContainer); r != NULL; r = nextSessionRecord(hwndContainer, r)) {
-    recordCount++;
+// Pass 1: records whose window is no longer listed go. A title change is taken from the first
+// entry of the window when that entry is the record's own, and written into the first record
+// of the window (when one window has several records, that may be another than the one
+// compared). Records are found by window through `keptRecords`, which ends up holding the first
+// kept record of every window.
+static void updateRecords(const WindowIndex* firstEntries, WindowIndex* keptRecords, BOOL* changed) {
+  SessionRecord* record = firstSessionRecord(hwndContainer);
+  while (record != NULL) {
+    SessionRecord* next = nextSessionRecord(hwndContainer, record);
+    if (keepRecord(record, firstEntries)) {
+      addToWindowIndex(keptRecords, record->window, record);
+      const SWENTRY* entry = (const SWENTRY*)findInWindowIndex(firstEntries, record->window);
+      if (entry->hswitch == record->switchHandle &&
+          strncmp(entry->swctl.szSwtitle, record->title, MAXNAMEL + 4) != 0) {
+        SessionRecord* target = (SessionRecord*)findInWindowIndex(keptRecords, record->window);
+        memset(target->title, 0, SESSION_TITLE_SIZE);
+        memcpy(target->title, entry->swctl.szSwtitle, strnlen(entry->swctl.szSwtitle, MAXNAMEL + 4));
+        *changed = TRUE;
+      }
+    } else {
+      removeSessionRecord(record);
+      *changed = TRUE;
+    }
+    record = next;
   }
-  HWND* windows = (HWND*)malloc((recordCount + entries) * sizeof(HWND));
-  if (windows == NULL) return;  // the next refresh tries again
-  ULONG windowCount = 0;
-  for (SessionRecord* r = firstSessionRecord(hwndContainer); r != NULL; r = nextSessionRecord(hwndContainer, r)) {
-    windows[windowCount++] = r->window;
-  }
+}
+
+// Pass 2: an entry whose window has no record gets one at the end, in switch-list order.
+// `keptRecords` holds the windows of the records, and gets those of the records inserted here.
+static void insertNewWindows(PSWBLOCK block, ULONG entries, WindowIndex* keptRecords, BOOL* changed) {
   for (ULONG i = 0; i < entries; i++) {
     const SWENTRY* entry = &block->aswentry[i];
-    BOOL listed = FALSE;
-    for (ULONG k = 0; k < windowCount && !listed; k++) listed = windows[k] == entry->swctl.hwnd;
-    if (listed) continue;
-    if (insertSessionRecord(hwndContainer, entry)) windows[windowCount++] = entry->swctl.hwnd;
+    if (findInWindowIndex(keptRecords, entry->swctl.hwnd) != NULL) continue;
+    if (insertSessionRecord(hwndContainer, entry)) {
+      // The record is the last one in item order; any non-NULL value marks the window.
+      addToWindowIndex(keptRecords, entry->swctl.hwnd, (PVOID)entry);
+    }
     *changed = TRUE;  // also when the entry got no record
   }
-  free(windows);
 }
 
 BOOL refreshSessionRecords() {
@@ -94,23 +92,29 @@ BOOL refreshSessionRecords() {
   ULONG entries = snapshotEntries(&currentSnapshot);
 
   if (block->cswentry != previousCount || titleRefreshPending) {
-    setStatusTitle(block->cswentry);
+    setStatusTitle(block->cswentry, invisibleCount);
     titleRefreshPending = 0;
   }
 
-  BOOL changed = FALSE;
-  SessionRecord* record = firstSessionRecord(hwndContainer);
-  while (record != NULL) {
-    if (keepRecord(record, block, entries, &changed)) {
-      record = nextSessionRecord(hwndContainer, record);
-      continue;
-    }
-    removeSessionRecord(record);
-    changed = TRUE;
-    record = firstSessionRecord(hwndContainer);
+  // Both passes find records and entries by window through tables sized for everything they
+  // may hold, so a tick costs time in proportion to the windows, not to their square.
+  ULONG records = countSessionRecords();
+  WindowIndex firstEntries, keptRecords;
+  if (!createWindowIndex(&firstEntries, entries)) return TRUE;  // the next refresh tries again
+  if (!createWindowIndex(&keptRecords, records + entries)) {
+    destroyWindowIndex(&firstEntries);
+    return TRUE;
+  }
+  for (ULONG i = 0; i < entries; i++) {
+    const SWENTRY* entry = &block->aswentry[i];
+    if (entry->hswitch != 0) addToWindowIndex(&firstEntries, entry->swctl.hwnd, (PVOID)entry);
   }
 
-  if (firstSessionRecord(hwndContainer) != NULL) insertNewWindows(block, entries, &changed);
+  BOOL changed = FALSE;
+  updateRecords(&firstEntries, &keptRecords, &changed);
+  if (firstSessionRecord(hwndContainer) != NULL) insertNewWindows(block, entries, &keptRecords, &changed);
+  destroyWindowIndex(&keptRecords);
+  destroyWindowIndex(&firstEntries);
 
   if (changed) invalidateAllRecords(hwndContainer);
   return TRUE;

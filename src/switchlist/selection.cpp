@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "actions/window_commands.h"
 #include "app/app_state.h"
 #include "app/menu_ids.h"
 
@@ -76,12 +75,5 @@ void unflagByTitle(PCSZ title) {
       record->flagged = 0;
       return;
     }
-  }
-}
-
-void raiseFlaggedWindows() {
-  for (SessionRecord* record = firstSessionRecord(hwndContainer); record != NULL;
-       record = nextSessionRecord(hwndContainer, record)) {
-    if (record->flagged != 0) raiseSessionWindow(record->window);
   }
 }

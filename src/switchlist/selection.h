@@ -19,5 +19,3 @@ void flagSelected();
 // TRUE when the command is an unflag item's; the item is then deleted and its record unflagged.
 BOOL handleUnflagCommand(USHORT command);
 void unflagByTitle(PCSZ title);
-// Restores, shows and raises the window of every flagged record, in item order.
-void raiseFlaggedWindows();

@@ -31,7 +31,9 @@ TEST_P(SwitchListBuffers, FillWholeEntriesAfterTheCount) {
   ASSERT_EQ(WinQuerySwitchList(hab, nullptr, 0), 3u);
   std::vector<unsigned char> buffer(GetParam().bytes + 200, 0xAB);  // room to see overruns
   auto* block = reinterpret_cast<SWBLOCK*>(buffer.data());
+  const unsigned long queriesBefore = desktop().switchListQueries();
   EXPECT_EQ(WinQuerySwitchList(hab, block, GetParam().bytes), GetParam().filled);
+  EXPECT_LE(desktop().switchListQueries() - queriesBefore, 1u) << "one question to the desktop at most";
   if (GetParam().bytes >= 4) {
     EXPECT_EQ(block->cswentry, GetParam().filled);
   }
