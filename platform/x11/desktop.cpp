@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "connection.h"
+#include "icons.h"
 #include "properties.h"
 #include "text.h"
 
@@ -48,8 +49,8 @@ OwnListedWindows gOwnListed;
 // The icon handles made for a client go with it; a handle still held somewhere then fails as
 // any stale handle does.
 void releaseIcons(Client& c) {
-  if (c.icon != NULLHANDLE) WinDestroyPointer(c.icon);
-  for (HPOINTER old : c.oldIcons) WinDestroyPointer(old);
+  if (c.icon != NULLHANDLE) releaseIcon(c.icon);
+  for (HPOINTER old : c.oldIcons) releaseIcon(old);
   c.icon = NULLHANDLE;
   c.oldIcons.clear();
 }
@@ -424,12 +425,7 @@ bool desktopHandleEvent(const xcb_generic_event_t* event) {
       }
       auto it = s.clients.find(e->window);
       if (it != s.clients.end()) {
-        if (e->atom == d.atoms._NET_WM_ICON) {
-          it->second.iconRead = false;
-          it->second.iconPixels.clear();
-          if (it->second.icon != NULLHANDLE) it->second.oldIcons.push_back(it->second.icon);
-          it->second.icon = NULLHANDLE;
-        }
+        if (e->atom == d.atoms._NET_WM_ICON || e->atom == XCB_ATOM_WM_HINTS) it->second.iconRead = false;
         const uint32_t field = fieldOfAtom(e->atom);
         if (isOwnXWindow(e->window) && (field == kFieldNetName || field == kFieldWmName))
           s.entriesStale = true;  // our own title: known without asking
@@ -491,7 +487,9 @@ void desktopUpdate() {
 }
 
 ULONG desktopQuerySwitchList(SWENTRY* out, ULONG max) {
-  pumpEvents();
+  // wait() reads the socket as soon as it has data, so what the server sent before the last
+  // wake-up is known; taking what replies queued since costs no system call on an idle tick.
+  pumpQueuedEvents();
   desktopUpdate();
   const std::vector<SWENTRY>& entries = gState.entries;
   if (out) std::copy_n(entries.begin(), std::min<size_t>(max, entries.size()), out);

@@ -27,12 +27,12 @@ struct Client {
   bool skipTaskbar = false, maximizedVert = false, maximizedHorz = false, hidden = false;
   uint32_t wmState = 0;      // ICCCM state: 0 withdrawn, 1 normal, 3 iconic
   uint32_t desktop = 0xFFFFFFFF;
-  // The icon, read on demand and dropped when the property changes.
+  // The icon, a shared handle (icons.h) read on demand and read again after its properties
+  // changed. The client holds one reference on it.
   bool iconRead = false;
-  std::vector<uint32_t> iconPixels;  // kIconSize x kIconSize premultiplied ARGB, or empty
   HPOINTER icon = NULLHANDLE;
-  // Handles made before the property changed: whoever was given one may still draw it, so they
-  // are destroyed only with the client, as `icon` is.
+  // Handles it had before its properties changed: whoever was given one may still draw it, so
+  // the client keeps its reference on them until it goes, as on `icon`.
   std::vector<HPOINTER> oldIcons;
 
   bool local() const;        // runs on this machine (by WM_CLIENT_MACHINE)
@@ -60,8 +60,8 @@ bool desktopHandleEvent(const xcb_generic_event_t* event);
 // Reads what changed since the last call. Makes no request when nothing did.
 void desktopUpdate();
 
-// The switch list: drains pending events, brings the cache up to date, copies up to `max`
-// entries and returns how many there are.
+// The switch list: takes the events already read (wait() reads the socket whenever it has
+// data), brings the cache up to date, copies up to `max` entries and returns how many there are.
 ULONG desktopQuerySwitchList(SWENTRY* out, ULONG max);
 
 Client* clientByWindow(xcb_window_t window);

@@ -7,6 +7,7 @@
 
 #include "connection.h"
 #include "desktop.h"
+#include "hint_icon.h"
 #include "icons.h"
 #include "properties.h"
 
@@ -185,30 +186,48 @@ BOOL closeForeignWindow(HWND hwnd) {
   return TRUE;
 }
 
-const uint32_t* foreignIconPixels(HWND hwnd) {
-  Client* c = nullptr;
-  const xcb_window_t window = foreignTarget(hwnd, &c);
-  if (!c) return nullptr;
-  if (!c->iconRead) {
-    // Large enough for a few sizes up to 256 x 256; a bigger property is cut and its last
-    // images ignored.
-    PropertyReply reply = takeProperty(askProperty(window, display().atoms._NET_WM_ICON, 1u << 18), window);
-    const std::vector<uint32_t> data = propertyLongs(reply.get());
-    // The client may have gone while we waited.
-    if (!(c = clientByWindow(window))) return nullptr;
-    c->iconPixels = iconFromNetWmIcon(data.data(), data.size());
-    c->iconRead = true;
+namespace {
+
+// The window's picture: _NET_WM_ICON, else the WM_HINTS icon, else the generic one.
+std::vector<uint32_t> readWindowIcon(xcb_window_t window) {
+  // Large enough for a few sizes up to 256 x 256; a bigger property is cut and its last images
+  // ignored.
+  PropertyReply reply = takeProperty(askProperty(window, display().atoms._NET_WM_ICON, 1u << 18), window);
+  const std::vector<uint32_t> data = propertyLongs(reply.get());
+  std::vector<uint32_t> pixels = iconFromNetWmIcon(data.data(), data.size());
+  if (pixels.empty()) pixels = iconFromWmHints(window);
+  if (pixels.empty()) {
+    static const std::vector<uint32_t> generic = genericProgramIcon();
+    pixels = generic;
   }
-  return c->iconPixels.empty() ? nullptr : c->iconPixels.data();
+  return pixels;
 }
 
+}  // namespace
+
 HPOINTER foreignWindowIcon(HWND hwnd) {
-  const uint32_t* pixels = foreignIconPixels(hwnd);
-  if (!pixels) return NULLHANDLE;
-  Client* c = clientByWindow(xcb_window_t(hwnd));
-  if (c->icon == NULLHANDLE)
-    c->icon = pmx::createIcon(kIconSize, kIconSize, pixels);
+  Client* c = nullptr;
+  const xcb_window_t window = foreignTarget(hwnd, &c);
+  if (!c) return NULLHANDLE;
+  if (c->iconRead) return c->icon;
+  const std::vector<uint32_t> pixels = readWindowIcon(window);
+  // The client may have gone while we waited.
+  if (!(c = clientByWindow(window))) return NULLHANDLE;
+  const HPOINTER icon = acquireIcon(pixels);
+  if (icon == c->icon) {
+    releaseIcon(icon);  // the picture did not change: one reference is enough
+  } else {
+    if (c->icon != NULLHANDLE) c->oldIcons.push_back(c->icon);
+    c->icon = icon;
+  }
+  c->iconRead = true;
   return c->icon;
+}
+
+const uint32_t* foreignIconPixels(HWND hwnd) {
+  const ULONG* argb = nullptr;
+  const HPOINTER icon = foreignWindowIcon(hwnd);
+  return icon != NULLHANDLE && pmx::iconPixels(icon, nullptr, nullptr, &argb) ? argb : nullptr;
 }
 
 }  // namespace pmx::x11

@@ -18,8 +18,7 @@ BOOL closeForeignWindow(HWND hwnd);
 HPOINTER foreignWindowIcon(HWND hwnd);
 APIRET killProcess(PID pid);
 
-// The pixels behind foreignWindowIcon (kIconSize squared), or null: for tests, and for making
-// the handle once icons can be made.
+// The pixels behind foreignWindowIcon (kIconSize squared), or null: for tests.
 const uint32_t* foreignIconPixels(HWND hwnd);
 
 // Activates a window as a pager would: its desktop first, then _NET_ACTIVE_WINDOW.

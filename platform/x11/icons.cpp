@@ -1,10 +1,15 @@
-// Window icons from _NET_WM_ICON: the image nearest the wanted size, scaled with cairo.
+// Window icons: _NET_WM_ICON's image nearest the wanted size, scaled with cairo; the generic
+// picture; and the shared handles, found by a hash of their pixels.
 #include "icons.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "driver.h"
 
 namespace pmx::x11 {
 
@@ -70,5 +75,98 @@ std::vector<uint32_t> iconFromNetWmIcon(const uint32_t* data, size_t count, int 
   cairo_surface_destroy(source);
   return out;
 }
+
+std::vector<uint32_t> genericProgramIcon(int size) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  cairo_t* cr = cairo_create(surface);
+  const double unit = size / 40.0;
+  cairo_scale(cr, unit, unit);
+  // A window of 32 x 26 with a title bar, centred, as a program's window is drawn at this size.
+  cairo_rectangle(cr, 4.5, 7.5, 31, 25);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.25, 0.25, 0.3);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, 5, 8, 30, 6);
+  cairo_set_source_rgb(cr, 0.2, 0.35, 0.65);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  std::vector<uint32_t> out(size_t(size) * size);
+  const unsigned char* bytes = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < size; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(bytes + size_t(y) * stride);
+    std::copy(row, row + size, out.begin() + size_t(y) * size);
+  }
+  cairo_surface_destroy(surface);
+  return out;
+}
+
+namespace {
+
+struct SharedIcon {
+  uint64_t hash = 0;
+  unsigned references = 0;
+};
+
+struct IconCache {
+  std::unordered_multimap<uint64_t, HPOINTER> byHash;
+  std::unordered_map<HPOINTER, SharedIcon> byHandle;
+};
+
+IconCache& cache() {
+  static IconCache c;
+  return c;
+}
+
+uint64_t hashPixels(const std::vector<uint32_t>& pixels) {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a over the 32-bit pixels
+  for (uint32_t p : pixels) {
+    h ^= p;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace
+
+HPOINTER acquireIcon(const std::vector<uint32_t>& pixels) {
+  if (pixels.size() != size_t(kIconSize) * kIconSize) return NULLHANDLE;
+  IconCache& c = cache();
+  const uint64_t hash = hashPixels(pixels);
+  auto [first, last] = c.byHash.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    // Same hash: the same picture only if every pixel agrees.
+    const ULONG* argb = nullptr;
+    if (!pmx::iconPixels(it->second, nullptr, nullptr, &argb) || !argb) continue;
+    if (std::memcmp(argb, pixels.data(), pixels.size() * sizeof(uint32_t)) != 0) continue;
+    ++c.byHandle[it->second].references;
+    return it->second;
+  }
+  const HPOINTER icon = pmx::createIcon(kIconSize, kIconSize, pixels.data());
+  if (icon == NULLHANDLE) return NULLHANDLE;
+  c.byHash.emplace(hash, icon);
+  c.byHandle[icon] = SharedIcon{hash, 1};
+  return icon;
+}
+
+void releaseIcon(HPOINTER icon) {
+  IconCache& c = cache();
+  auto it = c.byHandle.find(icon);
+  if (it == c.byHandle.end()) return;
+  if (--it->second.references > 0) return;
+  auto [first, last] = c.byHash.equal_range(it->second.hash);
+  for (auto h = first; h != last; ++h)
+    if (h->second == icon) {
+      c.byHash.erase(h);
+      break;
+    }
+  c.byHandle.erase(it);
+  WinDestroyPointer(icon);
+}
+
+size_t sharedIconCount() { return cache().byHandle.size(); }
 
 }  // namespace pmx::x11

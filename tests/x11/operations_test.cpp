@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "connection.h"
+#include "icons.h"
 #include "desktop_fixture.h"
 
 namespace {
@@ -166,15 +167,17 @@ TEST_F(OperationsTest, IconNearestFortyPels) {
   const HPOINTER changed = driver().foreignWindowIcon(HWND(lower()));
   ASSERT_TRUE(pmx::iconPixels(changed, &cx, &cy, &argb));
   EXPECT_EQ(argb[20 * 40 + 20], 0xFF00FF00u);
-  EXPECT_EQ(driver().foreignWindowIcon(HWND(upper())) != NULLHANDLE, true) << "each window its own";
+  EXPECT_EQ(driver().foreignWindowIcon(HWND(upper())), icon) << "the other window still has the blue one";
 }
 
-// Icon handles are the platform's memory: they go when their window leaves the list (a desktop
-// where windows come and go kept every one before). A handle made before the icon changed keeps
-// its picture until then, for whoever holds it.
-TEST_F(OperationsTest, IconHandlesGoWithTheirWindow) {
+// Icon handles are the platform's memory: windows with the same picture share one handle, which
+// goes when the last window holding it leaves the list (a desktop where windows come and go kept
+// every one before). A handle made before the icon changed keeps its picture until then, for
+// whoever holds it.
+TEST_F(OperationsTest, IconHandlesAreSharedAndGoWithTheirLastWindow) {
   const HPOINTER first = driver().foreignWindowIcon(HWND(lower()));
   ASSERT_NE(first, NULLHANDLE);
+  EXPECT_EQ(driver().foreignWindowIcon(HWND(upper())), first) << "both windows show the same picture";
   std::vector<uint32_t> green{40, 40};
   green.insert(green.end(), 1600, 0xFF00FF00);
   probe_->setLongs(lower(), "_NET_WM_ICON", XCB_ATOM_CARDINAL, green);
@@ -185,8 +188,7 @@ TEST_F(OperationsTest, IconHandlesGoWithTheirWindow) {
   const ULONG* argb = nullptr;
   ASSERT_TRUE(pmx::iconPixels(first, nullptr, nullptr, &argb));
   EXPECT_EQ(argb[20 * 40 + 20], 0xFF0000FFu) << "the older handle keeps its picture";
-  const HPOINTER other = driver().foreignWindowIcon(HWND(upper()));
-  ASSERT_NE(other, NULLHANDLE);
+  EXPECT_EQ(driver().foreignWindowIcon(HWND(upper())), first);
 
   const xcb_window_t gone = lower();
   ASSERT_TRUE(client_->command("close 0"));
@@ -197,9 +199,8 @@ TEST_F(OperationsTest, IconHandlesGoWithTheirWindow) {
     return std::find(listed.begin(), listed.end(), gone) == listed.end();
   }));
   switchList();  // the driver reads the list again (its change was sent to it before the probe)
-  EXPECT_FALSE(pmx::iconPixels(first, nullptr, nullptr, nullptr));
-  EXPECT_FALSE(pmx::iconPixels(second, nullptr, nullptr, nullptr));
-  EXPECT_TRUE(pmx::iconPixels(other, nullptr, nullptr, nullptr)) << "the other window's stays";
+  EXPECT_FALSE(pmx::iconPixels(second, nullptr, nullptr, nullptr)) << "only the closed window had it";
+  EXPECT_TRUE(pmx::iconPixels(first, nullptr, nullptr, nullptr)) << "the other window still holds it";
   EXPECT_EQ(driver().foreignWindowIcon(HWND(gone)), NULLHANDLE);
 }
 
@@ -247,4 +248,95 @@ TEST_F(OperationsTest, ErrorsAboutVanishedWindowsAreExpectedNotLogged) {
   pmx::x11::handleError(&own);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("BadWindow"), std::string::npos);
   EXPECT_EQ(pmx::x11LoggedErrorCount(), 1u);
+}
+
+// Windows without _NET_WM_ICON: the icon pixmap and mask of WM_HINTS, as window managers draw
+// them, and a generic picture for a window that names no icon at all; never a blank. Without a
+// window manager (openbox writes an icon of its own into _NET_WM_ICON of windows that have
+// none): the test plays its part by giving the windows WM_STATE.
+class NoManagerIconTest : public DesktopTest {
+ protected:
+  bool withWindowManager() const override { return false; }
+
+  // Starts the client with two windows and waits until the driver lists both.
+  void startClient(std::vector<std::string> args) {
+    args.insert(args.end(), {"--window", "one", "--window", "two"});
+    client_ = std::make_unique<xtest::TestClient>(args);
+    ASSERT_TRUE(client_->ready());
+    probe_ = std::make_unique<xtest::Probe>();  // on the test's display, which SetUp started
+    const xcb_atom_t wmState = probe_->atom("WM_STATE");
+    for (xcb_window_t w : client_->windows()) probe_->setLongs(w, "WM_STATE", wmState, {1, 0});
+    ASSERT_TRUE(waitForList([](const std::vector<SWENTRY>& l) { return l.size() == 2; }));
+  }
+
+  static bool isGeneric(const ULONG* argb) {
+    const std::vector<uint32_t> generic = pmx::x11::genericProgramIcon();
+    return std::equal(generic.begin(), generic.end(), argb);
+  }
+
+  std::unique_ptr<xtest::Probe> probe_;
+  std::unique_ptr<xtest::TestClient> client_;
+};
+
+struct HintIconCase {
+  const char* name;
+  const char* kind;     // porlen-testclient --hint-icon, or "" for none
+  uint32_t setPixel;    // the top-left quarter (in the mask, and set in a bitmap)
+  uint32_t clearPixel;  // the bottom-left quarter (in the mask, clear in a bitmap)
+};
+
+class HintIconTest : public NoManagerIconTest, public testing::WithParamInterface<HintIconCase> {};
+
+TEST_P(HintIconTest, IconFromTheHintsOrTheGenericOne) {
+  std::vector<std::string> args;
+  if (*GetParam().kind) args = {"--hint-icon", GetParam().kind};
+  startClient(args);
+  if (HasFatalFailure()) return;
+
+  const HPOINTER icon = driver().foreignWindowIcon(HWND(client_->windows()[0]));
+  ASSERT_NE(icon, NULLHANDLE);
+  ULONG cx = 0, cy = 0;
+  const ULONG* argb = nullptr;
+  ASSERT_TRUE(pmx::iconPixels(icon, &cx, &cy, &argb));
+  ASSERT_EQ(cx, 40u);
+  ASSERT_EQ(cy, 40u);
+  if (*GetParam().kind) {
+    // 16 x 16 scaled to 40: the quarters' middles, away from the blurred edges.
+    EXPECT_EQ(argb[10 * 40 + 10], GetParam().setPixel);
+    EXPECT_EQ(argb[30 * 40 + 10], GetParam().clearPixel);
+    EXPECT_EQ(argb[10 * 40 + 30], 0u) << "outside the mask: transparent";
+    EXPECT_EQ(argb[30 * 40 + 30], 0u);
+  } else {
+    EXPECT_TRUE(isGeneric(argb));
+  }
+  EXPECT_EQ(driver().foreignWindowIcon(HWND(client_->windows()[1])), icon) << "one handle for both windows";
+  EXPECT_EQ(pmx::x11LoggedErrorCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HintIconTest,
+                         testing::Values(HintIconCase{"Bitmap", "bitmap", 0xFF000000, 0xFFFFFFFF},
+                                         HintIconCase{"ScreenDepthPixmap", "pixmap", 0xFF00FF00, 0xFF00FF00},
+                                         HintIconCase{"NoIconAtAll", "", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The icon pixmap is the other client's: hints that name pixmaps that do not exist (freed, or
+// never made) give an expected error and the generic picture. A change of the hints is followed.
+TEST_F(NoManagerIconTest, HintsNamingNoPixmapGiveTheGenericIconAndChangesAreFollowed) {
+  startClient({"--hint-icon", "bitmap"});
+  if (HasFatalFailure()) return;
+  const xcb_window_t w = client_->windows()[0];
+  const HPOINTER fromHints = driver().foreignWindowIcon(HWND(w));
+  const ULONG* argb = nullptr;
+  ASSERT_TRUE(pmx::iconPixels(fromHints, nullptr, nullptr, &argb));
+  ASSERT_FALSE(isGeneric(argb));
+
+  probe_->watch(w);
+  probe_->setLongs(w, "WM_HINTS", XCB_ATOM_WM_HINTS, {(1u << 2) | (1u << 5), 0, 0, 0x1fe00001, 0, 0, 0, 0x1fe00002, 0});
+  ASSERT_TRUE(probe_->waitUntil([&] { return probe_->longs(w, "WM_HINTS")[3] == 0x1fe00001; }));
+  switchList();  // the driver reads the change
+  const HPOINTER icon = driver().foreignWindowIcon(HWND(w));
+  ASSERT_TRUE(pmx::iconPixels(icon, nullptr, nullptr, &argb));
+  EXPECT_TRUE(isGeneric(argb));
+  EXPECT_TRUE(pmx::iconPixels(fromHints, nullptr, nullptr, nullptr)) << "the other window still shows it";
+  EXPECT_EQ(pmx::x11LoggedErrorCount(), 0u);
 }

@@ -1,15 +1,17 @@
 // porlen-testclient: opens titled top-level windows and changes them on command, for tests of
 // the X11 driver and of the program on a real display.
 //
-//   porlen-testclient [--machine HOST] [--pid N] [--icon] [--no-net-name]
-//                     [--window TITLE [--skip-taskbar]]...
+//   porlen-testclient [--machine HOST] [--pid N] [--icon] [--hint-icon bitmap|pixmap]
+//                     [--no-net-name] [--window TITLE [--skip-taskbar]]...
 //
 // --window opens one window (indices from 0 in order); --skip-taskbar asks the window manager
 // to leave the window before it out of task lists. --machine writes HOST into
 // WM_CLIENT_MACHINE instead of this machine's name; --pid writes N into _NET_WM_PID instead of
 // the client's own pid; --icon gives every window a _NET_WM_ICON
-// of two images (16 x 16 red, 48 x 48 blue); --no-net-name leaves out _NET_WM_NAME, so the title
-// is only in WM_NAME (Latin-1).
+// of two images (16 x 16 red, 48 x 48 blue); --hint-icon names a 16 x 16 icon pixmap and mask in
+// every window's WM_HINTS: "bitmap" a depth-1 pixmap, top half set (black), bottom half clear
+// (white); "pixmap" one of the screen's depth, all green; the mask is set in the left half only.
+// --no-net-name leaves out _NET_WM_NAME, so the title is only in WM_NAME (Latin-1).
 //
 // Prints "window <i> 0x<id>" per window and "ready" once all are mapped. Commands on stdin,
 // one a line, each answered by "ok" once the server has carried it out:
@@ -34,6 +36,7 @@ struct Options {
   std::string machine;
   uint32_t pid = 0;
   bool icon = false;
+  std::string hintIcon;  // "", "bitmap" or "pixmap"
   bool netName = true;
 };
 
@@ -102,13 +105,40 @@ std::vector<uint32_t> iconData() {
   return data;
 }
 
+// The WM_HINTS icon pixmaps, made once and shared by every window.
+xcb_pixmap_t hintPixmap = XCB_PIXMAP_NONE, hintMask = XCB_PIXMAP_NONE;
+
+void fill(xcb_drawable_t drawable, uint32_t colour, xcb_rectangle_t rect) {
+  const xcb_gcontext_t gc = xcb_generate_id(c);
+  xcb_create_gc(c, gc, drawable, XCB_GC_FOREGROUND, &colour);
+  xcb_poly_fill_rectangle(c, drawable, gc, 1, &rect);
+  xcb_free_gc(c, gc);
+}
+
+void makeHintIcon() {
+  const uint8_t depth = options.hintIcon == "bitmap" ? 1 : screen->root_depth;
+  hintPixmap = xcb_generate_id(c);
+  xcb_create_pixmap(c, depth, hintPixmap, screen->root, 16, 16);
+  if (depth == 1) {
+    fill(hintPixmap, 0, {0, 0, 16, 16});
+    fill(hintPixmap, 1, {0, 0, 16, 8});
+  } else {
+    fill(hintPixmap, 0x00FF00, {0, 0, 16, 16});  // green on a TrueColor screen
+  }
+  hintMask = xcb_generate_id(c);
+  xcb_create_pixmap(c, 1, hintMask, screen->root, 16, 16);
+  fill(hintMask, 0, {0, 0, 16, 16});
+  fill(hintMask, 1, {0, 0, 8, 16});
+}
+
 int openWindow(const std::string& title, bool skipTaskbar) {
   const xcb_window_t w = xcb_generate_id(c);
   const uint32_t values[] = {screen->white_pixel,
                              XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
   const int index = int(windows.size());
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, int16_t(40 + 30 * index),
-                    int16_t(40 + 30 * index), 240, 120, 1, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+  // Staggered, and back to the top-left corner every 20 windows, so that any number fit.
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, int16_t(40 + 30 * (index % 20)),
+                    int16_t(40 + 30 * (index % 20)), 240, 120, 1, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                     screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
   setTitle(w, title);
   static const char wmClass[] = "porlen-testclient\0PorlenTestclient";
@@ -127,6 +157,12 @@ int openWindow(const std::string& title, bool skipTaskbar) {
     const std::vector<uint32_t> icon = iconData();
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_ICON, XCB_ATOM_CARDINAL, 32,
                         uint32_t(icon.size()), icon.data());
+  }
+  if (hintPixmap != XCB_PIXMAP_NONE) {
+    // flags (IconPixmapHint | IconMaskHint), input, initial state, icon pixmap, icon window,
+    // icon x, icon y, icon mask, window group
+    const uint32_t hints[9] = {(1u << 2) | (1u << 5), 0, 0, hintPixmap, 0, 0, 0, hintMask, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
   }
   xcb_map_window(c, w);
   windows.push_back({w, false, true});
@@ -224,6 +260,9 @@ int main(int argc, char** argv) {
     if (arg == "--machine" && i + 1 < argc) options.machine = argv[++i];
     else if (arg == "--pid" && i + 1 < argc) options.pid = uint32_t(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--icon") options.icon = true;
+    else if (arg == "--hint-icon" && i + 1 < argc &&
+             (std::string(argv[i + 1]) == "bitmap" || std::string(argv[i + 1]) == "pixmap"))
+      options.hintIcon = argv[++i];
     else if (arg == "--no-net-name") options.netName = false;
     else if (arg == "--window" && i + 1 < argc) initial.push_back({argv[++i]});
     else if (arg == "--skip-taskbar" && !initial.empty()) initial.back().skipTaskbar = true;
@@ -257,6 +296,7 @@ int main(int argc, char** argv) {
   NET_WM_STATE_SKIP_TASKBAR = atom("_NET_WM_STATE_SKIP_TASKBAR");
   NET_WM_ICON = atom("_NET_WM_ICON");
 
+  if (!options.hintIcon.empty()) makeHintIcon();
   for (const Pending& p : initial) openWindow(p.title, p.skipTaskbar);
   xcb_flush(c);
   checkReady();
