@@ -97,7 +97,9 @@ struct Driver {
   void (*frameExtents)(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom) = nullptr;
 
   // ---- Painting. The core paints a top-level window into the context that beginPaint gives
-  // (origin top-left of the window's client surface, in pels) and calls endPaint to show it.
+  // (origin top-left of the window's client surface, in pels) and calls endPaint to show it. The
+  // context comes back clipped to the area that was repainted (cairo_clip_extents): nothing
+  // outside it changed since the last endPaint.
   cairo_t* (*beginPaint)(HWND hwnd) = nullptr;
   void (*endPaint)(HWND hwnd, cairo_t* cr) = nullptr;
 

@@ -60,7 +60,7 @@ void BM_IdleRefreshTick(benchmark::State& state) {
       benchmark::Counter(double(pmx::x11RequestCount() - before) / double(state.iterations()));
   state.counters["entries"] = double(driver.querySwitchList(nullptr, 0));
 }
-BENCHMARK(BM_IdleRefreshTick)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleRefreshTick)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_RefreshAfterTitleChange(benchmark::State& state) {
   const int windows = int(state.range(0));

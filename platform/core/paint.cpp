@@ -113,6 +113,14 @@ void paintTop(HWND hwnd) {
   t->dirtyRect = RECTL{};
   cairo_t* cr = driver().beginPaint(hwnd);
   if (!cr) return;
+  // The context goes back to the driver clipped to the dirty rectangle, so the driver shows only
+  // what may have changed (cairo_clip_extents).
+  LONG left = 0, right = 0, topExtent = 0, bottom = 0;
+  extentsOf(t, &left, &right, &topExtent, &bottom);
+  const double surfaceTop = static_cast<double>(t->cy - topExtent);
+  cairo_rectangle(cr, dirty.xLeft - left, surfaceTop - dirty.yTop, dirty.xRight - dirty.xLeft,
+                  dirty.yTop - dirty.yBottom);
+  cairo_clip(cr);
   runCycle(t, cr, dirty);
   driver().endPaint(hwnd, cr);
 }

@@ -480,8 +480,11 @@ MRESULT defaultWindowParams(HWND hwnd, ULONG msg, MPARAM mp1) {
   if (!w || !wp) return MRFROMLONG(FALSE);
   if (msg == WM_SETWINDOWPARAMS) {
     if (!(wp->fsStatus & WPM_TEXT)) return MRFROMLONG(FALSE);
-    w->text.assign(wp->pszText ? wp->pszText : "", wp->pszText ? wp->cchText : 0);
-    if (auto nul = w->text.find('\0'); nul != std::string::npos) w->text.resize(nul);
+    std::string text(wp->pszText ? wp->pszText : "", wp->pszText ? wp->cchText : 0);
+    if (auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+    // The same text again (a title rewritten on every tick) changes nothing on the screen.
+    if (text == w->text) return MRFROMLONG(TRUE);
+    w->text = std::move(text);
     if (w->topLevel) driver().setTitle(hwnd, w->text);
     invalidateWindow(w);
     return MRFROMLONG(TRUE);

@@ -250,6 +250,17 @@ bool pumpEvents() {
   return any;
 }
 
+bool pumpQueuedEvents() {
+  if (!gDisplay.c || gDisplay.lost) return false;
+  bool any = false;
+  while (xcb_generic_event_t* event = xcb_poll_for_queued_event(gDisplay.c)) {
+    take(event);
+    any = true;
+  }
+  checkConnection();
+  return any;
+}
+
 static void deliverLate() {
   while (!gLateQueue.empty()) {
     xcb_generic_event_t* event = gLateQueue.front();
@@ -268,19 +279,22 @@ static void deliverLate() {
 void waitForEvents(int timeoutMs) {
   if (!gDisplay.c) return;
   xcb_flush(gDisplay.c);
-  pumpEvents();
+  // Events that replies brought in are queued already; anything else is still in the socket,
+  // which poll() watches. So a wake-up is one poll, and reads only when it says there is data.
+  pumpQueuedEvents();
   if (!gLateQueue.empty() || gDisplay.lost) {
     deliverLate();
     return;
   }
   pollfd pfd{xcb_get_file_descriptor(gDisplay.c), POLLIN, 0};
   const int64_t deadline = timeoutMs < 0 ? -1 : monotonicMs() + timeoutMs;
+  int n = 0;
   for (;;) {
     const int remaining = deadline < 0 ? -1 : int(std::max<int64_t>(0, deadline - monotonicMs()));
-    const int n = poll(&pfd, 1, remaining);
+    n = poll(&pfd, 1, remaining);
     if (n >= 0 || errno != EINTR) break;
   }
-  pumpEvents();
+  if (n != 0) pumpEvents();  // data, a hang-up or an error: the read tells which
   deliverLate();
 }
 

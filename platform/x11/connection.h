@@ -79,6 +79,9 @@ void setEventHandlers(std::function<void(const xcb_generic_event_t*)> early,
                       std::function<void()> afterLate);
 // Reads what the server has sent, without blocking; true if anything came.
 bool pumpEvents();
+// Takes only the events already read from the socket (by replies or an earlier read): no
+// system call. For the idle path, where wait() reads whenever the socket has data.
+bool pumpQueuedEvents();
 // How many events have been read since the display opened: what was read from the server
 // stays true until this changes (the pointer position, for one).
 uint64_t eventsRead();

@@ -258,7 +258,7 @@ bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
                           XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
                           XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                           XCB_EVENT_MASK_POINTER_MOTION;
-  // No background: what is shown comes from the backing pixmap, so nothing flickers.
+  // No background: what is shown comes from the image in memory, so nothing flickers.
   const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST, w.managed ? 0u : 1u, events};
   request(xcb_create_window, d.c, uint8_t(XCB_COPY_FROM_PARENT), w.window, d.root, int16_t(0),
           int16_t(0), uint16_t(1), uint16_t(1), uint16_t(0), uint16_t(XCB_WINDOW_CLASS_INPUT_OUTPUT),

@@ -32,12 +32,9 @@ struct OwnWindow {
   bool reported = false;
   LONG lastX = 0, lastY = 0, lastCx = 0, lastCy = 0;
   ShowState lastState = ShowState::Hidden;
-  // Painting: the client area drawn in memory, and its copy on the server.
+  // Painting: the client area drawn in memory; exposures are answered from it.
   cairo_surface_t* image = nullptr;
-  xcb_pixmap_t pixmap = XCB_PIXMAP_NONE;
-  int pixmapW = 0, pixmapH = 0;
-  bool painted = false;             // the pixmap holds the image as `shown` says
-  std::vector<uint32_t> shown;      // the pixels last sent to the pixmap
+  bool painted = false;  // the core has painted the image since it was made
 
 };
 

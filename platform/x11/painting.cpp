@@ -1,8 +1,9 @@
-// Painting of own top-level windows: cairo image in memory, PutImage to a pixmap, CopyArea to
-// the window; Expose only copies again.
+// Painting of own top-level windows: a cairo image in memory; what the core repainted (the clip
+// it hands back) goes to the window with PutImage, and an Expose puts the exposed part again.
 #include "painting.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -37,84 +38,38 @@ xcb_gcontext_t gc() {
   if (gGc == XCB_NONE) {
     Display& d = display();
     gGc = xcb_generate_id(d.c);
-    const uint32_t values[] = {0};  // no GraphicsExpose/NoExpose events from copies
-    request(xcb_create_gc, d.c, gGc, d.root, uint32_t(XCB_GC_GRAPHICS_EXPOSURES),
-            static_cast<const void*>(values));
+    request(xcb_create_gc, d.c, gGc, d.root, uint32_t(0), static_cast<const void*>(nullptr));
   }
   return gGc;
 }
 
-void ensurePixmap(OwnWindow& w) {
+// Sends a rectangle of the image to the window, in strips that fit one request; the rectangle
+// is clipped to the image first.
+void put(OwnWindow& w, int x0, int y0, int x1, int y1) {
+  const int imageWidth = cairo_image_surface_get_width(w.image);
+  const int imageHeight = cairo_image_surface_get_height(w.image);
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+  x1 = std::min(x1, imageWidth), y1 = std::min(y1, imageHeight);
+  if (x0 >= x1 || y0 >= y1) return;
   Display& d = display();
-  const int width = cairo_image_surface_get_width(w.image);
-  const int height = cairo_image_surface_get_height(w.image);
-  if (w.pixmap != XCB_PIXMAP_NONE && w.pixmapW == width && w.pixmapH == height) return;
-  if (w.pixmap != XCB_PIXMAP_NONE) request(xcb_free_pixmap, d.c, w.pixmap);
-  w.pixmap = xcb_generate_id(d.c);
-  request(xcb_create_pixmap, d.c, d.screen->root_depth, w.pixmap, w.window, uint16_t(width),
-          uint16_t(height));
-  w.pixmapW = width;
-  w.pixmapH = height;
-  w.painted = false;
-}
-
-// Sends a rectangle of the image to the pixmap, in strips that fit one request.
-void upload(OwnWindow& w, int x0, int y0, int x1, int y1) {
-  Display& d = display();
+  cairo_surface_flush(w.image);
+  const unsigned char* data = cairo_image_surface_get_data(w.image);
+  const int stride = cairo_image_surface_get_stride(w.image);
   const int width = x1 - x0;
   const size_t maxBytes = std::min<size_t>(size_t(xcb_get_maximum_request_length(d.c)) * 4, 1u << 22) - 64;
   const int rowsPerStrip = std::max(1, int(maxBytes / size_t(width * 4)));
-  const int imageWidth = cairo_image_surface_get_width(w.image);
   std::vector<uint32_t> strip;
   for (int y = y0; y < y1; y += rowsPerStrip) {
     const int rows = std::min(rowsPerStrip, y1 - y);
     strip.resize(size_t(width) * rows);
     for (int r = 0; r < rows; ++r)
-      std::memcpy(&strip[size_t(r) * width], &w.shown[size_t(y + r) * imageWidth + x0], size_t(width) * 4);
+      std::memcpy(&strip[size_t(r) * width], data + size_t(y + r) * stride + size_t(x0) * 4, size_t(width) * 4);
     if (gSwapBytes)
       for (uint32_t& p : strip) p = __builtin_bswap32(p);
-    request(xcb_put_image, d.c, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), w.pixmap, gc(), uint16_t(width),
+    request(xcb_put_image, d.c, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), w.window, gc(), uint16_t(width),
             uint16_t(rows), int16_t(x0), int16_t(y), uint8_t(0), d.screen->root_depth,
             uint32_t(strip.size() * 4), reinterpret_cast<const uint8_t*>(strip.data()));
   }
-}
-
-// Brings the pixmap up to the image: only the rectangle that differs from what was sent last
-// (the core repaints whole windows; most of a repaint is often unchanged). Returns that
-// rectangle, empty when nothing changed.
-bool sync(OwnWindow& w, int* x0, int* y0, int* x1, int* y1) {
-  cairo_surface_flush(w.image);
-  const int width = cairo_image_surface_get_width(w.image);
-  const int height = cairo_image_surface_get_height(w.image);
-  const int stride = cairo_image_surface_get_stride(w.image);
-  const unsigned char* data = cairo_image_surface_get_data(w.image);
-  const bool whole = !w.painted || w.shown.size() != size_t(width) * height;
-  if (whole) w.shown.assign(size_t(width) * height, 0);
-  *x0 = width, *y0 = height, *x1 = 0, *y1 = 0;
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-    uint32_t* old = &w.shown[size_t(y) * width];
-    if (!whole && std::memcmp(row, old, size_t(width) * 4) == 0) continue;
-    int first = 0, last = width - 1;
-    if (!whole) {
-      while (row[first] == old[first]) ++first;
-      while (row[last] == old[last]) --last;
-    }
-    *x0 = std::min(*x0, first);
-    *x1 = std::max(*x1, last + 1);
-    *y0 = std::min(*y0, y);
-    *y1 = y + 1;
-    std::memcpy(old, row, size_t(width) * 4);
-  }
-  w.painted = true;
-  if (*x0 >= *x1) return false;
-  upload(w, *x0, *y0, *x1, *y1);
-  return true;
-}
-
-void copyToWindow(OwnWindow& w, int x, int y, int width, int height) {
-  request(xcb_copy_area, display().c, w.pixmap, w.window, gc(), int16_t(x), int16_t(y), int16_t(x),
-          int16_t(y), uint16_t(width), uint16_t(height));
 }
 
 }  // namespace
@@ -145,22 +100,26 @@ cairo_t* paintBegin(OwnWindow& w) {
 }
 
 void paintEnd(OwnWindow& w, cairo_t* cr) {
-  if (cr) cairo_destroy(cr);
+  if (!cr) return;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);  // what the core repainted
+  cairo_destroy(cr);
   if (!connected() || !w.image || !formatUsable()) return;
-  ensurePixmap(w);
-  int x0, y0, x1, y1;
-  if (!sync(w, &x0, &y0, &x1, &y1)) return;  // nothing on the screen changes
-  copyToWindow(w, x0, y0, x1 - x0, y1 - y0);
+  // A window painted for the first time is shown whole: before, the window showed nothing.
+  if (!w.painted) {
+    x0 = y0 = 0;
+    x1 = cairo_image_surface_get_width(w.image);
+    y1 = cairo_image_surface_get_height(w.image);
+  }
+  w.painted = true;
+  put(w, int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)), int(std::ceil(y1)));
   xcb_flush(display().c);
 }
 
 void paintRelease(OwnWindow& w) {
-  if (w.pixmap != XCB_PIXMAP_NONE && connected()) request(xcb_free_pixmap, display().c, w.pixmap);
-  w.pixmap = XCB_PIXMAP_NONE;
   if (w.image) cairo_surface_destroy(w.image);
   w.image = nullptr;
   w.painted = false;
-  w.shown.clear();
 }
 
 bool paintHandleExpose(const xcb_generic_event_t* event) {
@@ -168,17 +127,11 @@ bool paintHandleExpose(const xcb_generic_event_t* event) {
   auto* e = reinterpret_cast<const xcb_expose_event_t*>(event);
   OwnWindow* w = ownByX(e->window);
   if (!w) return false;
-  if (!w->image || !formatUsable()) {
+  if (!w->image || !w->painted || !formatUsable()) {
     pmx::deliverExpose(w->hwnd);
     return true;
   }
-  if (!w->painted || w->pixmap == XCB_PIXMAP_NONE || w->pixmapW != cairo_image_surface_get_width(w->image) ||
-      w->pixmapH != cairo_image_surface_get_height(w->image)) {
-    ensurePixmap(*w);
-    int x0, y0, x1, y1;
-    sync(*w, &x0, &y0, &x1, &y1);
-  }
-  copyToWindow(*w, e->x, e->y, e->width, e->height);
+  put(*w, e->x, e->y, e->x + e->width, e->y + e->height);
   return true;
 }
 

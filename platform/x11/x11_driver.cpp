@@ -1,6 +1,7 @@
 // The X11 driver's table: lifecycle, time and waiting, screen and pointer, and the desktop.
 #include "x11_driver.h"
 
+#include <malloc.h>
 #include <time.h>
 
 #include <cstdio>
@@ -42,6 +43,9 @@ void afterEvents() {
 }
 
 bool open() {
+  // One malloc arena for the process: pango's font loading runs on a thread of its own, whose
+  // arena would otherwise keep its pages resident for the rest of the run.
+  mallopt(M_ARENA_MAX, 1);
   if (!openDisplay()) return false;
   desktopOpen();
   setOwnWindowTest([](xcb_window_t w) { return ownByX(w) != nullptr; });

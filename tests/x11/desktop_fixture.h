@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "connection.h"
 #include "probe.h"
 #include "test_client.h"
 #include "x11_driver.h"
@@ -31,7 +32,10 @@ class DesktopTest : public ::testing::Test {
 
   static const pmx::Driver& driver() { return pmx::x11Driver(); }
 
+  // The list after reading what the server has sent so far (the program's queries take only what
+  // wait() has read).
   static std::vector<SWENTRY> switchList() {
+    pmx::x11::pumpEvents();
     const ULONG n = driver().querySwitchList(nullptr, 0);
     std::vector<SWENTRY> entries(n);
     const ULONG again = driver().querySwitchList(entries.data(), n);

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/core_state.h"
 #include "core_fixture.h"
 #include "dos/program_name.h"
 #include "test_client.h"
@@ -228,19 +229,36 @@ TEST_F(CoreOnX11Test, PaintingShowsAndExposeCopiesWithoutRepainting) {
   WinInvalidateRect(frame, nullptr, TRUE);
   EXPECT_TRUE(runUntil([&] { return p.pixel(window, 50, 50) == 0x0000FF; }));
 
-  // A repaint that changes a few pels: those change (only they are sent), the rest stays.
+  // A repaint of a small area: what the core repainted is sent, in one request, and shows; the
+  // rest stays as it was.
   clientLog().greenSquare = true;
-  WinInvalidateRect(frame, nullptr, TRUE);
+  const HWND client = WinWindowFromID(frame, FID_CLIENT);
+  SWP swp{};
+  WinQueryWindowPos(client, &swp);
+  const RECTL corner{0, swp.cy - 40, 40, swp.cy};  // the client's top-left corner
+  // Exposures of the uncovering may still come in pieces: wait for a spell that sends nothing.
+  for (int i = 0; i < 20; ++i) {
+    const uint64_t sent = pmx::x11RequestCount();
+    runUntil([] { return false; }, 300);
+    if (pmx::x11RequestCount() == sent) break;
+  }
+  const int before = clientLog().paints;
+  const uint64_t requests = pmx::x11RequestCount();
+  WinInvalidateRect(client, &corner, TRUE);
   EXPECT_TRUE(runUntil([&] { return p.pixel(window, 7, 7) == 0x00FF00; }));
+  EXPECT_GT(clientLog().paints, before);
+  EXPECT_EQ(pmx::x11RequestCount(), requests + 1) << "one PutImage of the repainted area";
   EXPECT_EQ(p.pixel(window, 4, 7), 0x0000FFu);
   EXPECT_EQ(p.pixel(window, 11, 11), 0x0000FFu);
   EXPECT_EQ(p.pixel(window, w - 1, h - 1), 0x0000FFu);
-  // A repaint that changes nothing sends nothing.
-  const int before = clientLog().paints;
-  const uint64_t requests = pmx::x11RequestCount();
-  WinInvalidateRect(frame, nullptr, TRUE);
-  EXPECT_TRUE(runUntil([&] { return clientLog().paints > before; }));
-  EXPECT_EQ(pmx::x11RequestCount(), requests);
+
+  // The same title again changes nothing on the screen: no repaint, nothing sent.
+  CHAR title[32] = {};
+  WinQueryWindowText(frame, sizeof title, title);
+  const uint64_t quiet = pmx::x11RequestCount();
+  WinSetWindowText(frame, title);
+  EXPECT_FALSE(pmx::core::paintPending());
+  EXPECT_EQ(pmx::x11RequestCount(), quiet);
 }
 
 TEST_F(CoreOnX11Test, TextIsMeasuredAndDrawnWithASansFont) {

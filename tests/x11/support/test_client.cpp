@@ -7,9 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "x_session.h"
 
@@ -24,7 +25,9 @@ TestClient::TestClient(const std::vector<std::string>& args, uid_t runAs) {
   toChild_ = in[1];
   fromChild_ = out[0];
   signal(SIGPIPE, SIG_IGN);
-  ready_ = waitForLine("ready");
+  // The window manager maps the windows one by one: 10 s, and 50 ms more for each window.
+  const int windows = int(std::count(args.begin(), args.end(), std::string("--window")));
+  ready_ = waitForLine("ready", 10000 + 50 * windows);
 }
 
 TestClient::~TestClient() {
