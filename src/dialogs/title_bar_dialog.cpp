@@ -9,6 +9,7 @@
 #include "dialogs/dialog_ids.h"
 #include "dialogs/list_moves.h"
 #include "dialogs/title_text.h"
+#include "switchlist/session_record.h"
 #include "switchlist/snapshot.h"
 
 // The item texts of the title pieces and the slot values they stand for.
@@ -38,7 +39,7 @@ void applyTitleLayout(HWND dialog) {
     readListItem(shown, slot, text, sizeof(text));
     options.titleLayout[slot] = titleItemOf(text);
   }
-  setStatusTitle(currentSnapshot.count);
+  setStatusTitle(currentSnapshot.count, invisibleCount);
   updateTitlePieces();
 }
 
