@@ -242,4 +242,38 @@ TEST_F(ProgramTest, TheHookSwitchStopsAndRestoresTheHotKey) {
   EXPECT_TRUE(chordCallsFrameUp("ctrl+shift+j", 3000)) << "the hot key did not come back with the hook";
 }
 
+// A corner chosen in the Activation dialog with a mouse click calls the minimised program forward
+// when the pointer reaches that corner of the screen.
+TEST_F(ProgramTest, ACornerClickedInTheActivationDialogCallsTheProgramForward) {
+  calibrateRows();
+  ASSERT_TRUE(menuCommand(0, {"n"}));  // Activatio~n
+  xcb_window_t dialog = XCB_WINDOW_NONE;
+  ASSERT_TRUE(
+      probe_->waitUntil([&] { return (dialog = programWindowTitled("Porlen::Activation")) != XCB_WINDOW_NONE; }));
+  int x, y, width, height;
+  ASSERT_TRUE(probe_->waitUntil([&] { return probe_->geometry(dialog, &x, &y, &width, &height) && width > 0; }));
+  // The dialog's inside is 131 by 38 dialog units; the top-left corner's button is 8 by 8 of
+  // them at (2, 23) from the bottom left, its box at its left.
+  const int clickX = x + width * 5 / 131, clickY = y + height * (38 - 27) / 38;
+  ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(clickX), std::to_string(clickY), "click", "1"}));
+  mkdir(PORLEN_SCREENSHOT_DIR, 0755);
+  xtest::screenshot(std::string(PORLEN_SCREENSHOT_DIR) +
+                    "/ACornerClickedInTheActivationDialogCallsTheProgramForward.activation-dialog.png");
+  probe_->sendToManager(dialog, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0});
+  ASSERT_TRUE(probe_->waitUntil([&] { return programWindowTitled("Porlen::Activation") == XCB_WINDOW_NONE; }));
+
+  ASSERT_TRUE(run("xdotool", {"mousemove", "400", "300"}));
+  const xcb_window_t editor = client_->windows()[0];
+  ASSERT_TRUE(minimiseAndFocus(editor));
+  // Another corner does nothing.
+  ASSERT_TRUE(run("xdotool", {"mousemove", "0", "2000"}));
+  EXPECT_FALSE(probe_->waitUntil([&] { return probe_->wmState(frame_) == 1; }, 1200)) << "the bottom-left corner fired";
+  ASSERT_TRUE(run("xdotool", {"mousemove", "400", "300"}));
+  const int64_t start = xtest::monotonicMs();
+  ASSERT_TRUE(run("xdotool", {"mousemove", "0", "0"}));
+  EXPECT_TRUE(probe_->waitUntil([&] { return probe_->wmState(frame_) == 1; }, 3000))
+      << "the top-left corner did not call the program up";
+  std::printf("corner to frame shown: %lld ms\n", static_cast<long long>(xtest::monotonicMs() - start));
+}
+
 }  // namespace
