@@ -126,12 +126,17 @@ VANTREL_EXPORT BOOL EXPENTRY hookPreAccel(HAB hab, PQMSG pQmsg, ULONG option) {
 }
 
 // HK_INPUT: sees every input message; the hot corner is recognised here from the pointer's
-// position. FALSE passes the message on.
+// position, and key releases are noted (a release seen twice is harmless). FALSE passes the
+// message on.
 VANTREL_EXPORT BOOL EXPENTRY hookInPut(HAB hab, PQMSG pQmsg, ULONG fs) {
   (void)hab;
   (void)fs;
   vantrel::Activation& a = vantrel::activation();
   if (pQmsg && vantrel::isPointerMessage(pQmsg->msg)) a.pointer(*pQmsg);
+  // Key releases are followed here too: this hook stays set while the pre-accelerator hook is
+  // switched off, and a key that went down before the switch and came up after it would
+  // otherwise count as held for good, so that no chord matched again.
+  if (pQmsg && pQmsg->msg == WM_CHAR && (SHORT1FROMMP(pQmsg->mp1) & KC_KEYUP)) a.key(*pQmsg);
   return FALSE;
 }
 

@@ -233,11 +233,9 @@ TEST_F(ProgramTest, TheHookSwitchStopsAndRestoresTheHotKey) {
   EXPECT_FALSE(chordCallsFrameUp("ctrl+shift+j", 1200)) << "the hot key works with the hook disabled";
 
   bringFrameBack();
+  // The "d" that chose "~Disable hook" went down while the key hook was set and came up after
+  // it was released: the hot key must work all the same once the hook is back.
   ASSERT_TRUE(menuCommand(0, {"h", "e"}));  // ~Hot Key... > ~Enable hook
-  // The "d" that chose "~Disable hook" went down while the hook was on and came up after it
-  // was off: the library still counts it as held, and no chord matches until it is pressed
-  // again. Pressed here, so that what follows tests the switch (the stale key is reported).
-  ASSERT_TRUE(run("xdotool", {"key", "d"}));
   ASSERT_TRUE(minimiseAndFocus(editor));
   EXPECT_TRUE(chordCallsFrameUp("ctrl+shift+j", 3000)) << "the hot key did not come back with the hook";
 }

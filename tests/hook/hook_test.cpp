@@ -246,6 +246,15 @@ TEST(HookLibraryTest, HotKeyAndCornerPostShowWindowThroughTheRealObjects) {
   f.chord(f.lib.preAccel, kK);
   EXPECT_EQ(f.takePosts(), 0u) << "another chord";
 
+  // A key that went down while the pre-accelerator hook was set and came up after it was
+  // released (the "d" of the menu's "~Disable hook") is seen going up by the input hook, which
+  // stays set; the hot key works again once the pre-accelerator hook is back.
+  constexpr UCHAR kD = 0x20;
+  f.key(f.lib.preAccel, kD, true);
+  f.key(asPreAccel(f.lib.input), kD, false);
+  f.chord(f.lib.preAccel, kJ);
+  EXPECT_EQ(f.takePosts(), 1u) << "a key released while the key hook was off is not held for good";
+
   f.pointer(f.lib.input, 1023, 0);
   EXPECT_EQ(f.takePosts(), 1u) << "the bottom-right corner, pause 0";
   f.pointer(f.lib.input, 1023, 0);
