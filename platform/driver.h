@@ -154,8 +154,18 @@ void deliverFocus(HWND topLevel, bool focused);
 void deliverExpose(HWND topLevel);
 // One input event of the whole screen, for the system hooks (HK_INPUT, HK_PREACCEL).
 void deliverGlobalInput(const QMSG& msg);
-// The display is gone: the core ends the message loop (WinGetMsg returns FALSE).
+// The display is gone: the core asks the program to close its main frames, as a user's close
+// does, so it keeps its settings; WinGetMsg returns FALSE once nothing is left to do.
 void deliverDisplayLost(const char* why);
+
+// ---- The process asked to end (SIGTERM, SIGHUP, SIGINT) -------------------------------------
+// A descriptor that becomes readable when such a signal arrives (-1 before WinInitialize); a
+// driver whose wait blocks on descriptors watches it too and returns when it is readable. The
+// core reads it.
+int shutdownWakeFd();
+// True from such a signal until the core has acted on it: a driver that waits without
+// descriptors (the headless one) returns from its wait while this holds.
+bool shutdownRequested();
 
 // ---- Icons for drivers: make an HPOINTER from premultiplied ARGB pixels (rows top first).
 HPOINTER createIcon(ULONG cx, ULONG cy, const ULONG* argb);

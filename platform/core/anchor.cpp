@@ -16,6 +16,7 @@ HAB APIENTRY WinInitialize(ULONG) {
   if (!pmx::driver().open()) std::exit(2);
   c.initialized = true;
   c.displayLost = false;
+  installShutdownSignals();
   c.hab = 1;
   registerFrameClass();
   registerMessageBoxClass();
@@ -43,6 +44,7 @@ BOOL APIENTRY WinTerminate(HAB hab) {
   c.objectWindows.clear();
   c.hmq = NULLHANDLE;
   c.initialized = false;
+  removeShutdownSignals();
   pmx::driver().close();
   return TRUE;
 }

@@ -190,4 +190,13 @@ int64_t nextTimerDeadline();
 void registerFrameClass();
 void registerMessageBoxClass();
 
+// The system asking the program to end (shutdown.cpp): SIGTERM, SIGHUP and SIGINT are caught
+// from WinInitialize to WinTerminate; a caught one is taken from the loop, never in the handler.
+void installShutdownSignals();
+void removeShutdownSignals();
+// Posts WM_CLOSE to the program's shown main frames, as a user's close, or WM_QUIT without one.
+void closeProgramFrames();
+// Acts on a caught signal once; false when none is pending.
+bool takeShutdownRequest();
+
 }  // namespace pmx::core

@@ -135,6 +135,7 @@ BOOL APIENTRY WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
   if (!pqmsg) return FALSE;
   Core& c = state();
   for (;;) {
+    takeShutdownRequest();
     switch (fetch(pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, true, true)) {
       case Fetched::Message: return pqmsg->msg == WM_QUIT ? FALSE : TRUE;
       case Fetched::Painted: continue;
@@ -211,8 +212,12 @@ namespace pmx {
 
 void deliverDisplayLost(const char* why) {
   std::fprintf(stderr, "%s: %s\n", pmx::programName().c_str(), why && *why ? why : "the display is gone");
-  state().displayLost = true;
-  post(NULLHANDLE, WM_QUIT, MPVOID, MPVOID);
+  Core& c = state();
+  if (c.displayLost) return;
+  c.displayLost = true;
+  // Closed as the user would close it, so the program keeps its settings; once nothing is left
+  // to do, WinGetMsg ends the loop whatever the program made of the close.
+  closeProgramFrames();
 }
 
 }  // namespace pmx

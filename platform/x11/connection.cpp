@@ -2,6 +2,8 @@
 // the event queue.
 #include "connection.h"
 
+#include "driver.h"
+
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -152,11 +154,13 @@ void handleError(const xcb_generic_error_t* error, xcb_window_t target) {
   if (!error) return;
   const uint8_t code = error->error_code;
   if (target == XCB_WINDOW_NONE) target = foreignTargetOf(error->full_sequence);
-  // Only windows of other programs vanish behind our back; an error about a window of ours is a
-  // fault of ours and is logged.
+  // Windows of other programs vanish behind our back, and so does a window of ours that another
+  // client destroyed (it is still ours until its DestroyNotify is handled: requests sent before
+  // then meet a window that is gone). Any other error about a resource of ours is a fault of
+  // ours and is logged.
   bool aboutForeignWindow = false;
   if (code == XCB_WINDOW || code == XCB_DRAWABLE) {
-    aboutForeignWindow = !ourResource(error->resource_id);
+    aboutForeignWindow = !ourResource(error->resource_id) || isOwnXWindow(error->resource_id);
   } else if (code == XCB_MATCH) {
     aboutForeignWindow = target != XCB_WINDOW_NONE && !ourResource(target);
   }
@@ -286,13 +290,17 @@ void waitForEvents(int timeoutMs) {
     deliverLate();
     return;
   }
-  pollfd pfd{xcb_get_file_descriptor(gDisplay.c), POLLIN, 0};
+  if (pmx::shutdownRequested()) return;  // the core acts on a caught signal first
+  // The display, and the core's pipe that a caught SIGTERM, SIGHUP or SIGINT writes to.
+  pollfd pfds[2] = {{xcb_get_file_descriptor(gDisplay.c), POLLIN, 0}, {pmx::shutdownWakeFd(), POLLIN, 0}};
+  const nfds_t count = pfds[1].fd >= 0 ? 2 : 1;
   const int64_t deadline = timeoutMs < 0 ? -1 : monotonicMs() + timeoutMs;
   int n = 0;
   for (;;) {
     const int remaining = deadline < 0 ? -1 : int(std::max<int64_t>(0, deadline - monotonicMs()));
-    n = poll(&pfd, 1, remaining);
+    n = poll(pfds, count, remaining);
     if (n >= 0 || errno != EINTR) break;
+    if (pmx::shutdownRequested()) break;
   }
   if (n != 0) pumpEvents();  // data, a hang-up or an error: the read tells which
   deliverLate();

@@ -193,6 +193,7 @@ void report(HWND hwnd) {
   OwnWindow* w = ownByHwnd(hwnd);
   if (!w || !w->reportDue) return;
   w->reportDue = false;
+  if (w->gone) return;  // the core keeps the last place it heard of
   Display& d = display();
   if (w->geometryStale) {
     w->geometryStale = false;
@@ -310,7 +311,7 @@ void ownDestroy(HWND hwnd) {
   if (it == gByHwnd.end()) return;
   OwnWindow& w = *it->second;
   paintRelease(w);
-  if (connected()) {
+  if (connected() && !w.gone) {
     request(xcb_destroy_window, display().c, w.window);
     xcb_flush(display().c);
   }
@@ -327,7 +328,7 @@ void ownPlace(HWND hwnd, const Placement& p) {
   if (!connected()) return;
   pumpEvents();  // act on the window's present state
   OwnWindow* w = ownByHwnd(hwnd);
-  if (!w) return;
+  if (!w || w->gone) return;
   Display& d = display();
   const Atoms& a = d.atoms;
   if (p.fl & (SWP_SIZE | SWP_MOVE)) {
@@ -384,7 +385,7 @@ void ownPlace(HWND hwnd, const Placement& p) {
 
 void ownSetTitle(HWND hwnd, std::string_view utf8) {
   OwnWindow* w = ownByHwnd(hwnd);
-  if (!w || !connected()) return;
+  if (!w || w->gone || !connected()) return;
   if (w->titleSet && w->title == utf8) return;  // a title rewritten unchanged costs nothing
   w->title.assign(utf8);
   w->titleSet = true;
@@ -398,7 +399,7 @@ void ownSetTitle(HWND hwnd, std::string_view utf8) {
 
 void ownSetIcon(HWND hwnd, HPOINTER icon) {
   OwnWindow* w = ownByHwnd(hwnd);
-  if (!w || !connected()) return;
+  if (!w || w->gone || !connected()) return;
   const Atoms& a = display().atoms;
   ULONG cx = 0, cy = 0;
   const ULONG* argb = nullptr;
@@ -424,7 +425,7 @@ void ownSetIcon(HWND hwnd, HPOINTER icon) {
 
 void ownActivate(HWND hwnd) {
   OwnWindow* w = ownByHwnd(hwnd);
-  if (!w || !connected()) return;
+  if (!w || w->gone || !connected()) return;
   Display& d = display();
   pumpEvents();
   if (gXFocus == hwnd) {
@@ -483,6 +484,15 @@ void ownTrackEvent(const xcb_generic_event_t* event) {
       w->reportDue = true;
       return;
     }
+    case XCB_DESTROY_NOTIFY: {
+      // Not ours to destroy (ownDestroy forgets the window first): another client did it.
+      auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+      OwnWindow* w = ownByX(e->window);
+      if (!w || e->event != e->window) return;
+      w->gone = true;
+      w->mapped = false;
+      return;
+    }
     case XCB_PROPERTY_NOTIFY: {
       auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
       OwnWindow* w = ownByX(e->window);
@@ -523,6 +533,15 @@ bool ownHandleEvent(const xcb_generic_event_t* event) {
       if (!w) return false;
       if (e->type == a.WM_PROTOCOLS && e->format == 32 && e->data.data32[0] == a.WM_DELETE_WINDOW)
         pmx::deliverCloseRequest(w->hwnd);
+      return true;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      // Destroyed by another client: to the program this is a close, as the user's, so it
+      // keeps its settings from the last place the window had.
+      auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+      OwnWindow* w = ownByX(e->window);
+      if (!w || !w->gone || e->event != e->window) return false;
+      pmx::deliverCloseRequest(w->hwnd);
       return true;
     }
     case XCB_FOCUS_IN:

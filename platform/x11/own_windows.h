@@ -27,6 +27,7 @@ struct OwnWindow {
   bool mapped = false;                            // what the server says
   uint32_t wmState = 0;                           // ICCCM WM_STATE
   bool maximizedVert = false, maximizedHorz = false, hidden = false;  // _NET_WM_STATE
+  bool gone = false;       // another client destroyed the X window: no more requests to it
   bool reportDue = false;  // the display changed something: tell the core
   bool geometryStale = false;
   bool reported = false;
@@ -54,8 +55,8 @@ void ownFrameExtents(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom
 // Structure and property events of own windows, as soon as they are read: the driver's picture
 // of its windows stays current (no call into the core).
 void ownTrackEvent(const xcb_generic_event_t* event);
-// Focus and client-message events of own windows, from wait(): these reach the core. False for
-// other events.
+// Focus, client-message and destroy events of own windows, from wait(): these reach the core
+// (a window destroyed by another client reaches it as a close request). False for other events.
 bool ownHandleEvent(const xcb_generic_event_t* event);
 // After a batch of events: reports geometry and state changes to the core.
 void ownReportChanges();

@@ -140,7 +140,7 @@ Driver makeDriver() {
   d.frameExtents = ownFrameExtents;
   d.beginPaint = [](HWND hwnd) -> cairo_t* {
     OwnWindow* w = ownByHwnd(hwnd);
-    return w ? paintBegin(*w) : nullptr;
+    return w && !w->gone ? paintBegin(*w) : nullptr;
   };
   d.endPaint = [](HWND hwnd, cairo_t* cr) {
     if (OwnWindow* w = ownByHwnd(hwnd)) paintEnd(*w, cr);

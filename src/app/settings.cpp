@@ -3,6 +3,7 @@
 #include "app/settings.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +33,16 @@ APIRET readSettingsRecord(HFILE file, ULONG length, PVOID* buffer) {
 void writeSettingsRecord(HFILE file, ULONG length, const void* data) {
   ULONG written = 0;
   DosWrite(file, data, length, &written);
+}
+
+// The user must not believe the settings were kept when they were not.
+static void reportSaveFailure(APIRET rc) {
+  const char* why = rc == ERROR_ACCESS_DENIED ? "not allowed to write there"
+                    : rc == ERROR_DISK_FULL   ? "the disk is full"
+                    : rc == ERROR_PATH_NOT_FOUND || rc == ERROR_FILE_NOT_FOUND ? "no such directory"
+                                                                               : "it could not be written";
+  fprintf(stderr, "porlen: the settings were not saved to %s: %s (error %lu)\n", SETTINGS_FILE_NAME, why,
+          (unsigned long)rc);
 }
 
 void loadSettings(SHORT* x, SHORT* y, SHORT* cx, SHORT* cy) {
@@ -92,10 +103,17 @@ ULONG saveSettings() {
   memset(stored + offsetof(Options, reserved2), 0, sizeof(USHORT));
 
   HFILE file = NULLHANDLE;
-  if (openSettingsFile(SETTINGS_FILE_NAME, SETTINGS_OPEN_WRITE, &file) != NO_ERROR) return 1;
+  APIRET rc = openSettingsFile(SETTINGS_FILE_NAME, SETTINGS_OPEN_WRITE, &file);
+  if (rc != NO_ERROR) {
+    reportSaveFailure(rc);
+    return 1;
+  }
   writeSettingsRecord(file, SETTINGS_PLACEMENT_LENGTH, &swp);
   writeSettingsRecord(file, SETTINGS_SPLITBAR_LENGTH, &splitBar);
   writeSettingsRecord(file, SETTINGS_OPTIONS_LENGTH, stored);
-  DosClose(file);
+  // The close puts the new file in place; a write that failed on the way fails it, and the
+  // old file stays as it was.
+  rc = DosClose(file);
+  if (rc != NO_ERROR) reportSaveFailure(rc);
   return 1;
 }

@@ -27,6 +27,7 @@ class XSession {
 
   const std::string& displayName() const { return display_; }
   pid_t windowManagerPid() const { return wm_; }
+  pid_t serverPid() const { return xvfb_; }
 
  private:
   pid_t xvfb_ = -1;
