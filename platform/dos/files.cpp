@@ -5,6 +5,11 @@
 // rename, after flushing it. If any write through the handle failed or fell short, DosClose throws
 // the temporary file away instead and reports the failure, so the old file stays whole: a file is
 // either the old one or the complete new one, never something in between.
+//
+// Only regular files are opened: a fifo, a device or a socket under a file's name fails with
+// ERROR_ACCESS_DENIED instead of blocking the program or taking what it writes. A replacing
+// open follows a symbolic link only when the link is the user's own, so a link that another
+// user left in a shared directory never leads a write to a file of the user's.
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -98,15 +103,40 @@ std::string temporaryName(const std::string& base) {
   return name;
 }
 
+// True when every symbolic link on the way from `path` to what it finally names is the user's
+// own. Each link is read in turn; a relative target is taken from the link's directory.
+bool linksAreOwn(std::string path) {
+  const uid_t me = geteuid();
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return true;  // nothing more to follow: the open decides
+    if (!S_ISLNK(st.st_mode)) return true;
+    if (st.st_uid != me) return false;
+    std::string target(size_t(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || size_t(n) > target.size()) return false;
+    target.resize(size_t(n));
+    if (target.empty()) return false;
+    if (target[0] != '/') {
+      std::string dir, base;
+      splitPath(path, &dir, &base);
+      target = dir + "/" + target;
+    }
+    path = target;
+  }
+  return false;  // a loop of links
+}
+
 // The open for OPEN_ACTION_REPLACE_IF_EXISTS: checks the target, then makes the temporary file.
 APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG attribute,
                      OpenFile* file, ULONG* action) {
   std::string target = path;
   struct stat old {};
   bool exists = false;
-  // A symbolic link is kept: the file it leads to is what gets replaced.
+  // A symbolic link of the user's own is kept: the file it leads to is what gets replaced.
   if (lstat(target.c_str(), &old) == 0) {
     if (S_ISLNK(old.st_mode)) {
+      if (!linksAreOwn(path)) return ERROR_ACCESS_DENIED;
       char* real = realpath(path.c_str(), nullptr);
       if (!real) return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno, ERROR_OPEN_FAILED);
       target = real;
@@ -118,7 +148,7 @@ APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULO
     return errorFromErrno(errno, ERROR_OPEN_FAILED);
   }
 
-  if (exists && S_ISDIR(old.st_mode)) return ERROR_ACCESS_DENIED;
+  if (exists && !S_ISREG(old.st_mode)) return ERROR_ACCESS_DENIED;
   if (!exists && !(openFlags & OPEN_ACTION_CREATE_IF_NEW)) return missingFileError(path);
 
   std::string dir, base;
@@ -135,7 +165,13 @@ APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULO
       close(dirFd);
       return errorFromErrno(err, ERROR_ACCESS_DENIED);
     }
+    struct stat probed {};
+    const bool regular = fstat(probe, &probed) == 0 && S_ISREG(probed.st_mode);
     close(probe);
+    if (!regular) {  // changed since it was looked at
+      close(dirFd);
+      return ERROR_ACCESS_DENIED;
+    }
   }
 
   // O_EXCL: a name that already exists, symbolic link or not, is never opened; try another.
@@ -182,7 +218,11 @@ APIRET openInPlace(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG
   const ULONG onExists = openFlags & kExistsActionMask;
   const bool createIfNew = openFlags & OPEN_ACTION_CREATE_IF_NEW;
   const mode_t createMode = (attribute & FILE_READONLY) ? 0444 : 0666;
-  const int common = accessFlags | O_CLOEXEC | O_NOCTTY;
+  // Non-blocking until the file is known to be a regular one: opening a fifo would wait for a
+  // writer (or a reader) for ever.
+  const int common = accessFlags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  struct stat before {};
+  if (stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return ERROR_ACCESS_DENIED;
 
   int fd = -1;
   bool created = false;
@@ -204,10 +244,12 @@ APIRET openInPlace(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG
   }
 
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return ERROR_ACCESS_DENIED;
   }
+  const int statusFlags = fcntl(fd, F_GETFL);
+  if (statusFlags != -1) (void)fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK);
   if (created && cbFile > 0 && accessFlags != O_RDONLY) (void)ftruncate(fd, off_t(cbFile));
   file->fd = fd;
   *action = created ? FILE_CREATED : onExists == OPEN_ACTION_REPLACE_IF_EXISTS ? FILE_TRUNCATED : FILE_EXISTED;
@@ -295,10 +337,7 @@ APIRET APIENTRY DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cb
 
   ULONG action = 0;
   APIRET rc;
-  struct stat st {};
-  const bool replaceRegularFile =
-      onExists == OPEN_ACTION_REPLACE_IF_EXISTS && (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode));
-  if (replaceRegularFile) {
+  if (onExists == OPEN_ACTION_REPLACE_IF_EXISTS) {
     rc = openReplacing(path, fsOpenFlags, cbFile, ulAttribute, file.get(), &action);
   } else {
     int accessFlags = access == OPEN_ACCESS_READONLY ? O_RDONLY : access == OPEN_ACCESS_WRITEONLY ? O_WRONLY : O_RDWR;

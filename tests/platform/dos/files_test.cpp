@@ -232,6 +232,83 @@ TEST_F(FilesTest, ReplacingKeepsPermissionsAndSymbolicLinks) {
   EXPECT_EQ(listing(), (std::set<std::string>{"fresh.ini", "link.ini", "real.ini"}));
 }
 
+// Only regular files are opened. A fifo would block the opener until someone writes (or
+// reads) it; a device takes whatever is written to it. Each open runs in a child with an alarm,
+// so a hang fails the case instead of the whole test.
+TEST_F(FilesTest, WhatIsNotARegularFileIsNeitherOpenedNorWritten) {
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink(path("fifo").c_str(), path("link-to-fifo").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", path("link-to-device").c_str()), 0);
+  ASSERT_EQ(mkdir(path("dir").c_str(), 0700), 0);
+  struct Case {
+    const char* name;
+    ULONG openFlags;
+    ULONG openMode;
+  } opens[] = {{"read", kSettingsRead, kReadMode},
+               {"replace", kSettingsWrite, kWriteMode},
+               {"write in place", OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS, kWriteMode},
+               {"write only in place", OPEN_ACTION_OPEN_IF_EXISTS, OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE}};
+  for (const char* name : {"fifo", "link-to-fifo", "link-to-device", "dir"}) {
+    for (const auto& c : opens) {
+      SCOPED_TRACE(std::string(name) + ", " + c.name);
+      const std::string target = path(name);
+      ChildProcess child([&](const ParentLink&) {
+        alarm(5);
+        HFILE hf = 0;
+        ULONG action = 0;
+        const APIRET rc = DosOpen(target.c_str(), &hf, &action, 1, FILE_NORMAL, c.openFlags, c.openMode, nullptr);
+        if (rc != ERROR_ACCESS_DENIED) return 90;
+        return hf == NULLHANDLE ? 0 : 91;
+      });
+      EXPECT_EQ(child.join(), 0);
+    }
+  }
+  struct stat st {};
+  ASSERT_EQ(lstat(path("fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(lstat(path("link-to-device").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(listing(), (std::set<std::string>{"dir", "fifo", "link-to-device", "link-to-fifo"}))
+      << "no temporary file left behind";
+}
+
+// A link that another user owns (in a shared, sticky directory anyone may write to) never leads
+// a replacing write anywhere, directly or as a later link in a chain; the user's own links do.
+// Only root can make a link that another user owns (given to nobody here).
+TEST_F(FilesTest, ReplacingNeverWritesThroughAnotherUsersLink) {
+  if (geteuid() != 0) GTEST_SKIP() << "making a link owned by another user needs root";
+  writeFile("victim.ini", "the victim's own bytes");
+  const std::string foreignLink = path("foreign-link");
+  ASSERT_EQ(symlink(path("victim.ini").c_str(), foreignLink.c_str()), 0);
+  ASSERT_EQ(lchown(foreignLink.c_str(), 65534, 65534), 0);
+  const std::string before = readFile("victim.ini");
+  ASSERT_EQ(symlink(foreignLink.c_str(), path("own-link-to-foreign").c_str()), 0);
+  ASSERT_EQ(symlink("victim.ini", path("own-link").c_str()), 0);
+
+  for (const std::string& through : {foreignLink, path("own-link-to-foreign")}) {
+    SCOPED_TRACE(through);
+    HFILE hf = 0;
+    ULONG action = 0;
+    EXPECT_EQ(DosOpen(through.c_str(), &hf, &action, 1, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(hf, NULLHANDLE);
+    std::ifstream in(foreignLink, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), before) << "the file behind the link is untouched";
+  }
+  EXPECT_EQ(readFile("victim.ini"), "the victim's own bytes");
+
+  // The user's own link keeps working.
+  HFILE hf = 0;
+  ULONG action = 0, written = 0;
+  ASSERT_EQ(DosOpen(path("own-link").c_str(), &hf, &action, 1, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr),
+            NO_ERROR);
+  ASSERT_EQ(DosWrite(hf, "mine", 4, &written), NO_ERROR);
+  ASSERT_EQ(DosClose(hf), NO_ERROR);
+  EXPECT_EQ(readFile("victim.ini"), "mine");
+}
+
 TEST_F(FilesTest, HandlesAreCheckedAndKeepTheirAccess) {
   writeFile("f", "0123456789");
   HFILE reader = 0, writer = 0;
