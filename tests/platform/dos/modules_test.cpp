@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <unistd.h>
 #include <string>
 
 #include "pm/dos.h"
@@ -77,6 +79,46 @@ TEST(ModulesTest, AModuleThatCannotLoadGivesItsReasonWithinTheBuffer) {
   }
   EXPECT_EQ(DosLoadModule(nullptr, 0, nullptr, nullptr), ERROR_INVALID_PARAMETER);
   std::remove(notALibrary.c_str());
+}
+
+// A library cut short (a copy that stopped half way, a full disk) is a missing module with its
+// reason, never a crash in the loader; the whole file, copied the same way, loads.
+TEST(ModulesTest, ALibraryCutShortIsMissingAndNeverCrashes) {
+  std::ifstream in(VANTREL_PATH, std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 4096u);
+  // The copies sit beside a copy of the platform library, which the hook library links.
+  char dir[] = "/tmp/porlen-cut-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string platform = std::string(VANTREL_PATH).substr(0, std::string(VANTREL_PATH).rfind('/')) + "/libpmplatform.so";
+  {
+    std::ifstream from(platform, std::ios::binary);
+    std::ofstream(std::string(dir) + "/libpmplatform.so", std::ios::binary) << from.rdbuf();
+  }
+  const std::string copy = std::string(dir) + "/vantrel.dll";
+  // From 4096 to 12000 the cut falls inside the segments that the loader maps.
+  const size_t lengths[] = {0, 4, 63, 64, 65, 4096, 6000, 9000, 12000, whole.size() / 2,
+                            whole.size() - 4096, whole.size() - 1};
+  for (size_t length : lengths) {
+    SCOPED_TRACE("first " + std::to_string(length) + " of " + std::to_string(whole.size()) + " bytes");
+    std::remove(copy.c_str());  // a new file each time: the loader keeps mapped ones by inode
+    std::ofstream(copy, std::ios::binary).write(whole.data(), std::streamsize(length));
+    HMODULE hmod = 0xDEAD;
+    char reason[512] = {};
+    EXPECT_EQ(DosLoadModule(reason, sizeof reason, copy.c_str(), &hmod), ERROR_MOD_NOT_FOUND);
+    EXPECT_EQ(hmod, NULLHANDLE);
+    EXPECT_NE(std::strstr(reason, copy.c_str()), nullptr) << reason;
+  }
+  std::remove(copy.c_str());
+  std::ofstream(copy, std::ios::binary).write(whole.data(), std::streamsize(whole.size()));
+  HMODULE hmod = NULLHANDLE;
+  char reason[512] = {};
+  EXPECT_EQ(DosLoadModule(reason, sizeof reason, copy.c_str(), &hmod), NO_ERROR) << reason;
+  EXPECT_NE(hmod, NULLHANDLE);
+  EXPECT_EQ(DosFreeModule(hmod), NO_ERROR);
+  std::remove(copy.c_str());
+  std::remove((std::string(dir) + "/libpmplatform.so").c_str());
+  rmdir(dir);
 }
 
 }  // namespace
