@@ -14,6 +14,28 @@ libdir=$(find "$prefix" -type d -name porlen -path '*lib*' | head -n 1)
 for f in porlen libpmplatform.so vantrel.dll; do [ -f "$libdir/$f" ] || fail "missing $libdir/$f"; done
 [ -x "$prefix/bin/porlen" ] || fail "no launcher in bin"
 if ldd "$libdir/porlen" | grep -q "not found"; then fail "the installed program misses a library"; fi
+
+# The loader's search path of every binary, built or installed, holds no empty or relative
+# entry: either would make it load a library from whatever the current directory is.
+check_runpath() {
+  local f=$1 paths entry
+  paths=$(readelf -d "$f" 2>/dev/null | sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]$/\1/p')
+  [ -n "$paths" ] || return 0
+  while IFS= read -r entry; do
+    case "$entry" in
+      '$ORIGIN'|'$ORIGIN/'*|/*) ;;
+      *) fail "$f has the search path entry '$entry' in '$paths'" ;;
+    esac
+  done < <(tr ':' '\n' <<<"$paths")
+}
+checked=0
+for f in "$build"/bin/* "$libdir"/*; do
+  if [ -f "$f" ] && [ "$(head -c 4 "$f" | od -An -tx1 | tr -d ' \n')" = "7f454c46" ]; then
+    check_runpath "$f"
+    checked=$((checked + 1))
+  fi
+done
+[ "$checked" -ge 6 ] || fail "only $checked binaries found to check"
 grep -q '^Exec=porlen$' "$prefix/share/applications/porlen.desktop" || fail "no desktop entry"
 icon="$prefix/share/pixmaps/porlen.png"
 [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "the icon is not a PNG"
@@ -27,4 +49,41 @@ status=$?
 set -e
 [ "$status" -eq 2 ] || fail "exit status $status without a display, expected 2"
 grep -qF "<<$libdir/vantrel.dll>>" <<<"$out" || fail "looked for the hook library elsewhere: $out"
+
+# --help and --version answer on standard output and start nothing: no display needed, no
+# settings file, no hook library looked for.
+for option in --help --version; do
+  set +e
+  out=$(cd "$prefix" && env -u DISPLAY "$prefix/bin/porlen" "$option" 2>&1)
+  status=$?
+  set -e
+  [ "$status" -eq 0 ] || fail "porlen $option: exit status $status"
+  grep -q '^porlen\|^Usage: porlen' <<<"$out" || fail "porlen $option said: $out"
+  ! grep -q 'vantrel.dll>>' <<<"$out" || fail "porlen $option started the program: $out"
+done
+[ ! -e "$prefix/prln.ini" ] || fail "--help or --version wrote a settings file"
+
+# The launcher runs the program in $XDG_CONFIG_HOME/porlen (a relative one is ignored), else in
+# ~/.config/porlen, made private to the user. A stand-in for the program reports where it runs.
+real_program=$libdir/porlen
+mv "$real_program" "$real_program.real"
+printf '#!/bin/sh\npwd\n' >"$real_program"
+chmod +x "$real_program"
+home="$prefix/home"
+mkdir -p "$home"
+check_launcher() {  # expected directory, then env assignments
+  local expected=$1
+  shift
+  local where
+  where=$(cd / && env "$@" "$prefix/bin/porlen") || fail "the launcher failed with $*"
+  [ "$where" = "$expected" ] || fail "with $*: ran in $where, expected $expected"
+  [ "$(stat -c %a "$expected")" = 700 ] || fail "$expected is not private: $(stat -c %a "$expected")"
+}
+check_launcher "$prefix/xdg/porlen" HOME="$home" XDG_CONFIG_HOME="$prefix/xdg"
+check_launcher "$home/.config/porlen" HOME="$home" XDG_CONFIG_HOME=
+check_launcher "$home/.config/porlen" HOME="$home" XDG_CONFIG_HOME=relative/dir
+chmod 0755 "$home/.config/porlen"
+check_launcher "$home/.config/porlen" -u XDG_CONFIG_HOME HOME="$home"
+[ ! -e "/relative/dir" ] || fail "a relative XDG_CONFIG_HOME was used"
+mv "$real_program.real" "$real_program"
 echo "1 passed, 0 failed"
