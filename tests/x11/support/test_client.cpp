@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,10 +17,39 @@
 
 namespace xtest {
 
+namespace {
+
+// Copies the client into a fresh directory under /tmp that any user may enter and run it
+// from; the path of the copy, or empty.
+std::string copyForAnotherUser(std::string* dir) {
+  char tmpl[] = "/tmp/porlen-testclient-XXXXXX";
+  if (!mkdtemp(tmpl)) return {};
+  *dir = tmpl;
+  const std::string copy = *dir + "/porlen-testclient";
+  const int from = open(PORLEN_TESTCLIENT_PATH, O_RDONLY | O_CLOEXEC);
+  const int to = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+  bool copied = from >= 0 && to >= 0;
+  char buffer[65536];
+  for (ssize_t n; copied && (n = read(from, buffer, sizeof buffer)) != 0;)
+    copied = n > 0 && write(to, buffer, size_t(n)) == n;
+  if (from >= 0) close(from);
+  if (to >= 0) close(to);
+  // Only the owner may change the directory; the other user may enter it and run the copy.
+  if (!copied || chmod(dir->c_str(), 0711) != 0) return {};
+  return copy;
+}
+
+}  // namespace
+
 TestClient::TestClient(const std::vector<std::string>& args, uid_t runAs) {
   int in[2], out[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
-  pid_ = spawn(PORLEN_TESTCLIENT_PATH, args, in[0], out[1], runAs);
+  std::string program = PORLEN_TESTCLIENT_PATH;
+  if (runAs != uid_t(-1)) {
+    program = copyForAnotherUser(&copyDir_);
+    if (program.empty()) std::fprintf(stderr, "TestClient: cannot copy %s for uid %u\n", PORLEN_TESTCLIENT_PATH, unsigned(runAs));
+  }
+  pid_ = program.empty() ? -1 : spawn(program, args, in[0], out[1], runAs, runAs != uid_t(-1) ? "/" : nullptr);
   close(in[0]);
   close(out[1]);
   toChild_ = in[1];
@@ -34,6 +64,10 @@ TestClient::~TestClient() {
   if (toChild_ >= 0) close(toChild_);
   if (fromChild_ >= 0) close(fromChild_);
   if (!exited_) terminate(pid_);
+  if (!copyDir_.empty()) {
+    unlink((copyDir_ + "/porlen-testclient").c_str());
+    rmdir(copyDir_.c_str());
+  }
 }
 
 void TestClient::noteLine(const std::string& line) {

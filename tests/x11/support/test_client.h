@@ -12,7 +12,8 @@ namespace xtest {
 class TestClient {
  public:
   // Starts the client with these arguments and waits (bounded) for "ready". `runAs` starts it
-  // as another user (root only).
+  // as another user (root only), from a copy in a directory of its own that the user can
+  // reach: the build tree may sit in a home that nobody else can enter.
   explicit TestClient(const std::vector<std::string>& args, uid_t runAs = uid_t(-1));
   ~TestClient();
   TestClient(const TestClient&) = delete;
@@ -36,6 +37,7 @@ class TestClient {
 
   pid_t pid_ = -1;
   int toChild_ = -1, fromChild_ = -1;
+  std::string copyDir_;  // the copy run as another user, removed with the client
   std::string buffer_;
   std::vector<xcb_window_t> windows_;
   bool ready_ = false;
