@@ -154,13 +154,13 @@ void handleError(const xcb_generic_error_t* error, xcb_window_t target) {
   if (!error) return;
   const uint8_t code = error->error_code;
   if (target == XCB_WINDOW_NONE) target = foreignTargetOf(error->full_sequence);
-  // Windows of other programs vanish behind our back, and so does a window of ours that another
-  // client destroyed (it is still ours until its DestroyNotify is handled: requests sent before
-  // then meet a window that is gone). Any other error about a resource of ours is a fault of
+  // Windows of other programs vanish behind our back, and so does a top-level window of the
+  // core's that another client destroyed (it is still ours until its DestroyNotify is handled:
+  // requests sent before then meet a window that is gone). Any other error about a resource of ours is a fault of
   // ours and is logged.
   bool aboutForeignWindow = false;
   if (code == XCB_WINDOW || code == XCB_DRAWABLE) {
-    aboutForeignWindow = !ourResource(error->resource_id) || isOwnXWindow(error->resource_id);
+    aboutForeignWindow = !ourResource(error->resource_id) || (gOwnWindowTest && gOwnWindowTest(error->resource_id));
   } else if (code == XCB_MATCH) {
     aboutForeignWindow = target != XCB_WINDOW_NONE && !ourResource(target);
   }
