@@ -138,7 +138,9 @@ class ProgramTest : public ::testing::Test {
 
   void bringFrameBack() {
     probe_->sendToManager(frame_, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
-    ASSERT_TRUE(probe_->waitUntil([&] { return probe_->wmState(frame_) == 1; }));
+    // Shown is not enough: a click on it right away may still land on the window that was
+    // above it until the manager has raised and focused the frame.
+    ASSERT_TRUE(probe_->waitUntil([&] { return probe_->wmState(frame_) == 1 && probe_->activeWindow() == frame_; }));
   }
   // Opens the Hot Key dialog from the menu, presses the chord in it, saves a screenshot (when
   // named) and closes the dialog with the window manager's close.
