@@ -260,6 +260,7 @@ class NoManagerIconTest : public DesktopTest {
 
   // Starts the client with two windows and waits until the driver lists both.
   void startClient(std::vector<std::string> args) {
+    loggedErrors_ = pmx::x11LoggedErrorCount();  // other tests of the process may have logged some
     args.insert(args.end(), {"--window", "one", "--window", "two"});
     client_ = std::make_unique<xtest::TestClient>(args);
     ASSERT_TRUE(client_->ready());
@@ -276,6 +277,7 @@ class NoManagerIconTest : public DesktopTest {
 
   std::unique_ptr<xtest::Probe> probe_;
   std::unique_ptr<xtest::TestClient> client_;
+  uint64_t loggedErrors_ = 0;
 };
 
 struct HintIconCase {
@@ -310,7 +312,7 @@ TEST_P(HintIconTest, IconFromTheHintsOrTheGenericOne) {
     EXPECT_TRUE(isGeneric(argb));
   }
   EXPECT_EQ(driver().foreignWindowIcon(HWND(client_->windows()[1])), icon) << "one handle for both windows";
-  EXPECT_EQ(pmx::x11LoggedErrorCount(), 0u);
+  EXPECT_EQ(pmx::x11LoggedErrorCount(), loggedErrors_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HintIconTest,
@@ -338,5 +340,5 @@ TEST_F(NoManagerIconTest, HintsNamingNoPixmapGiveTheGenericIconAndChangesAreFoll
   ASSERT_TRUE(pmx::iconPixels(icon, nullptr, nullptr, &argb));
   EXPECT_TRUE(isGeneric(argb));
   EXPECT_TRUE(pmx::iconPixels(fromHints, nullptr, nullptr, nullptr)) << "the other window still shows it";
-  EXPECT_EQ(pmx::x11LoggedErrorCount(), 0u);
+  EXPECT_EQ(pmx::x11LoggedErrorCount(), loggedErrors_) << "errors about the other client's pixmaps are expected";
 }
