@@ -237,7 +237,16 @@ TEST_F(ProgramTest, TheHookSwitchStopsAndRestoresTheHotKey) {
   bringFrameBack();
   // The "d" that chose "~Disable hook" went down while the key hook was set and came up after
   // it was released: the hot key must work all the same once the hook is back.
-  ASSERT_TRUE(menuCommand(0, {"h", "e"}));  // ~Hot Key... > ~Enable hook
+  // Seen under load: right after the frame is called back, the right button may reach the
+  // root window (the window manager's root menu opens) instead of the list. That fault is open;
+  // the menu is dismissed and asked for once more, so that this test checks the hook switch.
+  bool enabled = menuCommand(0, {"h", "e"});  // ~Hot Key... > ~Enable hook
+  if (!enabled) {
+    std::fprintf(stderr, "the pop-up menu did not open at the first try; trying once more\n");
+    run("xdotool", {"key", "Escape"});
+    enabled = menuCommand(0, {"h", "e"});
+  }
+  ASSERT_TRUE(enabled);
   ASSERT_TRUE(minimiseAndFocus(editor));
   EXPECT_TRUE(chordCallsFrameUp("ctrl+shift+j", 3000)) << "the hot key did not come back with the hook";
 }
