@@ -144,6 +144,20 @@ static bool ourResource(uint32_t id) {
   return (id & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
+// The last windows of ours that we destroyed; ids of a connection are not handed out again
+// before the id space is used up.
+static std::array<xcb_window_t, 64> gDestroyedOwn{};
+static size_t gDestroyedOwnNext = 0;
+
+void noteDestroyedOwnWindow(xcb_window_t window) {
+  gDestroyedOwn[gDestroyedOwnNext] = window;
+  gDestroyedOwnNext = (gDestroyedOwnNext + 1) % gDestroyedOwn.size();
+}
+
+static bool destroyedOwnWindow(uint32_t id) {
+  return id != 0 && std::find(gDestroyedOwn.begin(), gDestroyedOwn.end(), id) != gDestroyedOwn.end();
+}
+
 void noteForeignRequest(unsigned int sequence, xcb_window_t target) {
   if (ourResource(target)) return;
   gForeignRequests[gForeignNext] = {sequence, target};
@@ -160,7 +174,8 @@ void handleError(const xcb_generic_error_t* error, xcb_window_t target) {
   // ours and is logged.
   bool aboutForeignWindow = false;
   if (code == XCB_WINDOW || code == XCB_DRAWABLE) {
-    aboutForeignWindow = !ourResource(error->resource_id) || (gOwnWindowTest && gOwnWindowTest(error->resource_id));
+    aboutForeignWindow = !ourResource(error->resource_id) || (gOwnWindowTest && gOwnWindowTest(error->resource_id)) ||
+                         destroyedOwnWindow(error->resource_id);
   } else if (code == XCB_MATCH) {
     aboutForeignWindow = target != XCB_WINDOW_NONE && !ourResource(target);
   }

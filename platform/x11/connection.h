@@ -46,6 +46,10 @@ auto request(Fn fn, Args... args) {
 // Remembers that the request with this sequence number acts on a window of another client, so
 // that an error it causes because that window vanished is expected.
 void noteForeignRequest(unsigned int sequence, xcb_window_t target);
+// A window of ours that we destroyed: requests already on their way to it (a property read for the
+// switch list, which still names it until the window manager updates the list) meet a window
+// that is gone, which is expected.
+void noteDestroyedOwnWindow(xcb_window_t window);
 
 template <class Fn, class... Args>
 auto requestOn(xcb_window_t target, Fn fn, Args... args) {
