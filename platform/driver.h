@@ -48,10 +48,10 @@ struct Placement {
 
 // A font a window asks for: a face name and a size in points. No points (0) is the driver's own
 // font; the driver maps the face to one it has (a sans-serif face for an unknown one).
-struct FontSpec {
+struct FontRequest {
   int points = 0;
   std::string face;
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const FontRequest&) const = default;
 };
 
 // The least a top-level window with decoration keeps inside its borders and title bar, so that
@@ -109,8 +109,8 @@ struct Driver {
   // context's current source colour.
   void (*drawText)(cairo_t* cr, double x, double y, std::string_view utf8) = nullptr;
   // The same in a given font; default: measureText and drawText, whatever the font.
-  TextExtent (*measureTextInFont)(const FontSpec& font, std::string_view utf8) = nullptr;
-  void (*drawTextInFont)(cairo_t* cr, const FontSpec& font, double x, double y, std::string_view utf8) = nullptr;
+  TextExtent (*measureTextInFont)(const FontRequest& font, std::string_view utf8) = nullptr;
+  void (*drawTextInFont)(cairo_t* cr, const FontRequest& font, double x, double y, std::string_view utf8) = nullptr;
 
   // ---- The desktop: the system switch list and windows that are not the core's.
   // Copies up to `max` entries into `out` and returns how many entries the list has. The core's

@@ -5,7 +5,7 @@
 
 namespace pmx::controls {
 
-Graphics platformGraphics(const FontSpec& font) {
+Graphics platformGraphics(const FontRequest& font) {
   Graphics g;
   if (font.points > 0) {
     g.measure = [font](std::string_view text) { return pmx::measureText(font, text); };

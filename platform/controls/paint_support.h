@@ -25,7 +25,7 @@ struct Graphics {
 };
 
 // The platform's text (in `font`; no font: the driver's own) and icons.
-Graphics platformGraphics(const FontSpec& font = {});
+Graphics platformGraphics(const FontRequest& font = {});
 
 // Draws an icon scaled into `box`; nothing for an unknown handle.
 void drawIcon(cairo_t* cr, const Graphics& graphics, HPOINTER icon, const Box& box);

@@ -23,7 +23,7 @@ struct DialogUnits {
 };
 
 // From the character cell of the dialog's font (the driver's own when the template names none).
-DialogUnits dialogUnits(const FontSpec& font) {
+DialogUnits dialogUnits(const FontRequest& font) {
   static constexpr std::string_view kSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   TextExtent e = measureText(font, kSample);
   DialogUnits du;
@@ -213,7 +213,7 @@ HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMOD
   if (!tpl || !state().initialized) return NULLHANDLE;
   if (hwndParent == NULLHANDLE) hwndParent = HWND_DESKTOP;
   const HWND owner = window(hwndOwner) ? hwndOwner : NULLHANDLE;
-  const pmx::FontSpec dialogFont = tpl->pszFont ? pmx::parseFontNameSize(tpl->pszFont) : pmx::FontSpec{};
+  const pmx::FontRequest dialogFont = tpl->pszFont ? pmx::parseFontNameSize(tpl->pszFont) : pmx::FontRequest{};
   const DialogUnits du = dialogUnits(dialogFont);
 
   pmx::TopLevelInfo info;

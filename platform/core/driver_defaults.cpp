@@ -53,8 +53,8 @@ TextExtent nullMeasureText(std::string_view utf8) {
 }
 void nullDrawText(cairo_t*, double, double, std::string_view) {}
 // A driver with one font shows every font in it.
-TextExtent textInAnyFont(const FontSpec&, std::string_view utf8) { return driver().measureText(utf8); }
-void drawInAnyFont(cairo_t* cr, const FontSpec&, double x, double y, std::string_view utf8) {
+TextExtent textInAnyFont(const FontRequest&, std::string_view utf8) { return driver().measureText(utf8); }
+void drawInAnyFont(cairo_t* cr, const FontRequest&, double x, double y, std::string_view utf8) {
   driver().drawText(cr, x, y, utf8);
 }
 ULONG nullQuerySwitchList(SWENTRY*, ULONG) { return 0; }

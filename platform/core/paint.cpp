@@ -256,11 +256,11 @@ void drawText(cairo_t* cr, double x, double y, std::string_view utf8) {
   if (cr) driver().drawText(cr, x, y, utf8);
 }
 
-TextExtent measureText(const FontSpec& font, std::string_view utf8) {
+TextExtent measureText(const FontRequest& font, std::string_view utf8) {
   return driver().measureTextInFont(font, utf8);
 }
 
-void drawText(cairo_t* cr, const FontSpec& font, double x, double y, std::string_view utf8) {
+void drawText(cairo_t* cr, const FontRequest& font, double x, double y, std::string_view utf8) {
   if (cr) driver().drawTextInFont(cr, font, x, y, utf8);
 }
 

@@ -16,7 +16,7 @@ cairo_t* paintContext(HPS hps);
 TextExtent measureText(std::string_view utf8);
 void drawText(cairo_t* cr, double x, double y, std::string_view utf8);
 // The same in a font (a window's presentation font, see pres_params.h).
-TextExtent measureText(const FontSpec& font, std::string_view utf8);
-void drawText(cairo_t* cr, const FontSpec& font, double x, double y, std::string_view utf8);
+TextExtent measureText(const FontRequest& font, std::string_view utf8);
+void drawText(cairo_t* cr, const FontRequest& font, double x, double y, std::string_view utf8);
 
 }  // namespace pmx

@@ -50,19 +50,19 @@ using namespace pmx::core;
 
 namespace pmx {
 
-FontSpec parseFontNameSize(std::string_view nameSize) {
+FontRequest parseFontNameSize(std::string_view nameSize) {
   const size_t dot = nameSize.find('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 >= nameSize.size()) return {};
   int points = 0;
   auto [end, ec] = std::from_chars(nameSize.data(), nameSize.data() + dot, points);
   if (ec != std::errc() || end != nameSize.data() + dot || points < 1 || points > 200) return {};
-  FontSpec font;
+  FontRequest font;
   font.points = points;
   font.face.assign(nameSize.substr(dot + 1));
   return font;
 }
 
-FontSpec windowFont(HWND hwnd) {
+FontRequest windowFont(HWND hwnd) {
   char buffer[kMaxParamBytes] = {};
   ULONG n = WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof(buffer) - 1, buffer, 0);
   if (n == 0) return {};

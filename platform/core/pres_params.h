@@ -15,11 +15,11 @@ inline constexpr ULONG kDialogBackgroundRgb = 0xdcdad5;
 
 // "8.Helv" -> 8 points of the face "Helv". Anything else (no points, no face, a
 // size out of 1..200) is no font: the driver's own is used.
-FontSpec parseFontNameSize(std::string_view nameSize);
+FontRequest parseFontNameSize(std::string_view nameSize);
 
 // The font a window paints with: its PP_FONTNAMESIZE, its parent's, then its
 // owner's.
-FontSpec windowFont(HWND hwnd);
+FontRequest windowFont(HWND hwnd);
 
 // A colour parameter (PP_*COLOR, 0x00RRGGBB) of the window or inherited; none
 // if nobody has it.

@@ -39,6 +39,15 @@ long realUidOf(pid_t pid) {
   return uid;
 }
 
+// Asks the X Resource extension about one client with one mask; the pair's type is the one the
+// request takes.
+template <typename Cookie, typename Pair>
+Cookie queryClientIds(Cookie (*send)(xcb_connection_t*, uint32_t, const Pair*), xcb_connection_t* c,
+                      uint32_t client, uint32_t mask) {
+  const Pair pair{client, mask};
+  return request(send, c, uint32_t(1), &pair);
+}
+
 // The pid of the local process whose connection created `window`, as the X server knows it
 // (X Resource extension 1.2, client ids), or 0 when the server cannot say: no such extension,
 // the window is gone, or the client came over the network.
@@ -46,8 +55,7 @@ PID serverConfirmedPid(xcb_window_t window) {
   Display& d = display();
   const xcb_query_extension_reply_t* ext = xcb_get_extension_data(d.c, &xcb_res_id);
   if (!ext || !ext->present) return 0;
-  const xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-  const auto cookie = request(xcb_res_query_client_ids, d.c, uint32_t(1), &spec);
+  const auto cookie = queryClientIds(xcb_res_query_client_ids, d.c, window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID);
   xcb_generic_error_t* error = nullptr;
   std::unique_ptr<xcb_res_query_client_ids_reply_t, decltype(&std::free)> reply(
       xcb_res_query_client_ids_reply(d.c, cookie, &error), &std::free);
@@ -57,8 +65,8 @@ PID serverConfirmedPid(xcb_window_t window) {
   for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem;
        xcb_res_client_id_value_next(&it)) {
     const xcb_res_client_id_value_t* value = it.data;
-    if (!(value->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)) continue;
-    if (xcb_res_client_id_value_value_length(value) < 1) continue;
+    // Only the pid was asked for: a value of one word is the pid.
+    if (xcb_res_client_id_value_value_length(value) != 1) continue;
     const uint32_t reported = *xcb_res_client_id_value_value(value);
     if (reported > 0 && reported <= 0x7FFFFFFFu) pid = PID(reported);
   }

@@ -31,15 +31,15 @@ std::string familyFor(const std::string& face) {
 
 // One description per font asked for. A program asks for a handful; past a bound, the
 // driver's own font serves, so a stream of odd names cannot grow the table without end.
-PangoFontDescription* fontFor(const FontSpec& spec) {
-  if (spec.points <= 0 || spec.face.empty()) return font();
+PangoFontDescription* fontFor(const FontRequest& wanted) {
+  if (wanted.points <= 0 || wanted.face.empty()) return font();
   static std::map<std::pair<int, std::string>, PangoFontDescription*> cache;
-  const auto key = std::make_pair(spec.points, spec.face);
+  const auto key = std::make_pair(wanted.points, wanted.face);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   if (cache.size() >= 32) return font();
   PangoFontDescription* description = pango_font_description_new();
-  pango_font_description_set_family(description, familyFor(spec.face).c_str());
-  pango_font_description_set_size(description, spec.points * PANGO_SCALE);
+  pango_font_description_set_family(description, familyFor(wanted.face).c_str());
+  pango_font_description_set_size(description, wanted.points * PANGO_SCALE);
   cache.emplace(key, description);
   return description;
 }
@@ -63,13 +63,13 @@ void setText(PangoLayout* layout, std::string_view utf8) {
 
 }  // namespace
 
-TextExtent measureText(std::string_view utf8) { return measureText(FontSpec{}, utf8); }
+TextExtent measureText(std::string_view utf8) { return measureText(FontRequest{}, utf8); }
 
-void drawText(cairo_t* cr, double x, double y, std::string_view utf8) { drawText(cr, FontSpec{}, x, y, utf8); }
+void drawText(cairo_t* cr, double x, double y, std::string_view utf8) { drawText(cr, FontRequest{}, x, y, utf8); }
 
-TextExtent measureText(const FontSpec& spec, std::string_view utf8) {
+TextExtent measureText(const FontRequest& wanted, std::string_view utf8) {
   PangoLayout* layout = measuringLayout();
-  pango_layout_set_font_description(layout, fontFor(spec));
+  pango_layout_set_font_description(layout, fontFor(wanted));
   setText(layout, utf8.empty() ? std::string_view(" ") : utf8);
   PangoRectangle logical{};
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
@@ -80,12 +80,12 @@ TextExtent measureText(const FontSpec& spec, std::string_view utf8) {
   return extent;
 }
 
-void drawText(cairo_t* cr, const FontSpec& spec, double x, double y, std::string_view utf8) {
+void drawText(cairo_t* cr, const FontRequest& wanted, double x, double y, std::string_view utf8) {
   if (!cr || utf8.empty()) return;
   PangoLayout* layout = pango_cairo_create_layout(cr);
   pango_cairo_context_set_resolution(pango_layout_get_context(layout), 96.0);
   pango_layout_context_changed(layout);
-  pango_layout_set_font_description(layout, fontFor(spec));
+  pango_layout_set_font_description(layout, fontFor(wanted));
   setText(layout, utf8);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);

@@ -9,7 +9,7 @@ namespace pmx::x11 {
 
 TextExtent measureText(std::string_view utf8);
 void drawText(cairo_t* cr, double x, double y, std::string_view utf8);
-TextExtent measureText(const FontSpec& font, std::string_view utf8);
-void drawText(cairo_t* cr, const FontSpec& font, double x, double y, std::string_view utf8);
+TextExtent measureText(const FontRequest& font, std::string_view utf8);
+void drawText(cairo_t* cr, const FontRequest& font, double x, double y, std::string_view utf8);
 
 }  // namespace pmx::x11

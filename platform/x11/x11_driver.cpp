@@ -148,8 +148,8 @@ Driver makeDriver() {
   };
   d.measureText = [](std::string_view utf8) { return x11::measureText(utf8); };
   d.drawText = [](cairo_t* cr, double x, double y, std::string_view utf8) { x11::drawText(cr, x, y, utf8); };
-  d.measureTextInFont = [](const FontSpec& font, std::string_view utf8) { return x11::measureText(font, utf8); };
-  d.drawTextInFont = [](cairo_t* cr, const FontSpec& font, double x, double y, std::string_view utf8) {
+  d.measureTextInFont = [](const FontRequest& font, std::string_view utf8) { return x11::measureText(font, utf8); };
+  d.drawTextInFont = [](cairo_t* cr, const FontRequest& font, double x, double y, std::string_view utf8) {
     x11::drawText(cr, font, x, y, utf8);
   };
   d.setGlobalInputFeed = x11::setGlobalInputFeed;

@@ -126,16 +126,16 @@ TEST_F(PresParams, FontsAreNamedByPointsAndFace) {
       {"8x.Helv", 0, ""},    {"", 0, ""},
   };
   for (const Case& c : cases) {
-    const pmx::FontSpec font = pmx::parseFontNameSize(c.text);
+    const pmx::FontRequest font = pmx::parseFontNameSize(c.text);
     EXPECT_EQ(font.points, c.points) << c.text;
     EXPECT_EQ(font.face, c.face) << c.text;
   }
   setFont(dialog, "8.Helv");
-  EXPECT_EQ(pmx::windowFont(item), (pmx::FontSpec{8, "Helv"}));
+  EXPECT_EQ(pmx::windowFont(item), (pmx::FontRequest{8, "Helv"}));
   // Bytes without a terminator are kept as a string all the same.
   ASSERT_TRUE(WinSetPresParam(item, PP_FONTNAMESIZE, 7, (PVOID) "9.Couriers"));
-  EXPECT_EQ(pmx::windowFont(item), (pmx::FontSpec{9, "Couri"}));
-  EXPECT_EQ(pmx::windowFont(client), pmx::FontSpec{});
+  EXPECT_EQ(pmx::windowFont(item), (pmx::FontRequest{9, "Couri"}));
+  EXPECT_EQ(pmx::windowFont(client), pmx::FontRequest{});
 }
 
 }  // namespace
