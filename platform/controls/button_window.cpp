@@ -28,10 +28,6 @@ ButtonWindow* buttonOf(HWND hwnd) {
   return b;
 }
 
-void repaint(HWND hwnd) {
-  WinInvalidateRect(hwnd, nullptr, FALSE);
-}
-
 bool isAutoRadio(HWND hwnd) {
   return buttons().find(hwnd) && (WinQueryWindowULong(hwnd, QWL_STYLE) & BS_PRIMARYSTYLES) == BS_AUTORADIOBUTTON;
 }
@@ -92,13 +88,6 @@ ULONG dialogCode(ULONG style) {
   return code;
 }
 
-std::string textOf(HWND hwnd) {
-  const LONG n = WinQueryWindowTextLength(hwnd);
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  text.resize(static_cast<size_t>(WinQueryWindowText(hwnd, n + 1, text.data())));
-  return text;
-}
-
 bool pointerInside(HWND hwnd, MPARAM mp1) {
   LONG x, y;
   mousePoint(hwnd, mp1, &x, &y);
@@ -149,7 +138,7 @@ MRESULT EXPENTRY buttonWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
       ButtonWindow* b = buttonOf(hwnd);
       PaintScope scope(hwnd);
       if (b && scope.cr())
-        paintButton(scope.cr(), b->model, textOf(hwnd), windowBox(hwnd), paletteOf(hwnd), graphicsOf(hwnd),
+        paintButton(scope.cr(), b->model, windowText(hwnd), windowBox(hwnd), paletteOf(hwnd), graphicsOf(hwnd),
                     ButtonLook{hasFocus(hwnd), WinIsWindowEnabled(hwnd) != FALSE});
       return nullptr;
     }
@@ -215,7 +204,7 @@ MRESULT EXPENTRY buttonWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
       return MRFROMLONG(TRUE);
     }
     case WM_QUERYDLGCODE: return MRFROMLONG(dialogCode(WinQueryWindowULong(hwnd, QWL_STYLE)));
-    case WM_MATCHMNEMONIC: return MRFROMLONG(matchesMnemonic(textOf(hwnd), LONGFROMMP(mp1)));
+    case WM_MATCHMNEMONIC: return MRFROMLONG(matchesMnemonic(windowText(hwnd), LONGFROMMP(mp1)));
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "controls/container_paint.h"
 #include "controls/control_procs.h"
+#include "controls/control_window.h"
 #include "controls/instance_table.h"
 #include "core/paint.h"
 
@@ -35,8 +36,6 @@ ContainerModel& syncedModel(HWND hwnd) {
   if (WinQueryWindowRect(hwnd, &rect)) model.setSize(rect.xRight - rect.xLeft, rect.yTop - rect.yBottom);
   return model;
 }
-
-void repaint(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
 
 // Sends a notification to the owner. The owner may do anything meanwhile, destroying the
 // container included, so callers look their state up again afterwards.

@@ -31,6 +31,15 @@ Box windowBox(HWND hwnd) {
   return Box{0, 0, swp.cx, swp.cy};
 }
 
+void repaint(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
+
+std::string windowText(HWND hwnd) {
+  const LONG n = WinQueryWindowTextLength(hwnd);
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  text.resize(static_cast<size_t>(WinQueryWindowText(hwnd, n + 1, text.data())));
+  return text;
+}
+
 void mousePoint(HWND hwnd, MPARAM mp1, LONG* x, LONG* y) {
   const Box box = windowBox(hwnd);
   *x = static_cast<SHORT>(SHORT1FROMMP(mp1));

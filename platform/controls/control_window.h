@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <string>
+
 #include "controls/paint_support.h"
 #include "pm/pm.h"
 
@@ -22,6 +24,10 @@ Graphics graphicsOf(HWND hwnd);
 
 // A window's size.
 Box windowBox(HWND hwnd);
+// The whole window is painted again.
+void repaint(HWND hwnd);
+// The window's text.
+std::string windowText(HWND hwnd);
 // A mouse message's position (mp1) in painting coordinates: origin top-left, y
 // downwards.
 void mousePoint(HWND hwnd, MPARAM mp1, LONG* x, LONG* y);

@@ -23,17 +23,6 @@ InstanceTable<EntryFieldWindow>& fields() {
   return table;
 }
 
-void repaint(HWND hwnd) {
-  WinInvalidateRect(hwnd, nullptr, FALSE);
-}
-
-std::string textOf(HWND hwnd) {
-  const LONG n = WinQueryWindowTextLength(hwnd);
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  text.resize(static_cast<size_t>(WinQueryWindowText(hwnd, n + 1, text.data())));
-  return text;
-}
-
 // The text area: inside the border and margin of ES_MARGIN.
 Box textArea(HWND hwnd) {
   const Box box = windowBox(hwnd);
@@ -123,7 +112,7 @@ MRESULT EXPENTRY entryFieldWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM m
       const auto* cs = static_cast<const CREATESTRUCT*>(mp2);
       EntryFieldWindow& f = fields().create(hwnd);
       f.model = EntryFieldModel(cs ? cs->flStyle : 0UL);
-      f.model.setText(textOf(hwnd));
+      f.model.setText(windowText(hwnd));
       f.model.select(0, 0);
       return MRFROMLONG(FALSE);
     }
@@ -137,7 +126,7 @@ MRESULT EXPENTRY entryFieldWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM m
     case WM_SETWINDOWPARAMS: {
       MRESULT r = WinDefWindowProc(hwnd, msg, mp1, mp2);
       if (EntryFieldWindow* f = fields().find(hwnd); f && !f->settingText) {
-        f->model.setText(textOf(hwnd));
+        f->model.setText(windowText(hwnd));
         f->model.select(0, 0);
         repaint(hwnd);
       }

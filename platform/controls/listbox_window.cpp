@@ -39,8 +39,6 @@ ListBoxLayout layoutOf(HWND hwnd, const ListBoxModel& model) {
 
 LONG rowsOf(HWND hwnd, const ListBoxModel& model) { return layoutOf(hwnd, model).rows; }
 
-void repaint(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
-
 // After a change of items: the first visible item stays where the list can show it.
 void refit(HWND hwnd, ListBoxModel& model) {
   model.fit(rowsOf(hwnd, model));

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "controls/control_procs.h"
+#include "controls/control_window.h"
 #include "controls/instance_table.h"
 #include "controls/menu_paint.h"
 #include "core/paint.h"
@@ -53,8 +54,6 @@ MenuWindow& menuOf(HWND hwnd) {
   window.model.owner = WinQueryWindow(hwnd, QW_OWNER);
   return window;
 }
-
-void repaint(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
 
 HWND createMenuWindow(HWND owner, ULONG id) {
   HWND hwnd = WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, owner, HWND_TOP, id, nullptr, nullptr);

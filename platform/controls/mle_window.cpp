@@ -48,8 +48,6 @@ View viewOf(HWND hwnd, MleWindow& state) {
   return v;
 }
 
-void repaint(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
-
 void paint(HWND hwnd) {
   PaintScope scope(hwnd);
   if (!scope.cr()) return;

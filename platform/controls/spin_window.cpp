@@ -40,8 +40,6 @@ SpinLayout layoutOf(HWND hwnd, const SpinWindow& state) {
   return layoutSpinButton(box.cx, box.cy, state.style & SPBS_MASTER);
 }
 
-void repaint(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
-
 void paint(HWND hwnd) {
   PaintScope scope(hwnd);
   if (!scope.cr()) return;

@@ -33,13 +33,6 @@ ULONG kindOf(ULONG style) {
 // Alignment and breaking come from the DT_* bits of the style.
 constexpr ULONG kTextFlags = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK | DT_MNEMONIC;
 
-std::string textOf(HWND hwnd) {
-  const LONG n = WinQueryWindowTextLength(hwnd);
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  text.resize(static_cast<size_t>(WinQueryWindowText(hwnd, n + 1, text.data())));
-  return text;
-}
-
 // "#505" -> 505; anything else -> 0.
 ULONG resourceId(const std::string& text) {
   if (text.size() < 2 || text[0] != '#') return 0;
@@ -56,7 +49,7 @@ void releaseHandle(StaticWindow& s) {
 
 void loadImage(HWND hwnd, StaticWindow& s) {
   const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
-  const ULONG id = resourceId(textOf(hwnd));
+  const ULONG id = resourceId(windowText(hwnd));
   s.bitmap = nullptr;
   if (kindOf(style) == SS_BITMAP && id) {
     s.bitmap = static_cast<const RESIMAGE*>(WinFindResource(NULLHANDLE, RT_BITMAP, id));
@@ -99,7 +92,7 @@ void paintStatic(HWND hwnd, cairo_t* cr) {
   switch (kindOf(style)) {
     case SS_GROUPBOX:
       // The frame only: what lies inside is the dialog's and its other controls'.
-      paintGroupBox(cr, box, p, graphicsOf(hwnd), textOf(hwnd), enabled);
+      paintGroupBox(cr, box, p, graphicsOf(hwnd), windowText(hwnd), enabled);
       return;
     case SS_BITMAP:
     case SS_ICON: {
@@ -143,7 +136,7 @@ void paintStatic(HWND hwnd, cairo_t* cr) {
       setColour(cr, p.background);
       fillBox(cr, box);
       setColour(cr, enabled ? p.text : p.disabledText);
-      drawTextInBox(cr, graphicsOf(hwnd), box, textOf(hwnd), style & kTextFlags);
+      drawTextInBox(cr, graphicsOf(hwnd), box, windowText(hwnd), style & kTextFlags);
       return;
     }
   }
@@ -165,17 +158,17 @@ MRESULT EXPENTRY staticWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
     case WM_SETWINDOWPARAMS: {
       MRESULT r = WinDefWindowProc(hwnd, msg, mp1, mp2);
       if (StaticWindow* s = statics().find(hwnd)) loadImage(hwnd, *s);
-      WinInvalidateRect(hwnd, nullptr, FALSE);
+      repaint(hwnd);
       return r;
     }
     case WM_ENABLE:
-    case WM_PRESPARAMCHANGED: WinInvalidateRect(hwnd, nullptr, FALSE); return nullptr;
+    case WM_PRESPARAMCHANGED: repaint(hwnd); return nullptr;
     case SM_SETHANDLE: {
       StaticWindow* s = statics().find(hwnd);
       if (!s) return nullptr;
       releaseHandle(*s);
       s->handle = LONGFROMMP(mp1);
-      WinInvalidateRect(hwnd, nullptr, FALSE);
+      repaint(hwnd);
       return MRFROMLONG(TRUE);
     }
     case SM_QUERYHANDLE: {
@@ -190,7 +183,7 @@ MRESULT EXPENTRY staticWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
       const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
       const bool text = kindOf(style) == SS_TEXT && (style & DT_MNEMONIC);
       const bool group = kindOf(style) == SS_GROUPBOX;
-      return MRFROMLONG((text || group) && matchesMnemonic(textOf(hwnd), LONGFROMMP(mp1)));
+      return MRFROMLONG((text || group) && matchesMnemonic(windowText(hwnd), LONGFROMMP(mp1)));
     }
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
