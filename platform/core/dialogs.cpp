@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "controls/dialog_items.h"
 #include "core/core_state.h"
 #include "core/paint.h"
 #include "core/pres_params.h"
@@ -66,29 +67,11 @@ HWND firstTabStop(Window* d) {
   return NULLHANDLE;
 }
 
-// The items of the group `item` is in: from the WS_GROUP item that starts it to the next one.
-std::vector<HWND> groupItems(HWND dlg, HWND item) {
-  Window* d = window(dlg);
-  std::vector<HWND> group;
-  if (!d) return group;
-  for (HWND h : d->children) {
-    Window* k = window(h);
-    if (!k) continue;
-    if (k->style & WS_GROUP) {
-      if (std::find(group.begin(), group.end(), item) != group.end()) break;
-      group.clear();
-    }
-    group.push_back(h);
-  }
-  if (std::find(group.begin(), group.end(), item) == group.end()) group.clear();
-  return group;
-}
-
 // The arrow keys on a button move the focus to the next button of its group, round the end;
 // a radio button reached so is checked, unless its style says BS_NOCURSORSELECT.
-bool moveInGroup(HWND dlg, HWND item, bool forward) {
+bool moveInGroup(HWND item, bool forward) {
   std::vector<HWND> buttons;
-  for (HWND h : groupItems(dlg, item))
+  for (HWND h : pmx::controls::groupOf(item))
     if (usable(window(h)) && (dialogCode(h) & DLGC_BUTTON)) buttons.push_back(h);
   auto it = std::find(buttons.begin(), buttons.end(), item);
   if (it == buttons.end() || buttons.size() < 2) return it != buttons.end();
@@ -166,7 +149,7 @@ MRESULT dialogChar(HWND dlg, MPARAM mp1, MPARAM mp2) {
       case VK_DOWN:
       case VK_RIGHT:
         if (item && (dialogCode(item) & DLGC_BUTTON))
-          return MRFROMLONG(moveInGroup(dlg, item, vk == VK_DOWN || vk == VK_RIGHT));
+          return MRFROMLONG(moveInGroup(item, vk == VK_DOWN || vk == VK_RIGHT));
         return MRFROMLONG(FALSE);
       default: break;
     }
