@@ -114,6 +114,32 @@ TEST(ObjectNamesTest, CaseOfLettersDoesNotMatter) {
   EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
 }
 
+// Names that differ in more than the case of letters are different objects, however their bytes
+// are written into a file name ('.', '%' and spaces escaped, '\' between components).
+TEST(ObjectNamesTest, NamesThatDifferOnlyInHowTheyAreWrittenStayApart) {
+  struct {
+    const char* created;
+    const char* other;
+  } const cases[] = {
+      {"A.B", "A\\B"},   {"A%2EB", "A.B"}, {"A%5CB", "A\\B"}, {"A B", "A%20B"},
+      {"A_B", "A-B"},    {"\xC3\xA9", "%C3%A9"}, {"x%", "X%25"}, {"AB", "A\\B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.created) + " / " + c.other);
+    const std::string created = semName(c.created), other = semName(c.other);
+    HEV first = 0, opened = 0, second = 0;
+    ASSERT_EQ(DosCreateEventSem(created.c_str(), &first, DC_SEM_SHARED, FALSE), NO_ERROR);
+    EXPECT_EQ(DosOpenEventSem(other.c_str(), &opened), ERROR_SEM_NOT_FOUND);
+    ASSERT_EQ(DosCreateEventSem(other.c_str(), &second, DC_SEM_SHARED, FALSE), NO_ERROR);
+    EXPECT_EQ(DosCloseEventSem(second), NO_ERROR);
+    // The name as created still opens its own object.
+    EXPECT_EQ(DosOpenEventSem(created.c_str(), &opened), NO_ERROR);
+    if (opened) {
+      EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    }
+    EXPECT_EQ(DosCloseEventSem(first), NO_ERROR);
+  }
+}
 // A scope keeps one set of names apart from another: the same name in two scopes is two objects,
 // and a scope that could reach into the mapped name is refused.
 TEST(ObjectNamesTest, ScopesKeepSetsOfNamesApart) {
