@@ -33,17 +33,16 @@ void reportOnce(const std::string& message) {
   if (said.insert(message).second) std::fprintf(stderr, "%s: %s\n", programName().c_str(), message.c_str());
 }
 
-// Letters, digits, '_' and '-' stay; every other byte becomes %XX, so the mapping is one to one.
-void appendEscaped(std::string* out, const std::string& text) {
+// Letters, digits, '_' and '-' stay; every other byte ('.', '%', spaces, anything else) becomes
+// %XX, so the mapping is one to one.
+void appendEscaped(std::string* out, unsigned char c) {
   static const char kHex[] = "0123456789ABCDEF";
-  for (unsigned char c : text) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-') {
-      *out += char(c);
-    } else {
-      *out += '%';
-      *out += kHex[c >> 4];
-      *out += kHex[c & 15];
-    }
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-') {
+    *out += char(c);
+  } else {
+    *out += '%';
+    *out += kHex[c >> 4];
+    *out += kHex[c & 15];
   }
 }
 
@@ -85,7 +84,7 @@ std::string displayOfObjects() {
   }
   if (display.rfind("unix:", 0) == 0) display.erase(0, 4);
   std::string component = "display";
-  appendEscaped(&component, display);
+  for (unsigned char c : display) appendEscaped(&component, c);
   return component;
 }
 
@@ -140,15 +139,10 @@ APIRET posixObjectName(const char* name, NameSpace space, bool create, std::stri
     }
     componentEmpty = false;
     if (c < 0x20 || c == 0x7F || std::strchr("\"*/:<>?|", c)) return ERROR_INVALID_NAME;
-    if ((c >= 'a' && c <= 'z')) {
+    if (c >= 'a' && c <= 'z') {
       mapped += char(c - 'a' + 'A');
-    } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-') {
-      mapped += char(c);
-    } else {  // '.', '%', spaces, anything else: escaped so that the mapping stays one to one
-      static const char kHex[] = "0123456789ABCDEF";
-      mapped += '%';
-      mapped += kHex[c >> 4];
-      mapped += kHex[c & 15];
+    } else {
+      appendEscaped(&mapped, c);
     }
   }
   if (componentEmpty) return ERROR_INVALID_NAME;  // ends with '\'
