@@ -69,20 +69,18 @@ class Activation {
     wake_.at(TimedWake::Clock::now() + std::chrono::milliseconds(waitMs > 0 ? waitMs : 0));
   }
 
+  // Until the block has been read once, the settings are the defaults (nothing fires).
   void readSettings() {
     if (objects_.block && objects_.accessMem) {
       const APIRET rc = DosRequestMutexSem(objects_.accessMem, SEM_IMMEDIATE_RETURN);
       if (rc == NO_ERROR || rc == ERROR_SEM_OWNER_DIED) {
-        block_ = *objects_.block;
-        haveBlock_ = true;
+        settings_ = settingsFromBlock(*objects_.block, false);
         DosReleaseMutexSem(objects_.accessMem);
       }
     }
     ULONG posts = 0;
-    const bool scanning = objects_.scanningHotKey && DosQueryEventSem(objects_.scanningHotKey, &posts) == NO_ERROR &&
-                          posts > 0;
-    settings_ = haveBlock_ ? settingsFromBlock(block_, scanning) : ActivationSettings{};
-    settings_.scanning = scanning;
+    settings_.scanning = objects_.scanningHotKey && DosQueryEventSem(objects_.scanningHotKey, &posts) == NO_ERROR &&
+                         posts > 0;
   }
 
   void callProgramUp() {
@@ -91,9 +89,7 @@ class Activation {
 
   const HookObjects& objects_;
   std::mutex lock_;  // the hook procedures and the wake thread
-  HookSharedBlock block_{};
-  bool haveBlock_ = false;
-  ActivationSettings settings_;
+  ActivationSettings settings_;  // as read last
   Recogniser recogniser_;
   ULONG lastInputMs_ = 0;
   TimedWake::Clock::time_point lastInputAt_{};
