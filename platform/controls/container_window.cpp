@@ -37,26 +37,18 @@ ContainerModel& syncedModel(HWND hwnd) {
   return model;
 }
 
-// Sends a notification to the owner. The owner may do anything meanwhile, destroying the
-// container included, so callers look their state up again afterwards.
-void notify(HWND hwnd, USHORT code, MPARAM mp2) {
-  HWND owner = WinQueryWindow(hwnd, QW_OWNER);
-  if (!owner) return;
-  WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(WinQueryWindowUShort(hwnd, QWS_ID), code), mp2);
-}
-
 void notifyEmphasis(HWND hwnd, const EmphasisChanges& changes) {
   for (const EmphasisChange& change : changes) {
     ContainerWindow* window = containers().find(hwnd);
     if (!window || !window->model.records().isInserted(change.record)) continue;
     NOTIFYRECORDEMPHASIS note{hwnd, change.record, change.mask};
-    notify(hwnd, CN_EMPHASIS, &note);
+    notifyOwner(hwnd, CN_EMPHASIS, &note);
   }
 }
 
 void notifyEnter(HWND hwnd, PRECORDCORE record, bool fromKey) {
   NOTIFYRECORDENTER note{hwnd, fromKey ? ULONG{1} : ULONG{0}, record};
-  notify(hwnd, CN_ENTER, &note);
+  notifyOwner(hwnd, CN_ENTER, &note);
 }
 
 PRECORDCORE recordAt(HWND hwnd, MPARAM mp1) {
@@ -167,7 +159,7 @@ MRESULT key(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     }
     case VK_NEWLINE:
     case VK_ENTER: notifyEnter(hwnd, model.cursored(), true); return MRFROMLONG(TRUE);
-    case VK_MENU: notify(hwnd, CN_CONTEXTMENU, model.cursored()); return MRFROMLONG(TRUE);
+    case VK_MENU: notifyOwner(hwnd, CN_CONTEXTMENU, model.cursored()); return MRFROMLONG(TRUE);
     default: break;
   }
   if (!vk && (flags & KC_CHAR) && SHORT1FROMMP(mp2) == ' ') {
@@ -216,7 +208,7 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
       const bool gained = SHORT1FROMMP(mp2) != 0;
       containerOf(hwnd).focused = gained;
       repaint(hwnd);
-      notify(hwnd, gained ? CN_SETFOCUS : CN_KILLFOCUS, MPFROMHWND(hwnd));
+      notifyOwner(hwnd, gained ? CN_SETFOCUS : CN_KILLFOCUS, MPFROMHWND(hwnd));
       return MRFROMLONG(0);
     }
     case WM_BUTTON1DOWN: return buttonDown(hwnd, mp1, mp2);
@@ -224,13 +216,13 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
     case WM_BUTTON1DBLCLK: notifyEnter(hwnd, recordAt(hwnd, mp1), false); return MRFROMLONG(TRUE);
     case WM_BUTTON2DOWN:
       WinSetFocus(HWND_DESKTOP, hwnd);
-      notify(hwnd, CN_CONTEXTMENU, recordAt(hwnd, mp1));
+      notifyOwner(hwnd, CN_CONTEXTMENU, recordAt(hwnd, mp1));
       return MRFROMLONG(TRUE);
     case WM_BUTTON2UP:
     case WM_BUTTON2DBLCLK: return MRFROMLONG(TRUE);
     case WM_CONTEXTMENU:
       // mp1: the pointer's position, mp2: whether the request came from the pointer.
-      notify(hwnd, CN_CONTEXTMENU, SHORT2FROMMP(mp2) ? recordAt(hwnd, mp1) : syncedModel(hwnd).cursored());
+      notifyOwner(hwnd, CN_CONTEXTMENU, SHORT2FROMMP(mp2) ? recordAt(hwnd, mp1) : syncedModel(hwnd).cursored());
       return MRFROMLONG(TRUE);
     case WM_CHAR:
       if (MRESULT handled = key(hwnd, mp1, mp2); LONGFROMMR(handled)) return handled;

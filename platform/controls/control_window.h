@@ -13,7 +13,8 @@
 namespace pmx::controls {
 
 // WM_CONTROL to the control's owner: mp1 = MPFROM2SHORT(id, code). The owner's
-// answer.
+// answer. The owner may do anything meanwhile, destroying the control included,
+// so callers look their state up again afterwards.
 MRESULT notifyOwner(HWND hwnd, USHORT code, MPARAM mp2 = MPVOID);
 
 // The palette with the window's PP_FOREGROUNDCOLOR and PP_BACKGROUNDCOLOR (its
