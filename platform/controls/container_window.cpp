@@ -24,11 +24,7 @@ InstanceTable<ContainerWindow>& containers() {
   return table;
 }
 
-// The window's state, made on first use should a message arrive before WM_CREATE.
-ContainerWindow& containerOf(HWND hwnd) {
-  if (ContainerWindow* window = containers().find(hwnd)) return *window;
-  return containers().create(hwnd, WinQueryWindowULong(hwnd, QWL_STYLE));
-}
+ContainerWindow& containerOf(HWND hwnd) { return containers().of(hwnd); }
 
 ContainerModel& syncedModel(HWND hwnd) {
   ContainerModel& model = containerOf(hwnd).model;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "pm/types.h"
+#include "pm/win.h"
 
 namespace pmx::controls {
 
@@ -16,6 +17,12 @@ class InstanceTable {
   State* find(HWND hwnd) const {
     auto it = states_.find(hwnd);
     return it == states_.end() ? nullptr : it->second.get();
+  }
+  // The window's state, made from its style on first use should a message arrive before
+  // WM_CREATE.
+  State& of(HWND hwnd) {
+    if (State* state = find(hwnd)) return *state;
+    return create(hwnd, WinQueryWindowULong(hwnd, QWL_STYLE));
   }
   template <typename... Args>
   State& create(HWND hwnd, Args&&... args) {

@@ -14,7 +14,8 @@ namespace pmx::controls {
 namespace {
 
 struct ListBoxWindow {
-  explicit ListBoxWindow(SelectionMode mode) : model(mode) {}
+  explicit ListBoxWindow(ULONG style)
+      : model((style & LS_MULTIPLESEL) ? SelectionMode::Multiple : SelectionMode::Single) {}
   ListBoxModel model;
   bool draggingThumb = false;
   LONG thumbGrab = 0;  // where in the thumb the pointer took it
@@ -25,11 +26,7 @@ InstanceTable<ListBoxWindow>& listBoxes() {
   return table;
 }
 
-ListBoxWindow& stateOf(HWND hwnd) {
-  if (ListBoxWindow* state = listBoxes().find(hwnd)) return *state;
-  const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
-  return listBoxes().create(hwnd, (style & LS_MULTIPLESEL) ? SelectionMode::Multiple : SelectionMode::Single);
-}
+ListBoxWindow& stateOf(HWND hwnd) { return listBoxes().of(hwnd); }
 
 ListBoxLayout layoutOf(HWND hwnd, const ListBoxModel& model) {
   const Box box = windowBox(hwnd);

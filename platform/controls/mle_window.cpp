@@ -27,10 +27,7 @@ InstanceTable<MleWindow>& mles() {
   return table;
 }
 
-MleWindow& stateOf(HWND hwnd) {
-  if (MleWindow* state = mles().find(hwnd)) return *state;
-  return mles().create(hwnd, WinQueryWindowULong(hwnd, QWL_STYLE));
-}
+MleWindow& stateOf(HWND hwnd) { return mles().of(hwnd); }
 
 struct View {
   Graphics g;

@@ -30,10 +30,7 @@ InstanceTable<SpinWindow>& spinButtons() {
   return table;
 }
 
-SpinWindow& stateOf(HWND hwnd) {
-  if (SpinWindow* state = spinButtons().find(hwnd)) return *state;
-  return spinButtons().create(hwnd, WinQueryWindowULong(hwnd, QWL_STYLE));
-}
+SpinWindow& stateOf(HWND hwnd) { return spinButtons().of(hwnd); }
 
 SpinLayout layoutOf(HWND hwnd, const SpinWindow& state) {
   const Box box = windowBox(hwnd);
