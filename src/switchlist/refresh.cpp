@@ -23,14 +23,6 @@ void fillSessionRecords(HWND hwndCnr) {
   invalidateAllRecords(hwndCnr);
 }
 
-static ULONG countSessionRecords() {
-  ULONG count = 0;
-  for (SessionRecord* r = firstSessionRecord(hwndContainer); r != NULL; r = nextSessionRecord(hwndContainer, r)) {
-    count++;
-  }
-  return count;
-}
-
 // A record stays while an entry of its window is listed (in any switch handle's name); a record
 // without a switch handle never stays. `firstEntries` holds the first entry of each window.
 static BOOL keepRecord(const SessionRecord* record, const WindowIndex* firstEntries) {
@@ -97,11 +89,12 @@ BOOL refreshSessionRecords() {
   }
 
   // Both passes find records and entries by window through tables sized for everything they
-  // may hold, so a tick costs time in proportion to the windows, not to their square.
-  ULONG records = countSessionRecords();
+  // may hold, so a tick costs time in proportion to the windows, not to their square. Every
+  // window either table holds is the window of an entry (a kept record's window is listed, a
+  // new record is made for a listed one), one slot each: room for the entries is enough.
   WindowIndex firstEntries, keptRecords;
   if (!createWindowIndex(&firstEntries, entries)) return TRUE;  // the next refresh tries again
-  if (!createWindowIndex(&keptRecords, records + entries)) {
+  if (!createWindowIndex(&keptRecords, entries)) {
     destroyWindowIndex(&firstEntries);
     return TRUE;
   }
