@@ -8,6 +8,7 @@
 #include "activation/hook_contract.h"
 #include "activation/hook_objects.h"
 #include "app/app_state.h"
+#include "app/dialog_table.h"
 #include "app/options.h"
 
 #define TOGGLE(flag) ((flag) = (flag) == 0 ? 1 : 0)
@@ -87,22 +88,15 @@ static void onActivationControl(HWND hwnd, USHORT id, USHORT code) {
   }
 }
 
-// Clears the open flag with the dialog, so the menu can open it again.
-static MRESULT closeActivationDialog(HWND hwnd) {
-  activationDialogOpen = 0;
-  WinDestroyWindow(hwnd);
-  return 0;
-}
-
 MRESULT EXPENTRY activationDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG: initActivationDialog(hwnd); break;
     case WM_CONTROL: onActivationControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)); break;
-    case WM_CLOSE: return closeActivationDialog(hwnd);
+    case WM_CLOSE: return closeModelessDialog(hwnd, &activationDialogOpen);
     case WM_COMMAND:
       // The default processing turns Esc into a command that would only hide the dialog and leave
       // it counted as open: a command closes it the way the close button does.
-      return closeActivationDialog(hwnd);
+      return closeModelessDialog(hwnd, &activationDialogOpen);
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

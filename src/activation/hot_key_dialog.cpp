@@ -8,6 +8,7 @@
 
 #include "activation/hook_objects.h"
 #include "app/app_state.h"
+#include "app/dialog_table.h"
 #include "app/menu_ids.h"
 
 HotKeyCodes hotKeyCodes;
@@ -132,14 +133,10 @@ MRESULT EXPENTRY hotKeyDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
         }
       }
       break;
-    case WM_CLOSE: {
-      hotKeyDialogOpen = 0;
-      ULONG posts = 0;
-      DosResetEventSem(hevScanningHotKey, &posts);
-      WinDestroyWindow(hwnd);
-      return 0;
-    }
+    case WM_CLOSE:
+      return closeModelessDialog(hwnd, &hotKeyDialogOpen);
     case WM_DESTROY: {
+      // However the dialog goes (closed, or with the main window), the hook stops recording.
       ULONG posts = 0;
       DosResetEventSem(hevScanningHotKey, &posts);
       return 0;

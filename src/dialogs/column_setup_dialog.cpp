@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/app_state.h"
+#include "app/dialog_table.h"
 #include "app/options.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/list_moves.h"
@@ -305,12 +306,6 @@ void applyColumnLayout(HWND dialog) {
 
 // ---- The dialog procedure -------------------------------------------------------------------
 
-static MRESULT closeColumnSetupDialog(HWND hwnd) {
-  columnsDialogOpen = 0;
-  WinDestroyWindow(hwnd);
-  return 0;
-}
-
 MRESULT EXPENTRY columnSetupDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG:
@@ -331,12 +326,12 @@ MRESULT EXPENTRY columnSetupDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM 
         case ID_COLUMNS_APPLY: applyColumnLayout(hwnd); break;
         case ID_COLUMNS_OK:
           applyColumnLayout(hwnd);
-          return closeColumnSetupDialog(hwnd);
-        case ID_COLUMNS_CANCEL: return closeColumnSetupDialog(hwnd);
+          return closeModelessDialog(hwnd, &columnsDialogOpen);
+        case ID_COLUMNS_CANCEL: return closeModelessDialog(hwnd, &columnsDialogOpen);
       }
       return 0;
     case WM_CLOSE:
-      return closeColumnSetupDialog(hwnd);
+      return closeModelessDialog(hwnd, &columnsDialogOpen);
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

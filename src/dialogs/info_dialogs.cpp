@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/app_state.h"
+#include "app/dialog_table.h"
 #include "dialogs/dialog_ids.h"
 #include "switchlist/session_record.h"
 #include "switchlist/snapshot.h"
@@ -25,13 +26,6 @@ void fillStatistics(HWND dialog) {
   WinSendDlgItemMsg(dialog, ID_STATS_TEXT, MLM_IMPORT, MPFROMP(&insertionPoint), MPFROMLONG(length));
 }
 
-// Clears the dialog's open flag and destroys it.
-static MRESULT closeInfoDialog(HWND hwnd, ULONG* open) {
-  *open = 0;
-  WinDestroyWindow(hwnd);
-  return 0;
-}
-
 MRESULT EXPENTRY statsDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG:
@@ -39,10 +33,10 @@ MRESULT EXPENTRY statsDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       fillStatistics(hwnd);
       return 0;
     case WM_COMMAND:
-      if (SHORT1FROMMP(mp1) == ID_STATS_CLOSE) return closeInfoDialog(hwnd, &statsDialogOpen);
+      if (SHORT1FROMMP(mp1) == ID_STATS_CLOSE) return closeModelessDialog(hwnd, &statsDialogOpen);
       return 0;
     case WM_CLOSE:
-      return closeInfoDialog(hwnd, &statsDialogOpen);
+      return closeModelessDialog(hwnd, &statsDialogOpen);
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
@@ -53,10 +47,10 @@ MRESULT EXPENTRY aboutDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       aboutDialogOpen = 1;
       return 0;
     case WM_COMMAND:
-      if (SHORT1FROMMP(mp1) == ID_ABOUT_OK) return closeInfoDialog(hwnd, &aboutDialogOpen);
+      if (SHORT1FROMMP(mp1) == ID_ABOUT_OK) return closeModelessDialog(hwnd, &aboutDialogOpen);
       return 0;
     case WM_CLOSE:
-      return closeInfoDialog(hwnd, &aboutDialogOpen);
+      return closeModelessDialog(hwnd, &aboutDialogOpen);
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/app_state.h"
+#include "app/dialog_table.h"
 #include "app/options.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/list_moves.h"
@@ -43,12 +44,6 @@ void applyTitleLayout(HWND dialog) {
   updateTitlePieces();
 }
 
-static MRESULT closeTitleBarDialog(HWND hwnd) {
-  titleDialogOpen = 0;
-  WinDestroyWindow(hwnd);
-  return 0;
-}
-
 static void onInitDialog(HWND hwnd) {
   HWND available = WinWindowFromID(hwnd, ID_TITLE_AVAILABLE);
   WinSendMsg(available, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING), MPFROMP("Time"));
@@ -77,12 +72,12 @@ MRESULT EXPENTRY titleBarDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2
         case ID_TITLE_APPLY: applyTitleLayout(hwnd); break;
         case ID_TITLE_OK:
           applyTitleLayout(hwnd);
-          return closeTitleBarDialog(hwnd);
-        case ID_TITLE_CANCEL: return closeTitleBarDialog(hwnd);
+          return closeModelessDialog(hwnd, &titleDialogOpen);
+        case ID_TITLE_CANCEL: return closeModelessDialog(hwnd, &titleDialogOpen);
       }
       return 0;
     case WM_CLOSE:
-      return closeTitleBarDialog(hwnd);
+      return closeModelessDialog(hwnd, &titleDialogOpen);
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
