@@ -138,9 +138,7 @@ void moveColumnLeft(HWND dialog) {
     return;
   }
   if (index == 1 && itemIsMarker(shown, index)) return;  // the marker never moves into first place
-  exchangeItemTexts(shown, index, index - 1, sizeof(ColumnText));
-  WinSendMsg(shown, LM_SELECTITEM, MPFROMSHORT(index), MPFROMSHORT(FALSE));
-  WinSendMsg(shown, LM_SELECTITEM, MPFROMSHORT(index - 1), MPFROMSHORT(TRUE));
+  moveItemUp(shown, index);
 }
 
 void moveColumnRight(HWND dialog) {
@@ -153,9 +151,7 @@ void moveColumnRight(HWND dialog) {
     return;
   }
   if (index == 0 && itemIsMarker(shown, 1)) return;
-  exchangeItemTexts(shown, index, index + 1, sizeof(ColumnText));
-  WinSendMsg(shown, LM_SELECTITEM, MPFROMSHORT(index), MPFROMSHORT(FALSE));
-  WinSendMsg(shown, LM_SELECTITEM, MPFROMSHORT(index + 1), MPFROMSHORT(TRUE));
+  moveItemDown(shown, index);
 }
 
 // ---- Apply ----------------------------------------------------------------------------------
