@@ -33,7 +33,6 @@ class Hooks : public CoreTest {
     g_calls.clear();
     g_swallowIn = FALSE;
   }
-  void TearDown() override { WinTerminate(hab); }
 
   QMSG key(UCHAR scan) {
     QMSG q{};
