@@ -1,7 +1,6 @@
 // The list box's window procedure: LM_* messages onto the model, mouse and keys, painting, and
 // LN_* notifications to the owner. Keys the list box does not use (Tab, Enter, Esc, Alt+letter,
 // key releases) go on to the owner, so that a dialog sees them.
-#include <algorithm>
 #include <string_view>
 
 #include "controls/control_procs.h"
@@ -17,8 +16,7 @@ struct ListBoxWindow {
   explicit ListBoxWindow(ULONG style)
       : model((style & LS_MULTIPLESEL) ? SelectionMode::Multiple : SelectionMode::Single) {}
   ListBoxModel model;
-  bool draggingThumb = false;
-  LONG thumbGrab = 0;  // where in the thumb the pointer took it
+  ThumbDrag drag;
 };
 
 InstanceTable<ListBoxWindow>& listBoxes() {
@@ -74,17 +72,14 @@ void buttonDown(HWND hwnd, MPARAM mp1) {
   LONG x = 0, y = 0;
   mousePoint(hwnd, mp1, &x, &y);
   const ListBoxLayout L = layoutOf(hwnd, model);
-  const LONG page = std::max<LONG>(1, L.rows - 1);
-  switch (hitScrollBar(L.scrollBar, x, y)) {
-    case ScrollHit::LineUp: if (model.scroll(-1, L.rows)) scrolled(hwnd); return;
-    case ScrollHit::LineDown: if (model.scroll(1, L.rows)) scrolled(hwnd); return;
-    case ScrollHit::PageUp: if (model.scroll(-page, L.rows)) scrolled(hwnd); return;
-    case ScrollHit::PageDown: if (model.scroll(page, L.rows)) scrolled(hwnd); return;
-    case ScrollHit::Thumb:
-      state.draggingThumb = true;
-      state.thumbGrab = y - L.scrollBar.thumb.y;
-      return;
-    case ScrollHit::None: break;
+  const ScrollHit hit = hitScrollBar(L.scrollBar, x, y);
+  if (hit == ScrollHit::Thumb) {
+    state.drag.start(L.scrollBar, y);
+    return;
+  }
+  if (hit != ScrollHit::None) {
+    if (model.scroll(scrollStep(hit, L.rows), L.rows)) scrolled(hwnd);
+    return;
   }
   const LONG index = L.itemAt(x, y, model.top(), model.count());
   if (index >= 0) {
@@ -95,11 +90,11 @@ void buttonDown(HWND hwnd, MPARAM mp1) {
 
 void mouseMove(HWND hwnd, MPARAM mp1) {
   ListBoxWindow& state = stateOf(hwnd);
-  if (!state.draggingThumb) return;
+  if (!state.drag.active) return;
   LONG x = 0, y = 0;
   mousePoint(hwnd, mp1, &x, &y);
   const ListBoxLayout L = layoutOf(hwnd, state.model);
-  const LONG first = firstForThumb(L.scrollBar, y - state.thumbGrab);
+  const LONG first = state.drag.first(L.scrollBar, y);
   if (first != state.model.top() && state.model.setTop(first, L.rows)) scrolled(hwnd);
 }
 
@@ -144,7 +139,7 @@ MRESULT EXPENTRY listBoxWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       else buttonDown(hwnd, mp1);
       return MRFROMLONG(TRUE);
     }
-    case WM_BUTTON1UP: stateOf(hwnd).draggingThumb = false; return MRFROMLONG(TRUE);
+    case WM_BUTTON1UP: stateOf(hwnd).drag.active = false; return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE: mouseMove(hwnd, mp1); return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CHAR: return key(hwnd, mp1, mp2);
     case WM_SETFOCUS:

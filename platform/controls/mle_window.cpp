@@ -2,7 +2,6 @@
 // a read-only text, typing into an editable one), the scroll bar, painting in the presentation
 // colours, and MLN_* notifications to the owner. Keys it does not use (Tab with MLS_IGNORETAB,
 // Esc, Enter in a read-only field, Alt+letter, key releases) go on to the owner.
-#include <algorithm>
 
 #include "controls/control_procs.h"
 #include "controls/control_window.h"
@@ -18,8 +17,7 @@ struct MleWindow {
   explicit MleWindow(ULONG style) : model(style), style(style) {}
   MleModel model;
   ULONG style;
-  bool draggingThumb = false;
-  LONG thumbGrab = 0;
+  ThumbDrag drag;
 };
 
 InstanceTable<MleWindow>& mles() {
@@ -74,30 +72,21 @@ void buttonDown(HWND hwnd, MPARAM mp1) {
   LONG x = 0, y = 0;
   mousePoint(hwnd, mp1, &x, &y);
   const ScrollBarGeometry bar = scrollBarOf(state.model, v);
-  const LONG page = std::max<LONG>(1, v.L.rows - 1);
+  const ScrollHit hit = hitScrollBar(bar, x, y);
   bool moved = false;
-  switch (hitScrollBar(bar, x, y)) {
-    case ScrollHit::LineUp: moved = state.model.scroll(-1, v.L.rows); break;
-    case ScrollHit::LineDown: moved = state.model.scroll(1, v.L.rows); break;
-    case ScrollHit::PageUp: moved = state.model.scroll(-page, v.L.rows); break;
-    case ScrollHit::PageDown: moved = state.model.scroll(page, v.L.rows); break;
-    case ScrollHit::Thumb:
-      state.draggingThumb = true;
-      state.thumbGrab = y - bar.thumb.y;
-      break;
-    case ScrollHit::None: break;
-  }
+  if (hit == ScrollHit::Thumb) state.drag.start(bar, y);
+  else if (const LONG step = scrollStep(hit, v.L.rows)) moved = state.model.scroll(step, v.L.rows);
   if (moved) notifyOwner(hwnd, MLN_VSCROLL, MPFROMHWND(hwnd));
   repaint(hwnd);
 }
 
 void mouseMove(HWND hwnd, MPARAM mp1) {
   MleWindow& state = stateOf(hwnd);
-  if (!state.draggingThumb) return;
+  if (!state.drag.active) return;
   const View v = viewOf(hwnd, state);
   LONG x = 0, y = 0;
   mousePoint(hwnd, mp1, &x, &y);
-  const LONG first = firstForThumb(scrollBarOf(state.model, v), y - state.thumbGrab);
+  const LONG first = state.drag.first(scrollBarOf(state.model, v), y);
   if (state.model.scroll(first - state.model.top(), v.L.rows)) {
     notifyOwner(hwnd, MLN_VSCROLL, MPFROMHWND(hwnd));
     repaint(hwnd);
@@ -133,7 +122,7 @@ MRESULT EXPENTRY mleWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DBLCLK:  // a quick second click on the scroll bar scrolls again
       buttonDown(hwnd, mp1);
       return MRFROMLONG(TRUE);
-    case WM_BUTTON1UP: stateOf(hwnd).draggingThumb = false; return MRFROMLONG(TRUE);
+    case WM_BUTTON1UP: stateOf(hwnd).drag.active = false; return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE: mouseMove(hwnd, mp1); return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CHAR: return key(hwnd, mp1, mp2);
     case WM_SETFOCUS:

@@ -69,6 +69,19 @@ LONG firstForThumb(const ScrollBarGeometry& bar, LONG thumbY) {
   return (offset * range + room / 2) / room;
 }
 
+LONG scrollStep(ScrollHit hit, LONG rows) {
+  const LONG page = std::max<LONG>(1, rows - 1);
+  switch (hit) {
+    case ScrollHit::LineUp: return -1;
+    case ScrollHit::LineDown: return 1;
+    case ScrollHit::PageUp: return -page;
+    case ScrollHit::PageDown: return page;
+    case ScrollHit::Thumb:
+    case ScrollHit::None: break;
+  }
+  return 0;
+}
+
 void paintScrollBar(cairo_t* cr, const ScrollBarGeometry& bar, const Palette& p) {
   if (bar.empty()) return;
   cairo_save(cr);

@@ -31,6 +31,22 @@ ScrollHit hitScrollBar(const ScrollBarGeometry& bar, LONG x, LONG y);
 // The first visible unit when the thumb's top edge is dragged to `thumbY`.
 LONG firstForThumb(const ScrollBarGeometry& bar, LONG thumbY);
 
+// How far a press on an arrow or on the track scrolls a view of `rows` units: a unit, or a page
+// (all but one of the rows, at least one); 0 for the thumb and for a miss.
+LONG scrollStep(ScrollHit hit, LONG rows);
+
+// The thumb while the pointer drags it: where in the thumb the pointer took it.
+struct ThumbDrag {
+  bool active = false;
+  LONG grab = 0;
+  void start(const ScrollBarGeometry& bar, LONG y) {
+    active = true;
+    grab = y - bar.thumb.y;
+  }
+  // The first visible unit with the pointer at `y`.
+  LONG first(const ScrollBarGeometry& bar, LONG y) const { return firstForThumb(bar, y - grab); }
+};
+
 // Draws the bar; its arrows are greyed when the content fits.
 void paintScrollBar(cairo_t* cr, const ScrollBarGeometry& bar, const Palette& palette);
 

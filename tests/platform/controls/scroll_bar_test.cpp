@@ -51,4 +51,30 @@ TEST(ScrollBar, HitsAndThumbDragging) {
   EXPECT_EQ(hitScrollBar(layoutScrollBar(kStrip, 5, 5, 0), 55, 50), ScrollHit::None);
 }
 
+TEST(ScrollBar, ArrowsScrollAUnitAndTheTrackAPage) {
+  const struct {
+    ScrollHit hit;
+    LONG rows, step;
+  } cases[] = {
+      {ScrollHit::LineUp, 5, -1},   {ScrollHit::LineDown, 5, 1}, {ScrollHit::PageUp, 5, -4},
+      {ScrollHit::PageDown, 5, 4},  {ScrollHit::PageDown, 1, 1},  // a page is never less than one unit
+      {ScrollHit::PageUp, 0, -1},   {ScrollHit::Thumb, 5, 0},    {ScrollHit::None, 5, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.hit) * 100 + c.rows);
+    EXPECT_EQ(scrollStep(c.hit, c.rows), c.step);
+  }
+}
+
+TEST(ScrollBar, DraggedThumbKeepsWhereThePointerTookIt) {
+  const ScrollBarGeometry g = layoutScrollBar(kStrip, 20, 5, 6);  // thumb from 44 to 69
+  ThumbDrag drag;
+  EXPECT_FALSE(drag.active);
+  drag.start(g, 54);  // 10 pels into the thumb
+  EXPECT_TRUE(drag.active);
+  EXPECT_EQ(drag.first(g, 54), 6);  // not moved: stays
+  EXPECT_EQ(drag.first(g, 24), 0);  // the thumb's top at 14
+  EXPECT_EQ(drag.first(g, 99), 15);  // the thumb's top at 89
+}
+
 }  // namespace
