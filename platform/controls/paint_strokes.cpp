@@ -15,6 +15,16 @@ void strokeBox(cairo_t* cr, const Box& box) {
   cairo_stroke(cr);
 }
 
+void fillArrow(cairo_t* cr, const Box& box, double half, bool up) {
+  const double cx = box.x + box.cx / 2.0, cy = box.y + box.cy / 2.0;
+  const double dir = up ? -1 : 1;
+  cairo_move_to(cr, cx - half, cy - dir * half / 2);
+  cairo_line_to(cr, cx + half, cy - dir * half / 2);
+  cairo_line_to(cr, cx, cy + dir * half / 2);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
 void drawEdge(cairo_t* cr, const Palette& palette, const Box& box, Edge edge) {
   if (box.cx < 2 || box.cy < 2) return;
   const bool raised = edge == Edge::Raised;

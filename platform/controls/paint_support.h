@@ -57,6 +57,10 @@ inline void fillBox(cairo_t* cr, const Box& box) {
   cairo_fill(cr);
 }
 
+// A filled triangle centred in `box`, pointing up or down, `half` pels from its
+// tip's axis to either base corner (the arrow of a scroll bar or spin button).
+void fillArrow(cairo_t* cr, const Box& box, double half, bool up);
+
 // A one-pel outline just inside `box`.
 void strokeBox(cairo_t* cr, const Box& box);
 // 3-D edges two pels wide: raised (a button at rest) or sunken (a field, a

@@ -11,17 +11,6 @@ namespace {
 
 constexpr LONG kMinThumb = 8;
 
-void arrow(cairo_t* cr, const Box& box, bool up) {
-  const double cx = box.x + box.cx / 2.0, cy = box.y + box.cy / 2.0;
-  const double half = std::max(2.0, std::min(box.cx, box.cy) * 0.28);
-  const double dir = up ? -1 : 1;
-  cairo_move_to(cr, cx - half, cy - dir * half / 2);
-  cairo_line_to(cr, cx + half, cy - dir * half / 2);
-  cairo_line_to(cr, cx, cy + dir * half / 2);
-  cairo_close_path(cr);
-  cairo_fill(cr);
-}
-
 void raisedButton(cairo_t* cr, const Palette& p, const Box& box) {
   setColour(cr, p.background);
   fillBox(cr, box);
@@ -91,8 +80,9 @@ void paintScrollBar(cairo_t* cr, const ScrollBarGeometry& bar, const Palette& p)
   raisedButton(cr, p, bar.up);
   raisedButton(cr, p, bar.down);
   setColour(cr, bar.active() ? p.text : p.disabledText);
-  arrow(cr, bar.up, true);
-  arrow(cr, bar.down, false);
+  const double half = std::max(2.0, std::min(bar.up.cx, bar.up.cy) * 0.28);  // both buttons are one size
+  fillArrow(cr, bar.up, half, true);
+  fillArrow(cr, bar.down, half, false);
   if (!bar.thumb.empty()) raisedButton(cr, p, bar.thumb);
   cairo_restore(cr);
 }

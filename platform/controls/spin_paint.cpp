@@ -9,17 +9,6 @@ namespace {
 
 constexpr LONG kTextPad = 4;
 
-void arrow(cairo_t* cr, const Box& box, bool up) {
-  const double cx = box.x + box.cx / 2.0, cy = box.y + box.cy / 2.0;
-  const double half = std::max(2.0, std::min(box.cx * 0.28, box.cy * 0.4));
-  const double dir = up ? -1 : 1;
-  cairo_move_to(cr, cx - half, cy - dir * half / 2);
-  cairo_line_to(cr, cx + half, cy - dir * half / 2);
-  cairo_line_to(cr, cx, cy + dir * half / 2);
-  cairo_close_path(cr);
-  cairo_fill(cr);
-}
-
 void arrowButton(cairo_t* cr, const Palette& p, const Box& box, bool up, bool pressed, bool enabled) {
   setColour(cr, p.background);
   fillBox(cr, box);
@@ -30,7 +19,7 @@ void arrowButton(cairo_t* cr, const Palette& p, const Box& box, bool up, bool pr
     inner.x += 1;
     inner.y += 1;
   }
-  arrow(cr, inner, up);
+  fillArrow(cr, inner, std::max(2.0, std::min(inner.cx * 0.28, inner.cy * 0.4)), up);
 }
 
 }  // namespace
