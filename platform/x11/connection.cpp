@@ -137,25 +137,10 @@ bool connected() { return gDisplay.c != nullptr && !gDisplay.lost; }
 void countRequest() { ++gRequests; }
 uint64_t requestCount() { return gRequests; }
 
-// Resource ids of this connection: those xcb_generate_id hands out (windows, pixmaps, ...).
-static bool ourResource(uint32_t id) {
+bool ourResource(uint32_t id) {
   if (!gDisplay.c || id == 0) return false;
   const xcb_setup_t* setup = xcb_get_setup(gDisplay.c);
   return (id & ~setup->resource_id_mask) == setup->resource_id_base;
-}
-
-// The last windows of ours that we destroyed; ids of a connection are not handed out again
-// before the id space is used up.
-static std::array<xcb_window_t, 64> gDestroyedOwn{};
-static size_t gDestroyedOwnNext = 0;
-
-void noteDestroyedOwnWindow(xcb_window_t window) {
-  gDestroyedOwn[gDestroyedOwnNext] = window;
-  gDestroyedOwnNext = (gDestroyedOwnNext + 1) % gDestroyedOwn.size();
-}
-
-static bool destroyedOwnWindow(uint32_t id) {
-  return id != 0 && std::find(gDestroyedOwn.begin(), gDestroyedOwn.end(), id) != gDestroyedOwn.end();
 }
 
 void noteForeignRequest(unsigned int sequence, xcb_window_t target) {
@@ -174,8 +159,7 @@ void handleError(const xcb_generic_error_t* error, xcb_window_t target) {
   // ours and is logged.
   bool aboutForeignWindow = false;
   if (code == XCB_WINDOW || code == XCB_DRAWABLE) {
-    aboutForeignWindow = !ourResource(error->resource_id) || (gOwnWindowTest && gOwnWindowTest(error->resource_id)) ||
-                         destroyedOwnWindow(error->resource_id);
+    aboutForeignWindow = !ourResource(error->resource_id) || (gOwnWindowTest && gOwnWindowTest(error->resource_id));
   } else if (code == XCB_MATCH) {
     aboutForeignWindow = target != XCB_WINDOW_NONE && !ourResource(target);
   }

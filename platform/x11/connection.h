@@ -46,10 +46,10 @@ auto request(Fn fn, Args... args) {
 // Remembers that the request with this sequence number acts on a window of another client, so
 // that an error it causes because that window vanished is expected.
 void noteForeignRequest(unsigned int sequence, xcb_window_t target);
-// A window of ours that we destroyed: requests already on their way to it (a property read for the
-// switch list, which still names it until the window manager updates the list) meet a window
-// that is gone, which is expected.
-void noteDestroyedOwnWindow(xcb_window_t window);
+// Whether an id was handed out by this connection (xcb_generate_id: windows, pixmaps, ...). Ids
+// are not handed out again before the id space is used up, so a window of ours that is not one
+// of our live windows any more is one we destroyed.
+bool ourResource(uint32_t id);
 
 template <class Fn, class... Args>
 auto requestOn(xcb_window_t target, Fn fn, Args... args) {

@@ -204,11 +204,15 @@ void readClientList() {
   DesktopState& s = gState;
   s.listStale = false;
   std::vector<xcb_window_t> list = s.ewmh ? readEwmhClientList() : readTopLevelClients();
-  // Keep each window once, in its first place.
+  // Keep each window once, in its first place. A window of ours that is no own window any more
+  // is one we destroyed, which the manager lists until it has seen it go: it is not taken for
+  // another program's window, and nothing is asked about it.
   std::unordered_set<xcb_window_t> seen;
   std::vector<xcb_window_t> order;
-  for (xcb_window_t w : list)
-    if (w != XCB_WINDOW_NONE && seen.insert(w).second) order.push_back(w);
+  for (xcb_window_t w : list) {
+    if (w == XCB_WINDOW_NONE || (ourResource(w) && !isOwnXWindow(w))) continue;
+    if (seen.insert(w).second) order.push_back(w);
+  }
   for (auto it = s.clients.begin(); it != s.clients.end();) {
     if (!seen.count(it->first)) {
       releaseIcons(it->second);

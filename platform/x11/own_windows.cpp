@@ -313,7 +313,6 @@ void ownDestroy(HWND hwnd) {
   paintRelease(w);
   if (connected() && !w.gone) {
     request(xcb_destroy_window, display().c, w.window);
-    noteDestroyedOwnWindow(w.window);
     xcb_flush(display().c);
   }
   gByX.erase(w.window);

@@ -118,6 +118,40 @@ TEST_F(CoreOnX11Test, AListedFrameIsInTheSwitchListFromItsCreation) {
   EXPECT_EQ(pmx::driver().querySwitchList(entries, 4), 0u);
 }
 
+// A frame we destroyed may still be named in _NET_CLIENT_LIST until the window manager has seen
+// it go. Meanwhile it is not taken for a window of another program: it has no entry, and nothing
+// is asked about it (a request would meet a window that is gone).
+TEST_F(CoreOnX11Test, AFrameWeDestroyedIsNotTakenForAnotherProgramsWindow) {
+  const HWND frame = createFrame("Closed soon", 100, 100, 300, 200, kFrameFlags, nullptr);
+  ASSERT_NE(frame, NULLHANDLE);
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  xtest::Probe p;
+  const auto managerLists = [&](xcb_window_t w) {
+    const auto list = p.clientList();
+    return std::find(list.begin(), list.end(), w) != list.end();
+  };
+  ASSERT_TRUE(p.waitUntil([&] { return managerLists(window); }));
+  WinDestroyWindow(frame);
+  frames_.clear();
+  ASSERT_TRUE(p.waitUntil([&] { return !managerLists(window); }));
+
+  // The manager's list as it was a moment before, with a window of another program in front.
+  const xcb_window_t other = p.createWindow(false);
+  const uint64_t expectedErrors = pmx::x11ExpectedErrorCount(), loggedErrors = pmx::x11LoggedErrorCount();
+  p.setLongs(p.root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW, {other, window});
+  std::vector<SWENTRY> entries;
+  ASSERT_TRUE(runUntil([&] {
+    entries.resize(8);
+    entries.resize(pmx::driver().querySwitchList(entries.data(), 8));
+    return std::any_of(entries.begin(), entries.end(), [&](const SWENTRY& e) { return e.swctl.hwnd == HWND(other); });
+  }));
+  EXPECT_EQ(entries.size(), 1u);
+  for (const SWENTRY& e : entries) EXPECT_NE(e.swctl.hwnd, HWND(window));
+  EXPECT_EQ(pmx::x11ExpectedErrorCount(), expectedErrors) << "no request about the destroyed frame";
+  EXPECT_EQ(pmx::x11LoggedErrorCount(), loggedErrors);
+  p.destroyWindow(other);
+}
+
 TEST_F(CoreOnX11Test, PlacementIsInBottomLeftCoordinatesWithTheOuterSize) {
   HWND client = NULLHANDLE;
   const HWND frame = createFrame("placed", 100, 100, 400, 300, kFrameFlags, &client);
