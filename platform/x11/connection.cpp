@@ -3,6 +3,7 @@
 #include "connection.h"
 
 #include "driver.h"
+#include "own_windows.h"
 
 #include <poll.h>
 #include <time.h>
@@ -36,7 +37,6 @@ struct ForeignRequest {
 std::array<ForeignRequest, 512> gForeignRequests;
 size_t gForeignNext = 0;
 
-std::function<bool(xcb_window_t)> gOwnWindowTest;
 std::function<void(const xcb_generic_event_t*)> gEarly, gLate;
 std::function<void()> gAfterLate;
 std::function<void(const char*)> gDisplayLost;
@@ -159,7 +159,7 @@ void handleError(const xcb_generic_error_t* error, xcb_window_t target) {
   // ours and is logged.
   bool aboutForeignWindow = false;
   if (code == XCB_WINDOW || code == XCB_DRAWABLE) {
-    aboutForeignWindow = !ourResource(error->resource_id) || (gOwnWindowTest && gOwnWindowTest(error->resource_id));
+    aboutForeignWindow = !ourResource(error->resource_id) || ownByX(error->resource_id) != nullptr;
   } else if (code == XCB_MATCH) {
     aboutForeignWindow = target != XCB_WINDOW_NONE && !ourResource(target);
   }
@@ -176,8 +176,6 @@ void handleError(const xcb_generic_error_t* error, xcb_window_t target) {
 
 uint64_t expectedErrorCount() { return gExpectedErrors; }
 uint64_t loggedErrorCount() { return gLoggedErrors; }
-
-void setOwnWindowTest(std::function<bool(xcb_window_t)> test) { gOwnWindowTest = std::move(test); }
 
 void sendToManager(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data) {
   Display& d = display();
@@ -199,7 +197,7 @@ void sendToManager(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5>
 bool isOwnXWindow(xcb_window_t window) {
   if (window == XCB_WINDOW_NONE) return false;
   if (window == gDisplay.helper) return true;
-  return gOwnWindowTest && gOwnWindowTest(window);
+  return ownByX(window) != nullptr;
 }
 
 void setEventHandlers(std::function<void(const xcb_generic_event_t*)> early,

@@ -70,8 +70,6 @@ uint64_t expectedErrorCount();
 uint64_t loggedErrorCount();
 
 // Tells whether an X window is one of ours (the helper window, the core's top-level windows).
-// The own-window part of the driver installs the test; until then only the helper is ours.
-void setOwnWindowTest(std::function<bool(xcb_window_t)> test);
 bool isOwnXWindow(xcb_window_t window);
 
 // ---- Events. Each event is read once and handled in two steps: at once by the "early"

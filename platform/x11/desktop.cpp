@@ -11,6 +11,7 @@
 
 #include "connection.h"
 #include "icons.h"
+#include "own_windows.h"
 #include "properties.h"
 #include "text.h"
 
@@ -43,8 +44,6 @@ struct DesktopState {
 };
 
 DesktopState gState;
-OwnWindowLookup gOwnLookup;
-OwnListedWindows gOwnListed;
 
 // The icon handles made for a client go with it; a handle still held somewhere then fails as
 // any stale handle does.
@@ -335,17 +334,17 @@ HSWITCH ownSwitchHandle(xcb_window_t window) {
 }
 
 // The entry of one of our own windows that the window manager does not list (yet).
-SWENTRY ownEntry(xcb_window_t window, HWND hwnd, const std::string& title) {
+SWENTRY ownEntry(const OwnWindow& own) {
   SWENTRY e{};
-  e.hswitch = ownSwitchHandle(window);
-  e.swctl.hwnd = hwnd;
+  e.hswitch = ownSwitchHandle(own.window);
+  e.swctl.hwnd = own.hwnd;
   e.swctl.idProcess = PID(getpid());
   const pid_t sid = getsid(0);
   e.swctl.idSession = sid > 0 ? ULONG(sid) : 0;
   e.swctl.uchVisibility = SWL_VISIBLE;
   e.swctl.fbJump = SWL_JUMPABLE;
   e.swctl.bProgType = PROG_PM;
-  copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle, title);
+  copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle, own.title);
   return e;
 }
 
@@ -357,15 +356,12 @@ void buildEntries() {
   for (xcb_window_t w : s.order) {
     const Client& c = s.clients[w];
     if (c.destroyed) continue;
-    HWND hwnd = HWND(w);
-    bool listed = true;
-    std::string ownTitle;
-    const bool own = gOwnLookup && gOwnLookup(w, &hwnd, &listed, &ownTitle);
-    if (own && !listed) continue;
+    const OwnWindow* own = ownByX(w);
+    if (own && !own->info.inSwitchList) continue;
     if (own) listedOwn.insert(w);
     SWENTRY e{};
     e.hswitch = own ? ownSwitchHandle(w) : c.hswitch;
-    e.swctl.hwnd = hwnd;
+    e.swctl.hwnd = own ? own->hwnd : HWND(w);
     e.swctl.hwndIcon = NULLHANDLE;
     e.swctl.hprog = NULLHANDLE;
     e.swctl.idProcess = c.pid;
@@ -374,19 +370,14 @@ void buildEntries() {
     e.swctl.fbJump = SWL_JUMPABLE;
     e.swctl.bProgType = PROG_PM;
     copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle,
-              own ? ownTitle : c.netName.empty() ? c.wmName : c.netName);
+              own ? own->title : c.netName.empty() ? c.wmName : c.netName);
     s.entries.push_back(e);
   }
   // Our own windows the window manager does not list: hidden ones, or ones it has not taken yet.
-  const std::vector<xcb_window_t> ownWindows = gOwnListed ? gOwnListed() : std::vector<xcb_window_t>{};
-  for (xcb_window_t w : ownWindows) {
-    HWND hwnd = NULLHANDLE;
-    bool listed = false;
-    std::string ownTitle;
-    if (listedOwn.count(w) || !gOwnLookup || !gOwnLookup(w, &hwnd, &listed, &ownTitle) || !listed) continue;
-    s.entries.push_back(ownEntry(w, hwnd, ownTitle));
-  }
-  for (auto it = s.ownHandles.begin(); gOwnListed && it != s.ownHandles.end();) {
+  const std::vector<xcb_window_t> ownWindows = ownListedWindows();
+  for (xcb_window_t w : ownWindows)
+    if (!listedOwn.count(w)) s.entries.push_back(ownEntry(*ownByX(w)));
+  for (auto it = s.ownHandles.begin(); it != s.ownHandles.end();) {
     if (std::find(ownWindows.begin(), ownWindows.end(), it->first) == ownWindows.end()) it = s.ownHandles.erase(it);
     else ++it;
   }
@@ -403,8 +394,6 @@ void desktopClose() {
   releaseAllIcons();
   gState = DesktopState{};
 }
-
-void setOwnListedWindows(OwnListedWindows list) { gOwnListed = std::move(list); }
 
 void desktopOwnWindowsChanged() { gState.entriesStale = true; }
 
@@ -536,7 +525,5 @@ uint32_t currentDesktop() {
   }
   return s.currentDesktop;
 }
-
-void setOwnWindowLookup(OwnWindowLookup lookup) { gOwnLookup = std::move(lookup); }
 
 }  // namespace pmx::x11

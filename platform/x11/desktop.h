@@ -5,7 +5,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,18 +74,10 @@ bool managerSupports(xcb_atom_t atom);
 // _NET_CURRENT_DESKTOP, or 0xFFFFFFFF when unknown.
 uint32_t currentDesktop();
 
-// The core's own top-level windows among the clients: returns true, the HWND and the title (as
-// the core set it: nothing to read back) for an own window; `listed` is false for own windows
-// kept out of the switch list.
-using OwnWindowLookup =
-    std::function<bool(xcb_window_t window, HWND* hwnd, bool* listed, std::string* title)>;
-void setOwnWindowLookup(OwnWindowLookup lookup);
-
-// The core's own top-level windows that belong in the switch list, oldest first. They are listed
+// The core's own top-level windows are listed under their HWND with the title the core set
+// (nothing to read back); those that belong in the switch list (ownListedWindows) are listed
 // from their creation, as the platform promises, before (or without) the window manager listing
 // them in _NET_CLIENT_LIST; once it does, they take their place in its order.
-using OwnListedWindows = std::function<std::vector<xcb_window_t>()>;
-void setOwnListedWindows(OwnListedWindows list);
 // An own top-level window was created, retitled or destroyed: the answer is rebuilt at the next
 // query. A destroyed one leaves the list at once, before the window manager notices.
 void desktopOwnWindowsChanged();

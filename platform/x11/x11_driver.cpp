@@ -48,16 +48,6 @@ bool open() {
   mallopt(M_ARENA_MAX, 1);
   if (!openDisplay()) return false;
   desktopOpen();
-  setOwnWindowTest([](xcb_window_t w) { return ownByX(w) != nullptr; });
-  setOwnWindowLookup([](xcb_window_t w, HWND* hwnd, bool* listed, std::string* title) {
-    const OwnWindow* own = ownByX(w);
-    if (!own) return false;
-    *hwnd = own->hwnd;
-    *listed = own->info.inSwitchList;
-    *title = own->title;
-    return true;
-  });
-  setOwnListedWindows(ownListedWindows);
   setEventHandlers(earlyEvent, lateEvent, afterEvents);
   setDisplayLostHandler([](const char* why) { pmx::deliverDisplayLost(why); });
   if (!keyboardOpen())
