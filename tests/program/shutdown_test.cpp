@@ -114,8 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Shutdown : public testing::Test {
  protected:
-  // The split bar's value at the start of a process, which a run without a file keeps.
-  void SetUp() override { splitBarX = 500; }
+  // The program's variables as a new process has them (the split bar's 500 among them, which a
+  // run without a file keeps), through the harness's one reset.
+  void SetUp() override { resetProgramState(); }
   ScratchDirectory scratch;
 };
 
