@@ -11,6 +11,7 @@
 #include "activation/hook_objects.h"
 #include "app/app_state.h"
 #include "app/menu_ids.h"
+#include "dialog_driver.h"
 #include "app/options.h"
 #include "porlen_harness.h"
 
@@ -32,11 +33,7 @@ class ActivationDialog : public testing::Test {
     writeFile("prln.ini", settingsFile(100, 100, 600, 300, 500, &stored));
     porlen.start();
   }
-  HWND dialog() {
-    HWND found = NULLHANDLE;
-    porlen.onProgram([&]() { found = WinWindowFromID(HWND_DESKTOP, ID_ACTIVATION_DIALOG); });
-    return found;
-  }
+  HWND dialog() { return openDialog(porlen, ID_ACTIVATION_DIALOG); }
   HWND open() {
     porlen.choose(IDM_ACTIVATION);
     return dialog();

@@ -11,6 +11,7 @@
 #include "activation/hook_objects.h"
 #include "app/app_state.h"
 #include "app/menu_ids.h"
+#include "dialog_driver.h"
 #include "porlen_harness.h"
 
 using namespace porlen_test;
@@ -36,11 +37,7 @@ class HotKeyDialog : public testing::Test {
  protected:
   void SetUp() override { porlen.start(); }
 
-  HWND dialog() {
-    HWND found = NULLHANDLE;
-    porlen.onProgram([&]() { found = WinWindowFromID(HWND_DESKTOP, ID_HOTKEY_DIALOG); });
-    return found;
-  }
+  HWND dialog() { return openDialog(porlen, ID_HOTKEY_DIALOG); }
   void open() {
     porlen.choose(IDM_HOTKEY_SCAN);
     ASSERT_NE(dialog(), NULLHANDLE);
