@@ -44,3 +44,21 @@
 #define MIDDLE_X 94
 #define MIDDLE_CX 48
 #define MIDDLE_Y(row) ((row) < 3 ? 112 - 16 * (row) : 56 - 16 * ((row) - 3))
+
+// The controls of a two-list dialog, for the ids ID_<ids>_AVAILABLE, ID_<ids>_SHOWN, ... of one
+// of them (TITLE for the title bar setup, COLUMNS for the column setup).
+#define TWO_LIST_CONTROLS(ids) \
+  GROUP_BOX(ID_AVAILABLE_GROUP, "Available", LEFT_GROUP_X, GROUP_Y, GROUP_CX, GROUP_CY), \
+  MULTIPLE_SELECTION_LIST(ID_##ids##_AVAILABLE, LEFT_GROUP_X + LIST_INSET, LIST_Y, LIST_CX, LIST_CY), \
+  PUSH_BUTTON(ID_##ids##_ADD_ALL, "a~dd all", LEFT_GROUP_X + LIST_INSET, UNDER_LIST_Y, LIST_CX), \
+  PUSH_BUTTON(ID_##ids##_ADD, "-~>", MIDDLE_X, MIDDLE_Y(0), MIDDLE_CX), \
+  PUSH_BUTTON(ID_##ids##_REMOVE, "~<-", MIDDLE_X, MIDDLE_Y(1), MIDDLE_CX), \
+  PUSH_BUTTON(ID_##ids##_EXCHANGE, "<->", MIDDLE_X, MIDDLE_Y(2), MIDDLE_CX), \
+  PUSH_BUTTON(ID_##ids##_APPLY, "~apply", MIDDLE_X, MIDDLE_Y(3), MIDDLE_CX), \
+  PUSH_BUTTON(ID_##ids##_OK, "~ok", MIDDLE_X, MIDDLE_Y(4), MIDDLE_CX), \
+  PUSH_BUTTON(ID_##ids##_CANCEL, "~cancel", MIDDLE_X, MIDDLE_Y(5), MIDDLE_CX), \
+  GROUP_BOX(ID_SHOWN_GROUP, "Shown", RIGHT_GROUP_X, GROUP_Y, GROUP_CX, GROUP_CY), \
+  MULTIPLE_SELECTION_LIST(ID_##ids##_SHOWN, RIGHT_GROUP_X + LIST_INSET, LIST_Y, LIST_CX, LIST_CY), \
+  PUSH_BUTTON(ID_##ids##_LEFT, "~left", RIGHT_GROUP_X + LIST_INSET, UNDER_LIST_Y, HALF_BUTTON_CX), \
+  PUSH_BUTTON(ID_##ids##_RIGHT, "~right", RIGHT_GROUP_X + GROUP_CX - LIST_INSET - HALF_BUTTON_CX, \
+                UNDER_LIST_Y, HALF_BUTTON_CX)
