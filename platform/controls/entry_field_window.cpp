@@ -55,18 +55,18 @@ void paint(HWND hwnd, cairo_t* cr, EntryFieldWindow& f) {
   cairo_rectangle(cr, area.x, area.y, area.cx, area.cy);
   cairo_clip(cr);
   const std::string_view text(m.text());
-  if (focused && m.hasSelection()) {
-    const LONG from = textWidth(g.measure, text.substr(0, m.selectionStart()));
-    const LONG to = textWidth(g.measure, text.substr(0, m.selectionEnd()));
+  const bool showSelection = focused && m.hasSelection();
+  // The selection's band, from its start to its end.
+  const LONG from = showSelection ? textWidth(g.measure, text.substr(0, m.selectionStart())) : 0;
+  const LONG to = showSelection ? textWidth(g.measure, text.substr(0, m.selectionEnd())) : 0;
+  if (showSelection) {
     setColour(cr, p.selection);
     fillBox(cr, Box{static_cast<LONG>(x) + from, static_cast<LONG>(y), to - from, lineHeight});
   }
   setColour(cr, WinIsWindowEnabled(hwnd) ? p.fieldText : p.disabledText);
   g.drawText(cr, x, y, text);
-  if (focused && m.hasSelection()) {
+  if (showSelection) {
     // The selected part again, in the selection's text colour, clipped to its band.
-    const LONG from = textWidth(g.measure, text.substr(0, m.selectionStart()));
-    const LONG to = textWidth(g.measure, text.substr(0, m.selectionEnd()));
     cairo_save(cr);
     cairo_rectangle(cr, x + from, y, to - from, lineHeight);
     cairo_clip(cr);
