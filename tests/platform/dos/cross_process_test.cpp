@@ -250,4 +250,46 @@ TEST(CrossProcessTest, RacingCreatesOpensAndClosesStayConsistent) {
   EXPECT_EQ(DosOpenEventSem(names.event.c_str(), &hev), ERROR_SEM_NOT_FOUND);
 }
 
+// Handles belong to the process that made them: a child made by fork() sees its parent's as
+// stale and gets working ones of its own, and so does a child of that child.
+TEST(CrossProcessTest, AForkedChildSeesItsParentsHandlesAsStale) {
+  // Each kind of handle, and a call that needs the handle to be live.
+  struct Handles {
+    HEV event = NULLHANDLE;
+    HMTX mutex = NULLHANDLE;
+    bool make() {
+      return DosCreateEventSem(nullptr, &event, 0, FALSE) == NO_ERROR &&
+             DosCreateMutexSem(nullptr, &mutex, 0, FALSE) == NO_ERROR;
+    }
+    // The number of handles that answer as live ones (0 to 2).
+    int live() const {
+      ULONG count = 0;
+      PID pid = 0;
+      TID tid = 0;
+      return int(DosQueryEventSem(event, &count) == NO_ERROR) +
+             int(DosQueryMutexSem(mutex, &pid, &tid, &count) == NO_ERROR);
+    }
+  };
+  Handles parentHandles;
+  ASSERT_TRUE(parentHandles.make());
+  ASSERT_EQ(parentHandles.live(), 2);
+  ChildProcess child([&](const ParentLink&) {
+    if (parentHandles.live() != 0) return 1;
+    Handles own;
+    if (!own.make() || own.live() != 2) return 2;
+    ChildProcess grandchild([&](const ParentLink&) {
+      if (own.live() != 0 || parentHandles.live() != 0) return 3;
+      Handles its;
+      return its.make() && its.live() == 2 ? 0 : 4;
+    });
+    const int code = grandchild.join();
+    if (code != 0) return code;
+    return own.live() == 2 ? 0 : 5;
+  });
+  EXPECT_EQ(child.join(), 0);
+  EXPECT_EQ(parentHandles.live(), 2) << "the parent's handles stay its own";
+  EXPECT_EQ(DosCloseEventSem(parentHandles.event), NO_ERROR);
+  EXPECT_EQ(DosCloseMutexSem(parentHandles.mutex), NO_ERROR);
+}
+
 }  // namespace
