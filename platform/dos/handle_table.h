@@ -16,6 +16,10 @@
 
 namespace pmx::dos {
 
+// This process's id, as getpid() gives it, without asking the system on every handle lookup (a
+// program that polls a semaphore on each tick would make a system call each time).
+pid_t currentProcess();
+
 template <typename T>
 class HandleTable {
  public:
@@ -28,7 +32,7 @@ class HandleTable {
       counter_ = (counter_ % kCounterMask) + 1;  // 1 .. kCounterMask, never 0
       const ULONG handle = (ULONG(tag_) << 24) | counter_;
       if (entries_.find(handle) == entries_.end()) {
-        entries_.emplace(handle, Entry{std::move(object), getpid()});
+        entries_.emplace(handle, Entry{std::move(object), currentProcess()});
         return handle;
       }
     }
@@ -82,7 +86,7 @@ class HandleTable {
   const Entry* lookup(ULONG handle) const {
     if ((handle >> 24) != tag_) return nullptr;
     auto it = entries_.find(handle);
-    if (it == entries_.end() || it->second.owner != getpid()) return nullptr;
+    if (it == entries_.end() || it->second.owner != currentProcess()) return nullptr;
     return &it->second;
   }
 
