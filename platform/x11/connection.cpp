@@ -37,9 +37,6 @@ struct ForeignRequest {
 std::array<ForeignRequest, 512> gForeignRequests;
 size_t gForeignNext = 0;
 
-std::function<void(const xcb_generic_event_t*)> gEarly, gLate;
-std::function<void()> gAfterLate;
-std::function<void(const char*)> gDisplayLost;
 std::deque<xcb_generic_event_t*> gLateQueue;  // read and handled early, not yet late
 bool gLostReported = false;
 uint64_t gEventsRead = 0;
@@ -200,18 +197,6 @@ bool isOwnXWindow(xcb_window_t window) {
   return ownByX(window) != nullptr;
 }
 
-void setEventHandlers(std::function<void(const xcb_generic_event_t*)> early,
-                      std::function<void(const xcb_generic_event_t*)> late,
-                      std::function<void()> afterLate) {
-  gEarly = std::move(early);
-  gLate = std::move(late);
-  gAfterLate = std::move(afterLate);
-}
-
-void setDisplayLostHandler(std::function<void(const char*)> handler) {
-  gDisplayLost = std::move(handler);
-}
-
 bool checkConnection() {
   if (!gDisplay.c) return false;
   if (gDisplay.lost) return false;
@@ -234,7 +219,7 @@ static void take(xcb_generic_event_t* event) {
     free(event);
     return;
   }
-  if (gEarly) gEarly(event);
+  earlyEvent(event);
   gLateQueue.push_back(event);
 }
 
@@ -266,14 +251,13 @@ static void deliverLate() {
   while (!gLateQueue.empty()) {
     xcb_generic_event_t* event = gLateQueue.front();
     gLateQueue.pop_front();
-    if (gLate) gLate(event);
+    lateEvent(event);
     free(event);
   }
-  if (gAfterLate) gAfterLate();
+  afterEvents();
   if (gDisplay.lost && !gLostReported) {
     gLostReported = true;
-    if (gDisplayLost) gDisplayLost(gLostMessage.c_str());
-    else std::fprintf(stderr, "%s: %s\n", pmx::programName().c_str(), gLostMessage.c_str());
+    pmx::deliverDisplayLost(gLostMessage.c_str());
   }
 }
 

@@ -75,10 +75,11 @@ bool isOwnXWindow(xcb_window_t window);
 // ---- Events. Each event is read once and handled in two steps: at once by the "early"
 // handler, which only updates the driver's caches (the desktop), and later, from wait() alone,
 // by the "late" handler, which reports to the core. So the core is never called back from
-// inside another driver call (a switch-list query, an operation on a window).
-void setEventHandlers(std::function<void(const xcb_generic_event_t*)> early,
-                      std::function<void(const xcb_generic_event_t*)> late,
-                      std::function<void()> afterLate);
+// inside another driver call (a switch-list query, an operation on a window). The handlers
+// are the driver's (x11_driver.cpp); afterEvents runs after each batch of late ones.
+void earlyEvent(const xcb_generic_event_t* event);
+void lateEvent(const xcb_generic_event_t* event);
+void afterEvents();
 // Reads what the server has sent, without blocking; true if anything came.
 bool pumpEvents();
 // Takes only the events already read from the socket (by replies or an earlier read): no
@@ -97,9 +98,8 @@ bool waitForEvent(const std::function<bool(const xcb_generic_event_t*)>& wanted,
 // one, the time of a property change on our helper window (one round trip).
 xcb_timestamp_t serverTime();
 
-// Called once when the connection breaks, with a message for the user (from wait() only).
-void setDisplayLostHandler(std::function<void(const char*)> handler);
-// Checks the connection and reports a break; true while it is usable.
+// Checks the connection and notes a break, which wait() reports to the core once
+// (pmx::deliverDisplayLost); true while it is usable.
 bool checkConnection();
 
 }  // namespace pmx::x11

@@ -18,9 +18,7 @@
 #include "dos/program_name.h"
 
 namespace pmx {
-namespace {
-
-using namespace pmx::x11;
+namespace x11 {
 
 // Events: the desktop's caches follow at once; the core hears of the rest from wait().
 void earlyEvent(const xcb_generic_event_t* event) {
@@ -42,14 +40,18 @@ void afterEvents() {
   cornersAfterEvents();
 }
 
+}  // namespace x11
+
+namespace {
+
+using namespace pmx::x11;
+
 bool open() {
   // One malloc arena for the process: pango's font loading runs on a thread of its own, whose
   // arena would otherwise keep its pages resident for the rest of the run.
   mallopt(M_ARENA_MAX, 1);
   if (!openDisplay()) return false;
   desktopOpen();
-  setEventHandlers(earlyEvent, lateEvent, afterEvents);
-  setDisplayLostHandler([](const char* why) { pmx::deliverDisplayLost(why); });
   if (!keyboardOpen())
     std::fprintf(stderr, "%s: the X server has no usable keyboard extension; keys carry no characters\n", pmx::programName().c_str());
   return true;
