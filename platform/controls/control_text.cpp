@@ -136,21 +136,62 @@ std::vector<std::string> wrapText(std::string_view text, LONG width,
   return lines;
 }
 
+namespace {
+
+// Breaks one paragraph [start, end) of `text` to `width`.
+void wrapParagraph(std::string_view text, size_t start, size_t end, LONG width, const TextMeasure& measure,
+                   std::vector<TextRange>& out) {
+  size_t s = start;
+  while (true) {
+    if (textWidth(measure, text.substr(s, end - s)) <= width) {
+      out.push_back(TextRange{s, end - s});
+      return;
+    }
+    // The last blank before which the line still fits.
+    size_t blank = std::string_view::npos;
+    for (size_t i = s; i < end; ++i) {
+      if (text[i] != ' ') continue;
+      if (textWidth(measure, text.substr(s, i - s)) > width) break;
+      if (i > s) blank = i;
+    }
+    if (blank != std::string_view::npos) {
+      out.push_back(TextRange{s, blank - s});
+      s = blank + 1;  // the blank where the line breaks is not shown
+      continue;
+    }
+    // A word wider than the line: as many characters as fit, at least one.
+    size_t cut = nextCharEnd(text, s);
+    for (size_t next = nextCharEnd(text, cut); cut < end; next = nextCharEnd(text, cut)) {
+      if (textWidth(measure, text.substr(s, next - s)) > width) break;
+      cut = next;
+    }
+    out.push_back(TextRange{s, cut - s});
+    s = cut;
+    if (s >= end) return;
+  }
+}
+
+}  // namespace
+
+std::vector<TextRange> breakLines(std::string_view text, LONG width, const TextMeasure& measure) {
+  std::vector<TextRange> out;
+  size_t p = 0;
+  while (true) {
+    const size_t nl = text.find('\n', p);
+    const size_t e = nl == std::string_view::npos ? text.size() : nl;
+    size_t lineEnd = e;
+    if (lineEnd > p && text[lineEnd - 1] == '\r') --lineEnd;
+    if (width > 0 && lineEnd > p) wrapParagraph(text, p, lineEnd, width, measure, out);
+    else out.push_back(TextRange{p, lineEnd - p});
+    if (nl == std::string_view::npos) break;
+    p = nl + 1;
+  }
+  return out;
+}
+
 std::vector<std::string> wrapParagraphs(std::string_view text, LONG width, const TextMeasure& measure) {
   std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t nl = text.find('\n', start);
-    std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
-    if (para.empty()) {
-      lines.emplace_back();
-    } else {
-      for (auto& line : wrapText(para, width, INT_MAX, measure)) lines.push_back(std::move(line));
-    }
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
+  for (const TextRange& line : breakLines(text, width, measure)) lines.emplace_back(text.substr(line.start, line.length));
   return lines;
 }
 

@@ -39,8 +39,16 @@ LONG copyBounded(std::string_view text, LONG cchMax, char *buffer);
 // Splits text into at most `maxLines` lines no wider than `width`, breaking at
 // spaces where it can; a cut last line ends in an ellipsis.
 std::vector<std::string> wrapText(std::string_view text, LONG width, int maxLines, const TextMeasure& measure);
-// Breaks text at its line ends ("\n", "\r\n") and wraps each paragraph to
-// `width`; an empty paragraph is an empty line. Nothing is cut.
+// One line of a text: a byte range, without its line break.
+struct TextRange {
+  size_t start = 0;
+  size_t length = 0;
+};
+// Breaks `text` into lines at "\n" (a "\r" before it is dropped too) and, when `width` > 0, at
+// the last blank that lets a line fit (that blank is not shown), or inside a word that is wider
+// than the line. An empty paragraph is an empty line; nothing is cut off.
+std::vector<TextRange> breakLines(std::string_view text, LONG width, const TextMeasure& measure);
+// The same lines as strings.
 std::vector<std::string> wrapParagraphs(std::string_view text, LONG width, const TextMeasure& measure);
 
 }  // namespace pmx::controls

@@ -7,65 +7,15 @@
 #include "controls/control_text.h"
 
 namespace pmx::controls {
-
 namespace {
 
 bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// Breaks one paragraph [start, end) of `text` to `width`.
-void wrapParagraph(std::string_view text, size_t start, size_t end, LONG width, const TextMeasure& measure,
-                   std::vector<MleLine>& out) {
-  size_t s = start;
-  while (true) {
-    if (textWidth(measure, text.substr(s, end - s)) <= width) {
-      out.push_back(MleLine{s, end - s});
-      return;
-    }
-    // The last blank before which the line still fits.
-    size_t blank = std::string_view::npos;
-    for (size_t i = s; i < end; ++i) {
-      if (text[i] != ' ') continue;
-      if (textWidth(measure, text.substr(s, i - s)) > width) break;
-      if (i > s) blank = i;
-    }
-    if (blank != std::string_view::npos) {
-      out.push_back(MleLine{s, blank - s});
-      s = blank + 1;  // the blank where the line breaks is not shown
-      continue;
-    }
-    // A word wider than the line: as many characters as fit, at least one.
-    size_t cut = nextCharEnd(text, s);
-    for (size_t next = nextCharEnd(text, cut); cut < end; next = nextCharEnd(text, cut)) {
-      if (textWidth(measure, text.substr(s, next - s)) > width) break;
-      cut = next;
-    }
-    out.push_back(MleLine{s, cut - s});
-    s = cut;
-    if (s >= end) return;
-  }
-}
-
 }  // namespace
-
-std::vector<MleLine> breakLines(std::string_view text, LONG width, const TextMeasure& measure) {
-  std::vector<MleLine> out;
-  size_t p = 0;
-  while (true) {
-    const size_t nl = text.find('\n', p);
-    const size_t e = nl == std::string_view::npos ? text.size() : nl;
-    size_t lineEnd = e;
-    if (lineEnd > p && text[lineEnd - 1] == '\r') --lineEnd;
-    if (width > 0 && lineEnd > p) wrapParagraph(text, p, lineEnd, width, measure, out);
-    else out.push_back(MleLine{p, lineEnd - p});
-    if (nl == std::string_view::npos) break;
-    p = nl + 1;
-  }
-  return out;
-}
 
 MleModel::MleModel(ULONG style)
     : readOnly_(style & MLS_READONLY), wordWrap_(style & MLS_WORDWRAP), ignoreTab_(style & MLS_IGNORETAB) {
-  lines_.push_back(MleLine{});
+  lines_.push_back(TextRange{});
 }
 
 void MleModel::changed() {
@@ -102,7 +52,7 @@ LONG MleModel::import(IPT* ipt, LONG length) {
   return static_cast<LONG>(n);
 }
 
-const std::vector<MleLine>& MleModel::lines(LONG width, const TextMeasure& measure) {
+const std::vector<TextRange>& MleModel::lines(LONG width, const TextMeasure& measure) {
   const LONG effective = wordWrap_ ? std::max<LONG>(1, width) : 0;
   if (linesWidth_ != effective) {
     lines_ = breakLines(text_, effective, measure);
@@ -170,10 +120,10 @@ MleChange MleModel::key(USHORT flags, USHORT character, USHORT vk, LONG rows, co
   }
   const bool ctrl = flags & KC_CTRL;
   const LONG line = caretLine();
-  const MleLine& current = lines_[static_cast<size_t>(line)];
+  const TextRange& current = lines_[static_cast<size_t>(line)];
   // The caret's place on another line: the character nearest the same distance from the left.
   auto sameColumn = [&](LONG target) {
-    const MleLine& to = lines_[static_cast<size_t>(target)];
+    const TextRange& to = lines_[static_cast<size_t>(target)];
     const LONG x = textWidth(measure, std::string_view(text_).substr(current.start, caret_ - current.start));
     size_t at = to.start;
     const size_t end = to.start + to.length;

@@ -7,16 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/control_text.h"
 #include "controls/geometry.h"
 #include "pm/controls.h"
 
 namespace pmx::controls {
-
-// One displayed line: a byte range of the text, without its line break.
-struct MleLine {
-  size_t start = 0;
-  size_t length = 0;
-};
 
 // What a key did, so that the window knows what to repaint and tell the owner.
 struct MleChange {
@@ -46,7 +41,7 @@ class MleModel {
 
   // ---- Lines. The text is broken for a width in pels; the result is kept until the text or
   // the width changes.
-  const std::vector<MleLine>& lines(LONG width, const TextMeasure& measure);
+  const std::vector<TextRange>& lines(LONG width, const TextMeasure& measure);
   // Lines as last broken (the whole text as one line per "\n" before the first layout).
   LONG lineCount() const;
   LONG top() const { return top_; }
@@ -73,14 +68,10 @@ class MleModel {
   bool readOnly_ = false, wordWrap_ = false, ignoreTab_ = false;
   const char* importBuffer_ = nullptr;
   ULONG importSize_ = 0;
-  std::vector<MleLine> lines_;
+  std::vector<TextRange> lines_;
   LONG linesWidth_ = -1;  // the width lines_ was broken for; -1 after a change of text
   LONG top_ = 0;
   size_t caret_ = 0;
 };
-
-// Breaks `text` into lines at "\n" (a "\r" before it is dropped too) and, when `width` > 0, at
-// the last blank that lets a line fit, or inside a word that is wider than the line.
-std::vector<MleLine> breakLines(std::string_view text, LONG width, const TextMeasure& measure);
 
 }  // namespace pmx::controls

@@ -27,7 +27,7 @@ MleLayout layoutMle(LONG cx, LONG cy, LONG lineHeight, ULONG style) {
   return L;
 }
 
-void paintMle(cairo_t* cr, const MleModel& model, const std::vector<MleLine>& lines, const MleLayout& L,
+void paintMle(cairo_t* cr, const MleModel& model, const std::vector<TextRange>& lines, const MleLayout& L,
               const Graphics& g, const MleLook& look) {
   cairo_save(cr);
   setColour(cr, look.background);
@@ -41,7 +41,7 @@ void paintMle(cairo_t* cr, const MleModel& model, const std::vector<MleLine>& li
   const std::string& text = model.text();
   const LONG last = std::min<LONG>(static_cast<LONG>(lines.size()), model.top() + L.rows + 1);
   for (LONG i = model.top(); i < last; ++i) {
-    const MleLine& line = lines[static_cast<size_t>(i)];
+    const TextRange& line = lines[static_cast<size_t>(i)];
     if (line.length == 0) continue;
     g.drawText(cr, L.text.x, L.text.y + (i - model.top()) * L.lineHeight,
                std::string_view(text).substr(line.start, line.length));
@@ -49,7 +49,7 @@ void paintMle(cairo_t* cr, const MleModel& model, const std::vector<MleLine>& li
   if (look.caret) {
     const LONG line = model.caretLine();
     if (line >= model.top() && line < model.top() + L.rows && line < static_cast<LONG>(lines.size())) {
-      const MleLine& at = lines[static_cast<size_t>(line)];
+      const TextRange& at = lines[static_cast<size_t>(line)];
       const size_t upto = std::min(model.caret(), at.start + at.length) - at.start;
       const LONG x = upto ? g.measure(std::string_view(text).substr(at.start, upto)).width : 0;
       const double y = L.text.y + (line - model.top()) * L.lineHeight;

@@ -30,7 +30,7 @@ struct MleLook {
 };
 
 // Paints the field; `lines` are the model's lines for L.text's width.
-void paintMle(cairo_t* cr, const MleModel& model, const std::vector<MleLine>& lines, const MleLayout& L,
+void paintMle(cairo_t* cr, const MleModel& model, const std::vector<TextRange>& lines, const MleLayout& L,
               const Graphics& g, const MleLook& look);
 
 }  // namespace pmx::controls

@@ -30,7 +30,7 @@ MleWindow& stateOf(HWND hwnd) { return mles().of(hwnd); }
 struct View {
   Graphics g;
   MleLayout L;
-  const std::vector<MleLine>* lines;
+  const std::vector<TextRange>* lines;
 };
 
 // Lays the field out and breaks its text for the width it has now.

@@ -17,7 +17,7 @@ const TextMeasure kMeasure = controls_test::fixedMeasure;  // 7 pels a character
 
 std::vector<std::string> shown(MleModel& m, LONG width) {
   std::vector<std::string> out;
-  for (const MleLine& line : m.lines(width, kMeasure)) out.push_back(m.text().substr(line.start, line.length));
+  for (const TextRange& line : m.lines(width, kMeasure)) out.push_back(m.text().substr(line.start, line.length));
   return out;
 }
 
