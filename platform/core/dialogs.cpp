@@ -9,6 +9,7 @@
 
 #include "controls/dialog_items.h"
 #include "core/core_state.h"
+#include "core/dialog_units.h"
 #include "core/paint.h"
 #include "core/pres_params.h"
 #include "pm/controls.h"
@@ -18,22 +19,8 @@
 namespace pmx::core {
 namespace {
 
-// Dialog units: a quarter of the average character width across, an eighth of the line height up.
-struct DialogUnits {
-  double x = 1.75, y = 2.0;
-};
-
-// From the character cell of the dialog's font (the driver's own when the template names none).
-DialogUnits dialogUnits(const FontRequest& font) {
-  static constexpr std::string_view kSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  TextExtent e = measureText(font, kSample);
-  DialogUnits du;
-  if (e.width > 0) du.x = e.width / static_cast<double>(kSample.size()) / 4.0;
-  if (e.height > 0) du.y = e.height / 8.0;
-  return du;
-}
-
-LONG scale(LONG v, double unit) { return static_cast<LONG>(v * unit + (v >= 0 ? 0.5 : -0.5)); }
+// The dialog units of the dialog's font (the driver's own when the template names none).
+DialogUnits dialogUnits(const FontRequest& font) { return dialogUnitsFromSample(measureText(font, kDialogUnitSample)); }
 
 bool usable(Window* k) { return k && isShowing(k) && isEnabledDeep(k); }
 
@@ -224,8 +211,9 @@ HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMOD
   // The template gives the inside of the dialog; the display's decorations come around it.
   LONG l, r, t, b;
   extentsOf(d, &l, &r, &t, &b);
-  const LONG cx = scale(tpl->cx, du.x) + l + r, cy = scale(tpl->cy, du.y) + t + b;
-  LONG x = scale(tpl->x, du.x), y = scale(tpl->y, du.y);
+  const SIZEL inside = dialogInsideSize(*tpl, du);
+  const LONG cx = inside.cx + l + r, cy = inside.cy + t + b;
+  LONG x = dialogUnitsToPels(tpl->x, du.x), y = dialogUnitsToPels(tpl->y, du.y);
   // Placed relative to the owner's frame, unless the template aligns it with the screen.
   Window* ownerTop = (tpl->flCreateFlags & FCF_SCREENALIGN) ? nullptr : topLevelOf(window(owner));
   if (ownerTop && hwndParent == HWND_DESKTOP) {
@@ -237,9 +225,10 @@ HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMOD
   for (ULONG i = 0; i < tpl->cControls && window(dlg); ++i) {
     const RESCONTROL& ctl = tpl->controls[i];
     // Created hidden, so that its font and colours are in place before it first paints.
-    HWND h = WinCreateWindow(dlg, ctl.pszClass, ctl.pszText, ctl.flStyle & ~WS_VISIBLE, l + scale(ctl.x, du.x),
-                             b + scale(ctl.y, du.y), scale(ctl.cx, du.x), scale(ctl.cy, du.y), dlg, HWND_BOTTOM,
-                             ctl.id, nullptr, nullptr);
+    const RECTL place = dialogControlRect(ctl, du);
+    HWND h = WinCreateWindow(dlg, ctl.pszClass, ctl.pszText, ctl.flStyle & ~WS_VISIBLE, l + place.xLeft,
+                             b + place.yBottom, place.xRight - place.xLeft, place.yTop - place.yBottom, dlg,
+                             HWND_BOTTOM, ctl.id, nullptr, nullptr);
     if (h) {
       setFontParam(h, ctl.pszFont);
       setColourParam(h, PP_FOREGROUNDCOLOR, ctl.clrForeground);

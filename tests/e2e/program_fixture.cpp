@@ -175,10 +175,10 @@ void ProgramFixture::keepFrameAbove() {
   ASSERT_TRUE(probe_->waitUntil([&] { return probe_->hasState(frame_, "_NET_WM_STATE_ABOVE"); }));
 }
 
-std::vector<uint32_t> ProgramFixture::readPixels(int x, int y, int width, int height) {
+std::vector<uint32_t> ProgramFixture::readPixels(xcb_window_t window, int x, int y, int width, int height) {
   xcb_connection_t* c = probe_->connection();
   xcb_get_image_reply_t* r = xcb_get_image_reply(
-      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, frame_, int16_t(x), int16_t(y), uint16_t(width),
+      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), int16_t(y), uint16_t(width),
                        uint16_t(height), ~0u),
       nullptr);
   std::vector<uint32_t> pixels;
@@ -198,7 +198,7 @@ int ProgramFixture::paintedRows() {
   // A strip at the left of the first column (the pid): the first figures of every row's text.
   constexpr int kLeft = 2, kWidth = 24;
   if (width < kLeft + kWidth) return -1;
-  const std::vector<uint32_t> strip = readPixels(kLeft, 0, kWidth, height);
+  const std::vector<uint32_t> strip = readPixels(frame_, kLeft, 0, kWidth, height);
   if (strip.empty()) return -1;
   auto inked = [&](int line) {
     for (int i = 0; i < kWidth; ++i) {

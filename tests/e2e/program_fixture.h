@@ -81,6 +81,10 @@ class ProgramFixture : public ::testing::Test {
 
   std::string settingsPath() const { return workDir_ + "/prln.ini"; }
 
+  // Pels of a window (0xRRGGBB, rows top first) in a box of its own coordinates; empty when
+  // they cannot be read (the window is gone, or the box is not inside it).
+  std::vector<uint32_t> readPixels(xcb_window_t window, int x, int y, int width, int height);
+
   xtest::XSession session_;
   std::unique_ptr<xtest::Probe> probe_;
   std::vector<std::unique_ptr<xtest::TestClient>> clients_;
@@ -91,7 +95,6 @@ class ProgramFixture : public ::testing::Test {
 
  private:
   xcb_window_t findFrame();
-  std::vector<uint32_t> readPixels(int x, int y, int width, int height);
 };
 
 }  // namespace e2e
