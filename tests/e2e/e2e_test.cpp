@@ -92,11 +92,13 @@ class ProgramTest : public ::testing::Test {
     ASSERT_LE(rowPitch_, 40);
   }
 
-  // Clicks a row of the list with an X button (1 left, 3 right).
+  // Clicks a row of the list with an X button (1 left, 3 right), once the list is what lies
+  // under that spot: a frame the window manager has just shown again may still be growing from
+  // its title bar (openbox animates a restore), and a click there would reach the root window.
   bool clickRow(int row, int button) {
-    const int y = frameY_ + rowTop_ + row * rowPitch_ + rowPitch_ / 2;
-    return run("xdotool", {"mousemove", std::to_string(frameX_ + 80), std::to_string(y), "click",
-                           std::to_string(button)});
+    const int x = frameX_ + 80, y = frameY_ + rowTop_ + row * rowPitch_ + rowPitch_ / 2;
+    if (!probe_->waitUntil([&] { return probe_->windowAt(x, y) == frame_; }, 5000, 10)) return false;
+    return run("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
   }
 
   // Opens the context menu on a row and picks items by their mnemonic keys.
@@ -237,16 +239,7 @@ TEST_F(ProgramTest, TheHookSwitchStopsAndRestoresTheHotKey) {
   bringFrameBack();
   // The "d" that chose "~Disable hook" went down while the key hook was set and came up after
   // it was released: the hot key must work all the same once the hook is back.
-  // Seen under load: right after the frame is called back, the right button may reach the
-  // root window (the window manager's root menu opens) instead of the list. That fault is open;
-  // the menu is dismissed and asked for once more, so that this test checks the hook switch.
-  bool enabled = menuCommand(0, {"h", "e"});  // ~Hot Key... > ~Enable hook
-  if (!enabled) {
-    std::fprintf(stderr, "the pop-up menu did not open at the first try; trying once more\n");
-    run("xdotool", {"key", "Escape"});
-    enabled = menuCommand(0, {"h", "e"});
-  }
-  ASSERT_TRUE(enabled);
+  ASSERT_TRUE(menuCommand(0, {"h", "e"}));  // ~Hot Key... > ~Enable hook
   ASSERT_TRUE(minimiseAndFocus(editor));
   EXPECT_TRUE(chordCallsFrameUp("ctrl+shift+j", 3000)) << "the hot key did not come back with the hook";
 }

@@ -121,6 +121,18 @@ bool Probe::geometry(xcb_window_t window, int* x, int* y, int* width, int* heigh
   return ok;
 }
 
+xcb_window_t Probe::windowAt(int x, int y) {
+  xcb_window_t at = root_;
+  for (;;) {
+    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+        c_, xcb_translate_coordinates(c_, root_, at, int16_t(x), int16_t(y)), nullptr);
+    const xcb_window_t child = t ? t->child : xcb_window_t(XCB_WINDOW_NONE);
+    free(t);
+    if (child == XCB_WINDOW_NONE) return at;
+    at = child;
+  }
+}
+
 uint32_t Probe::pixel(xcb_window_t window, int x, int y) {
   xcb_get_image_reply_t* r = xcb_get_image_reply(
       c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), int16_t(y), 1, 1, ~0u), nullptr);
@@ -175,7 +187,7 @@ void Probe::watch(xcb_window_t window) {
   xcb_flush(c_);
 }
 
-bool Probe::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+bool Probe::waitUntil(const std::function<bool()>& condition, int timeoutMs, int intervalMs) {
   const int64_t deadline = monotonicMs() + timeoutMs;
   pollfd pfd{xcb_get_file_descriptor(c_), POLLIN, 0};
   for (;;) {
@@ -188,7 +200,7 @@ bool Probe::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     if (changed) continue;
     const int64_t remaining = deadline - monotonicMs();
     if (remaining <= 0 || !ok()) return false;
-    poll(&pfd, 1, int(remaining));
+    poll(&pfd, 1, int(intervalMs > 0 ? std::min<int64_t>(remaining, intervalMs) : remaining));
   }
 }
 

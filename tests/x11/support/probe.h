@@ -37,6 +37,9 @@ class Probe {
   xcb_window_t inputFocus();
   // A window's position on the screen (top-left origin) and size; false if it is gone.
   bool geometry(xcb_window_t window, int* x, int* y, int* width, int* height);
+  // The deepest mapped window at a point of the screen: the one a click there reaches (the
+  // root when nothing else is there).
+  xcb_window_t windowAt(int x, int y);
   // One pel of a window as 0xRRGGBB, or 0xFF000000 when it cannot be read.
   uint32_t pixel(xcb_window_t window, int x, int y);
 
@@ -48,8 +51,9 @@ class Probe {
 
   // Also wakes waitUntil on property and focus changes of `window`.
   void watch(xcb_window_t window);
-  // Re-checks `condition` after every event on this connection, at most `timeoutMs` long.
-  bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+  // Re-checks `condition` after every event on this connection, and at the latest every
+  // `intervalMs` when that is positive (for what no event announces), at most `timeoutMs` long.
+  bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000, int intervalMs = 0);
 
  private:
   xcb_connection_t* c_ = nullptr;
