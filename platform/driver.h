@@ -93,6 +93,11 @@ struct Driver {
   void (*setTitle)(HWND hwnd, std::string_view utf8) = nullptr;
   void (*setIcon)(HWND hwnd, HPOINTER icon) = nullptr;
   void (*activateTopLevel)(HWND hwnd) = nullptr;  // give it the input focus and raise it
+  // Holds the display's pointer for a top-level window (NULLHANDLE: lets it go): presses and
+  // releases anywhere on the screen, over other programs' windows too, reach the program (as
+  // input of that window where they are not over one of its own) instead of what lies beneath.
+  // False when the display refuses (another client holds the pointer); default: false.
+  bool (*grabPointer)(HWND topLevel) = nullptr;
   // Space the display adds around a frame: left, right, top (title bar included), bottom.
   void (*frameExtents)(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom) = nullptr;
 

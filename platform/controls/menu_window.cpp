@@ -3,7 +3,10 @@
 //
 // Every menu window, submenus included, is a child of the desktop, hidden until it pops up, so
 // that each shows as a top-level window of its own. The pop-up keeps the keyboard focus on its
-// root menu; keys act on the deepest open level.
+// root menu; keys act on the deepest open level. The root menu captures the mouse while the
+// pop-up is up (the display's pointer too): it hands each mouse message to the open level under
+// the pointer, and a press outside every level ends the pop-up as Esc does, without reaching the
+// window under it.
 #include <algorithm>
 
 #include "controls/control_procs.h"
@@ -97,6 +100,7 @@ void dismissPopup(bool restoreFocus) {
   HWND root = popup.root;
   if (!root) return;
   popup.root = NULLHANDLE;
+  if (WinQueryCapture(HWND_DESKTOP) == root) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
   closeSubmenus(root);
   if (MenuWindow* window = menus().find(root)) window->model.highlighted = -1;
   WinShowWindow(root, FALSE);
@@ -279,6 +283,59 @@ void buttonUp(HWND hwnd, int button, MPARAM mp1) {
   else if (isChoosable(entry)) choose(hwnd, entry.item.id, false, true);
 }
 
+bool isPress(ULONG msg) {
+  return (msg >= WM_BUTTON1DOWN && msg <= WM_BUTTON3DBLCLK) && (msg - WM_BUTTON1DOWN) % 3 != 1;
+}
+
+// The deepest open level of the pop-up whose window holds a point of the desktop, or 0.
+HWND levelAt(POINTL desktopPoint) {
+  std::vector<HWND> chain;
+  for (HWND h = popup.root; h;) {
+    chain.push_back(h);
+    MenuWindow* window = menus().find(h);
+    h = window ? window->openSubmenu : NULLHANDLE;
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    SWP swp{};
+    if (!WinIsWindowVisible(*it) || !WinQueryWindowPos(*it, &swp)) continue;
+    if (desktopPoint.x >= swp.x && desktopPoint.x < swp.x + swp.cx && desktopPoint.y >= swp.y &&
+        desktopPoint.y < swp.y + swp.cy)
+      return *it;
+  }
+  return NULLHANDLE;
+}
+
+void buttonDown(HWND hwnd, MPARAM mp1) {
+  const int index = itemAt(hwnd, mp1);
+  if (index >= 0 && (menuOf(hwnd).model.at(static_cast<size_t>(index)).item.afStyle & MIS_SUBMENU))
+    showSubmenu(hwnd, index);
+}
+
+// A mouse message of a menu of the pop-up (the root, which holds the capture, gets them all):
+// to the level under the pointer, in its coordinates. A press over none of them ends the pop-up.
+void pointerMessage(HWND hwnd, ULONG msg, MPARAM mp1) {
+  if (!popup.root || !inPopupChain(hwnd)) return;
+  POINTL at{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
+  WinMapWindowPoints(hwnd, HWND_DESKTOP, &at, 1);
+  const HWND level = levelAt(at);
+  if (!level) {
+    if (isPress(msg)) dismissPopup(true);
+    return;
+  }
+  WinMapWindowPoints(HWND_DESKTOP, level, &at, 1);
+  const MPARAM local = MPFROM2SHORT(at.x, at.y);
+  switch (msg) {
+    case WM_MOUSEMOVE: mouseMove(level, local); return;
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON2DOWN:
+    case WM_BUTTON3DOWN: buttonDown(level, local); return;
+    case WM_BUTTON1UP: buttonUp(level, 1, local); return;
+    case WM_BUTTON2UP: buttonUp(level, 2, local); return;
+    case WM_BUTTON3UP: buttonUp(level, 3, local); return;
+    default: return;
+  }
+}
+
 // Keeps a shown menu as large as its items after a change, its top edge where it was.
 void refit(HWND hwnd) {
   repaint(hwnd);
@@ -322,19 +379,16 @@ MRESULT EXPENTRY menuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CREATE: menuOf(hwnd); return MRFROMLONG(FALSE);
     case WM_DESTROY: return destroy(hwnd);
     case WM_PAINT: paint(hwnd); return MRFROMLONG(0);
-    case WM_MOUSEMOVE: mouseMove(hwnd, mp1); return MRFROMLONG(TRUE);
+    case WM_MOUSEMOVE:
     case WM_BUTTON1DOWN:
     case WM_BUTTON2DOWN:
-    case WM_BUTTON3DOWN: {
-      if (!inPopupChain(hwnd)) return MRFROMLONG(TRUE);
-      const int index = itemAt(hwnd, mp1);
-      if (index >= 0 && (menuOf(hwnd).model.at(static_cast<size_t>(index)).item.afStyle & MIS_SUBMENU))
-        showSubmenu(hwnd, index);
-      return MRFROMLONG(TRUE);
-    }
-    case WM_BUTTON1UP: buttonUp(hwnd, 1, mp1); return MRFROMLONG(TRUE);
-    case WM_BUTTON2UP: buttonUp(hwnd, 2, mp1); return MRFROMLONG(TRUE);
-    case WM_BUTTON3UP: buttonUp(hwnd, 3, mp1); return MRFROMLONG(TRUE);
+    case WM_BUTTON3DOWN:
+    case WM_BUTTON1DBLCLK:
+    case WM_BUTTON2DBLCLK:
+    case WM_BUTTON3DBLCLK:
+    case WM_BUTTON1UP:
+    case WM_BUTTON2UP:
+    case WM_BUTTON3UP: pointerMessage(hwnd, msg, mp1); return MRFROMLONG(TRUE);
     case WM_CHAR:
       if (popup.root && inPopupChain(hwnd)) return menuKey(mp1, mp2);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -499,6 +553,8 @@ BOOL APIENTRY WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG 
   window->openSubmenu = NULLHANDLE;
   WinSetWindowPos(hwndMenu, HWND_TOP, left, bottom, L.cx, L.cy, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
   WinSetFocus(HWND_DESKTOP, hwndMenu);
+  // A press anywhere else ends the pop-up, over another program's window too.
+  if (popup.root == hwndMenu) WinSetCapture(HWND_DESKTOP, hwndMenu);
   return TRUE;
 }
 

@@ -36,7 +36,7 @@ BOOL APIENTRY WinTerminate(HAB hab) {
   if (hadHooks) pmx::driver().setGlobalInputFeed(false);
   c.queue.clear();
   c.timers.clear();
-  c.focus = c.active = c.capture = NULLHANDLE;
+  c.focus = c.active = c.capture = c.pointerCapture = NULLHANDLE;
   c.buttonsDown = 0;
   c.classes.clear();
   c.windows.clear();

@@ -119,6 +119,9 @@ struct Core {
 
   // Mouse: the window that got the button-down keeps the pointer until every button is up.
   HWND capture = NULLHANDLE;
+  // WinSetCapture: this window gets every mouse message, wherever the pointer is, until it is
+  // released or destroyed; the driver holds the display's pointer for its top-level window.
+  HWND pointerCapture = NULLHANDLE;
   unsigned buttonsDown = 0;
   HWND lastClickWindow = NULLHANDLE;
   int lastClickButton = 0;

@@ -35,6 +35,7 @@ void nullPlaceTopLevel(HWND, const Placement&) {}
 void nullSetTitle(HWND, std::string_view) {}
 void nullSetIcon(HWND, HPOINTER) {}
 void nullActivateTopLevel(HWND) {}
+bool nullGrabPointer(HWND) { return false; }
 void nullFrameExtents(HWND, LONG* l, LONG* r, LONG* t, LONG* b) {
   if (l) *l = 0;
   if (r) *r = 0;
@@ -83,6 +84,7 @@ Driver resolve(const Driver* given) {
   if (!d.setTitle) d.setTitle = nullSetTitle;
   if (!d.setIcon) d.setIcon = nullSetIcon;
   if (!d.activateTopLevel) d.activateTopLevel = nullActivateTopLevel;
+  if (!d.grabPointer) d.grabPointer = nullGrabPointer;
   if (!d.frameExtents) d.frameExtents = nullFrameExtents;
   if (!d.beginPaint) d.beginPaint = nullBeginPaint;
   if (!d.endPaint) d.endPaint = nullEndPaint;

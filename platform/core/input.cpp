@@ -166,6 +166,29 @@ BOOL APIENTRY WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus) {
 
 HWND APIENTRY WinQueryFocus(HWND) { return state().focus; }
 
+BOOL APIENTRY WinSetCapture(HWND, HWND hwnd) {
+  Core& c = state();
+  Window* w = hwnd ? window(hwnd) : nullptr;
+  if (hwnd && (!w || w->destroying)) return FALSE;
+  const HWND had = c.pointerCapture;
+  c.pointerCapture = hwnd;
+  // The display holds the pointer for the top-level window, so that presses over other
+  // programs' windows come here too. It may refuse (another client holds the pointer): the
+  // capture of the program's own windows stands all the same.
+  Window* top = w ? topLevelOf(w) : nullptr;
+  if (top && top->topLevel) {
+    pmx::driver().grabPointer(top->hwnd);
+  } else if (had) {
+    pmx::driver().grabPointer(NULLHANDLE);
+  }
+  return TRUE;
+}
+
+HWND APIENTRY WinQueryCapture(HWND) {
+  Core& c = state();
+  return window(c.pointerCapture) ? c.pointerCapture : NULLHANDLE;
+}
+
 HWND APIENTRY WinQueryActiveWindow(HWND) { return state().active; }
 
 BOOL APIENTRY WinQueryPointerPos(HWND, PPOINTL pptl) {
@@ -195,23 +218,34 @@ void deliverMouse(HWND topLevel, MouseAction action, int button, LONG x, LONG y,
   Core& c = state();
   Window* top = window(topLevel);
   if (!top || !top->topLevel || !(top->style & WS_VISIBLE)) return;
-  c.lastPointer = POINTL{top->x + x, top->y + y};
+  const POINTL at{top->x + x, top->y + y};  // desktop coordinates
+  c.lastPointer = at;
   const unsigned bit = 1u << (std::clamp(button, 1, 3) - 1);
+  const bool press = action == MouseAction::Down || action == MouseAction::DoubleClick;
   Window* target = nullptr;
-  if (action != MouseAction::Down && action != MouseAction::DoubleClick && window(c.capture))
+  Window* captured = window(c.pointerCapture);
+  if (captured) {
+    target = captured;  // WinSetCapture: every message, wherever the pointer is
+  } else if (!press && window(c.capture)) {
     target = window(c.capture);  // the window that got the button-down keeps the mouse
-  else
+  } else {
     target = hitTest(top, x, y);
+  }
   if (action == MouseAction::Up) {
     c.buttonsDown &= ~bit;
     if (!c.buttonsDown) c.capture = NULLHANDLE;
   }
   if (!target || !isEnabledDeep(target)) return;
   const HWND hwnd = target->hwnd;
-  POINTL origin = positionInTopLevel(target);
+  Window* targetTop = topLevelOf(target);
+  if (!targetTop) return;
+  const POINTL origin = positionInTopLevel(target);
+  // In the target's top-level coordinates, which a capture may make another window's.
+  x = at.x - targetTop->x;
+  y = at.y - targetTop->y;
   const LONG wx = x - origin.x, wy = y - origin.y;
 
-  if (action == MouseAction::Down || action == MouseAction::DoubleClick) {
+  if (press) {
     int64_t now = driver().nowMs();
     // A second press soon after the first, on the same window and nearly the same spot.
     if (action == MouseAction::Down && c.lastClickWindow == hwnd && c.lastClickButton == button &&
@@ -230,11 +264,14 @@ void deliverMouse(HWND topLevel, MouseAction action, int button, LONG x, LONG y,
     }
     c.capture = hwnd;
     c.buttonsDown |= bit;
-    if (target->noPointerFocus) {
+    const bool menu = targetTop->info.kind == TopLevelKind::Menu;
+    if (captured) {
+      // The capturing window decides what a press means; the focus stays where it is.
+    } else if (target->noPointerFocus) {
       // A control that a click does not focus: its window is still brought forward.
-      if (top->info.kind != TopLevelKind::Menu && c.active != topLevel) activate(topLevel, true);
-    } else if (c.focus != hwnd || (top->info.kind != TopLevelKind::Menu && c.active != topLevel)) {
-      if (top->info.kind == TopLevelKind::Menu || c.active == topLevel)
+      if (!menu && c.active != topLevel) activate(topLevel, true);
+    } else if (c.focus != hwnd || (!menu && c.active != topLevel)) {
+      if (menu || c.active == topLevel)
         setFocusWindow(hwnd);
       else
         WinFocusChange(HWND_DESKTOP, hwnd, 0);

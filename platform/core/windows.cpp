@@ -96,6 +96,7 @@ void destroyTree(HWND hwnd) {
     c.capture = NULLHANDLE;
     c.buttonsDown = 0;
   }
+  if (c.pointerCapture == hwnd) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
   forgetWindow(hwnd);
   bool wasTop = w->topLevel;
   if (!wasTop && (w->style & WS_VISIBLE)) invalidateWindow(w);

@@ -105,6 +105,7 @@ bool resetDesktop() {
   s.screenCx = fresh.screenCx;
   s.screenCy = fresh.screenCy;
   s.pointer = fresh.pointer;
+  s.pointerHeldElsewhere = fresh.pointerHeldElsewhere;
   return true;
 }
 

@@ -47,6 +47,7 @@ void destroyTopLevel(HWND hwnd) {
                   s.entries.end());
   s.zOrder.erase(std::remove(s.zOrder.begin(), s.zOrder.end(), hwnd), s.zOrder.end());
   if (s.focusedTop == hwnd) s.focusedTop = NULLHANDLE;
+  if (s.pointerGrab == hwnd) s.pointerGrab = NULLHANDLE;  // a grab ends with its window
   auto it = s.screens.find(hwnd);
   if (it != s.screens.end()) {
     if (it->second.lastPaint) cairo_surface_destroy(it->second.lastPaint);
@@ -83,6 +84,8 @@ void placeTopLevel(HWND hwnd, const Placement& p) {
   }
   updateScreenState(screen);
   if ((!screen.visible || screen.mode == ShowState::Minimized) && s.focusedTop == hwnd) s.focusedTop = NULLHANDLE;
+  // A grab ends when its window can no longer be seen, as on a display.
+  if ((!screen.visible || screen.mode == ShowState::Minimized) && s.pointerGrab == hwnd) s.pointerGrab = NULLHANDLE;
   if (t.info.kind == pmx::TopLevelKind::MessageBox) refreshMessageBoxes();
 }
 
@@ -106,6 +109,18 @@ void activateTopLevel(HWND hwnd) {
   raise(hwnd);
   s.focusedTop = hwnd;
   for (auto& [h, w] : s.foreign) w.active = w.focused = false;
+}
+
+bool grabPointer(HWND hwnd) {
+  State& s = state();
+  if (!hwnd) {
+    s.pointerGrab = NULLHANDLE;
+    return true;
+  }
+  auto it = s.screens.find(hwnd);
+  if (s.pointerHeldElsewhere || it == s.screens.end() || !it->second.visible) return false;
+  s.pointerGrab = hwnd;
+  return true;
 }
 
 cairo_t* beginPaint(HWND hwnd) {
@@ -336,6 +351,7 @@ const pmx::Driver& table() {
     t.setTitle = setTitle;
     t.setIcon = setIcon;
     t.activateTopLevel = activateTopLevel;
+    t.grabPointer = grabPointer;
     t.frameExtents = frameExtents;
     t.beginPaint = beginPaint;
     t.endPaint = endPaint;

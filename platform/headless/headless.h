@@ -100,7 +100,8 @@ class Desktop {
 Desktop& desktop();
 
 // Empties the simulated desktop (entries, foreign windows, processes, the record of calls) and
-// forgets the message boxes, scripted answers, screen size and pointer position, as they were
+// forgets the message boxes, scripted answers, screen size, pointer position and a pointer held
+// by another client, as they were
 // at install. Tests that start one program after another in one process call it between them.
 // While a program runs it does nothing and returns false.
 bool resetDesktop();
@@ -197,5 +198,16 @@ void requestClose(HWND topLevel);
 void userPlace(HWND topLevel, LONG x, LONG y, LONG cx, LONG cy, ShowState state);
 // The window manager gave the input focus to an own top-level window or took it away.
 void userFocus(HWND topLevel, bool focused);
+
+// The pointer as the display shares it between programs. A click outside every own window (on
+// another program's window or on the bare desktop; x, y in desktop coordinates) reaches the
+// program only while one of its windows holds the pointer (Driver::grabPointer), as input of
+// that window; otherwise the other program has it. The press is handed over first; the release
+// follows, once the program is idle, only if the grab still holds.
+void clickOutside(LONG x, LONG y, int button = 1);
+// The own top-level window that holds the pointer, or NULLHANDLE.
+HWND pointerGrab();
+// Another client holds the pointer: the program's grabs fail until this is called with false.
+void holdPointerElsewhere(bool held);
 
 }  // namespace headless

@@ -57,6 +57,8 @@ struct State {
 
   std::map<HWND, Screen> screens;
   HWND focusedTop = NULLHANDLE;  // the own top-level window with the display's focus
+  HWND pointerGrab = NULLHANDLE;  // the own top-level window that holds the pointer
+  bool pointerHeldElsewhere = false;  // another client holds the pointer: grabs fail
 
   std::vector<MessageBoxShown> boxes;
   std::deque<ULONG> scriptedAnswers;

@@ -62,6 +62,26 @@ void userFocus(HWND topLevel, bool focused) {
   });
 }
 
+void clickOutside(LONG x, LONG y, int button) {
+  auto toGrab = [=](MouseAction action) {
+    runOnProgram([=] {
+      detail::State& s = detail::state();
+      auto it = s.screens.find(s.pointerGrab);
+      if (it == s.screens.end()) return;  // another program gets it
+      const TopLevelState& t = it->second.state;
+      pmx::deliverMouse(t.hwnd, action, button, x - t.x, y - t.y, 0);
+    });
+  };
+  toGrab(MouseAction::Down);
+  toGrab(MouseAction::Up);
+}
+
+HWND pointerGrab() { return detail::state().pointerGrab; }
+
+void holdPointerElsewhere(bool held) {
+  runOnProgram([held] { detail::state().pointerHeldElsewhere = held; });
+}
+
 void injectGlobalInput(const QMSG& msg) {
   runOnProgram([msg] {
     if (detail::state().globalFeed) pmx::deliverGlobalInput(msg);

@@ -19,6 +19,7 @@ namespace {
 
 KeyTracker gWindowKeys, gFeedKeys;
 bool gFeedOn = false;
+bool gGrabbing = false;  // the pointer is grabbed for one of our windows
 bool gXiReady = false;
 uint8_t gXiOpcode = 0;
 
@@ -118,6 +119,30 @@ bool inputHandleEvent(const xcb_generic_event_t* event) {
   }
 }
 
+bool grabPointer(HWND topLevel) {
+  if (!connected()) return false;
+  Display& d = display();
+  if (!topLevel) {
+    if (gGrabbing) request(xcb_ungrab_pointer, d.c, xcb_timestamp_t(XCB_CURRENT_TIME));
+    gGrabbing = false;
+    xcb_flush(d.c);
+    return true;
+  }
+  const OwnWindow* w = ownByHwnd(topLevel);
+  if (!w || w->gone) return false;
+  // Only presses and releases are asked for: motion elsewhere on the screen need not wake us.
+  const uint16_t events = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
+  xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+      d.c,
+      request(xcb_grab_pointer, d.c, uint8_t(1), w->window, events, uint8_t(XCB_GRAB_MODE_ASYNC),
+              uint8_t(XCB_GRAB_MODE_ASYNC), xcb_window_t(XCB_WINDOW_NONE), xcb_cursor_t(XCB_CURSOR_NONE),
+              xcb_timestamp_t(XCB_CURRENT_TIME)),
+      nullptr);
+  gGrabbing = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+  free(reply);
+  return gGrabbing;
+}
+
 void setGlobalInputFeed(bool on) {
   if (!connected() || on == gFeedOn) return;
   // Keys need XInput2; the corners work without it.
@@ -165,6 +190,7 @@ bool globalInputHandleEvent(const xcb_generic_event_t* event) {
 
 void globalInputClose() {
   cornersForget();
+  gGrabbing = false;
   gFeedOn = false;
   gXiReady = false;
   gXiOpcode = 0;

@@ -3,10 +3,17 @@
 
 #include <xcb/xcb.h>
 
+#include "pm/pm.h"
+
 namespace pmx::x11 {
 
 // Buttons, motion and keys of own windows; false for other events.
 bool inputHandleEvent(const xcb_generic_event_t* event);
+
+// An active grab of the pointer for an own top-level window (NULLHANDLE: ungrab), so that
+// presses and releases over other programs' windows and the root come to that window. Events
+// over our own windows still go to them (owner events). False when the server refuses.
+bool grabPointer(HWND topLevel);
 
 // The global feed: XInput2 raw key events of the whole screen, and WM_MOUSEMOVE at the
 // pointer's position when it reaches or leaves a corner pel of the screen.

@@ -129,6 +129,7 @@ Driver makeDriver() {
   d.setTitle = ownSetTitle;
   d.setIcon = ownSetIcon;
   d.activateTopLevel = ownActivate;
+  d.grabPointer = x11::grabPointer;
   d.frameExtents = ownFrameExtents;
   d.beginPaint = [](HWND hwnd) -> cairo_t* {
     OwnWindow* w = ownByHwnd(hwnd);

@@ -530,6 +530,10 @@ BOOL APIENTRY WinFocusChange(HWND hwndDesktop, HWND hwndSetFocus, ULONG flFocusC
 HWND APIENTRY WinQueryFocus(HWND hwndDesktop);
 HWND APIENTRY WinQueryActiveWindow(HWND hwndDesktop);
 BOOL APIENTRY WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
+// Every mouse message goes to `hwnd` (NULLHANDLE: released) wherever the pointer is, in its
+// coordinates, until it is released or the window is destroyed.
+BOOL APIENTRY WinSetCapture(HWND hwndDesktop, HWND hwnd);
+HWND APIENTRY WinQueryCapture(HWND hwndDesktop);
 LONG APIENTRY WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 
 ULONG APIENTRY WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);

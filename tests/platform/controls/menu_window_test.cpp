@@ -1,6 +1,7 @@
 // The menu window: a menu loaded from a template, its messages, choosing items, and the pop-up
 // with its mouse and key handling on the headless screen.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,108 @@ TEST_F(MenuWindow, FocusElsewhereDismisses) {
   WinSetFocus(HWND_DESKTOP, client);
   pump();
   EXPECT_FALSE(shown(menu));
+}
+
+// Button messages that reached the client window, to see that a press which ends the pop-up is
+// not also a click on what lies beneath.
+int clientButtons = 0;
+PFNWP clientProc = nullptr;
+MRESULT EXPENTRY countingButtonsProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg >= WM_BUTTON1DOWN && msg <= WM_BUTTON3DBLCLK) ++clientButtons;
+  return clientProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(MenuWindow, APressOutsideEveryLevelEndsThePopUpAsCancelledAndReachesNothing) {
+  clientProc = WinSubclassWindow(client, countingButtonsProc);
+  struct Case {
+    const char* where;
+    bool submenuOpen;
+    std::function<void()> press;
+  } cases[] = {
+      {"another program's window", false, [] { headless::clickOutside(900, 700); }},
+      {"the bare desktop, a submenu open", true, [] { headless::clickOutside(2, 2, 2); }},
+      {"the program's own list", false, [this] { headless::click(frame, 400, 40); }},
+      {"the program's own list, right button", true, [this] { headless::click(frame, 400, 40, 2); }},
+  };
+  for (const Case& c : cases) {
+    notices().clear();
+    clientButtons = 0;
+    popUp();
+    if (c.submenuOpen) key(0, 'v');
+    ASSERT_EQ(shown(submenuOf(1018)), c.submenuOpen) << c.where;
+    c.press();
+    pump();
+    EXPECT_FALSE(shown(menu)) << c.where;
+    EXPECT_FALSE(shown(submenuOf(1018))) << c.where;
+    EXPECT_TRUE(commands().empty()) << c.where;
+    EXPECT_EQ(clientButtons, 0) << c.where << ": the press was also a click beneath";
+    EXPECT_EQ(headless::pointerGrab(), NULLHANDLE) << c.where;
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE) << c.where;
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client) << c.where << ": the focus goes back, as after Esc";
+    // Once the pop-up is gone, the list has its clicks again.
+    headless::jumpClock(1000);
+    headless::click(frame, 400, 40);
+    pump();
+    EXPECT_EQ(clientButtons, 2) << c.where;
+    headless::jumpClock(1000);
+  }
+}
+
+TEST_F(MenuWindow, ThePointerIsHeldWhileThePopUpIsUpAndLetGoHoweverItEnds) {
+  struct Case {
+    const char* how;
+    std::function<void()> end;
+  } cases[] = {
+      {"an item clicked", [this] {
+         const POINTL stats = itemPoint(menu, 1);
+         headless::click(menu, stats.x, stats.y);
+       }},
+      {"an item chosen by its key", [this] { key(0, 'F'); }},
+      {"Esc", [this] { key(VK_ESC); }},
+      {"the focus taken elsewhere", [this] { WinSetFocus(HWND_DESKTOP, client); }},
+      {"the frame destroyed", [this] { WinDestroyWindow(frame); }},
+  };
+  for (const Case& c : cases) {
+    popUp();
+    EXPECT_EQ(headless::pointerGrab(), menu) << c.how;
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), menu) << c.how;
+    c.end();
+    pump();
+    EXPECT_EQ(headless::pointerGrab(), NULLHANDLE) << c.how;
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE) << c.how;
+  }
+}
+
+// Another client holds the pointer: the pop-up goes up all the same, its keys and clicks work, a
+// click on the program's own list still ends it, and the focus going elsewhere ends it too.
+TEST_F(MenuWindow, WithThePointerHeldElsewhereThePopUpWorksAsBefore) {
+  headless::holdPointerElsewhere(true);
+  popUp();
+  EXPECT_EQ(headless::pointerGrab(), NULLHANDLE);
+  headless::clickOutside(900, 700);  // the other program's
+  pump();
+  EXPECT_TRUE(shown(menu));
+  key(0, 'F');
+  EXPECT_EQ(commands(), (std::vector<USHORT>{1030}));
+  EXPECT_FALSE(shown(menu));
+
+  notices().clear();
+  popUp();
+  const POINTL stats = itemPoint(menu, 1);
+  headless::click(menu, stats.x, stats.y);
+  pump();
+  EXPECT_EQ(commands(), (std::vector<USHORT>{1036}));
+
+  popUp();
+  headless::click(frame, 400, 40);
+  pump();
+  EXPECT_FALSE(shown(menu));
+  popUp();
+  headless::userFocus(frame, true);
+  WinSetFocus(HWND_DESKTOP, client);
+  pump();
+  EXPECT_FALSE(shown(menu));
+  headless::holdPointerElsewhere(false);
 }
 
 TEST_F(MenuWindow, PictureOfAPopUp) {

@@ -62,6 +62,7 @@ class WindowFixture : public ::testing::Test {
       installed = true;
     }
     headless::setScreenSize(1024, 768);
+    headless::holdPointerElsewhere(false);
     hab = WinInitialize(0);
     hmq = WinCreateMsgQueue(hab, 0);
     WinRegisterClass(hab, "ControlsTestClient", recordingClientProc, 0, 0);
