@@ -88,6 +88,7 @@ class ProgramTest : public ::testing::Test {
     while (bottom < h && probe_->pixel(frame_, column, bottom + 1) == selected) ++bottom;
     rowTop_ = top;
     rowPitch_ = bottom - top + 1;
+    rowColumn_ = column;
     ASSERT_GE(rowPitch_, 10);
     ASSERT_LE(rowPitch_, 40);
   }
@@ -101,15 +102,23 @@ class ProgramTest : public ::testing::Test {
     return run("xdotool", {"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
   }
 
+  // Selects a row and opens the context menu on it; the menu's window, or none.
+  xcb_window_t openMenu(int row) {
+    if (!clickRow(row, 1) || !clickRow(row, 3)) return XCB_WINDOW_NONE;
+    // The pop-up is an override-redirect window of the program that takes the keyboard.
+    xcb_window_t menu = XCB_WINDOW_NONE;
+    probe_->waitUntil([&] {
+      const xcb_window_t focus = probe_->inputFocus();
+      if (focus == frame_ || probe_->bytes(focus, "WM_CLASS") != std::string("porlen\0Porlen\0", 14)) return false;
+      menu = focus;
+      return true;
+    });
+    return menu;
+  }
+
   // Opens the context menu on a row and picks items by their mnemonic keys.
   bool menuCommand(int row, const std::vector<std::string>& keys) {
-    if (!clickRow(row, 1) || !clickRow(row, 3)) return false;
-    // The pop-up is an override-redirect window of the program that takes the keyboard.
-    if (!probe_->waitUntil([&] {
-          const xcb_window_t focus = probe_->inputFocus();
-          return focus != frame_ && probe_->bytes(focus, "WM_CLASS") == std::string("porlen\0Porlen\0", 14);
-        }))
-      return false;
+    if (openMenu(row) == XCB_WINDOW_NONE) return false;
     std::vector<std::string> args{"key", "--delay", "50"};
     args.insert(args.end(), keys.begin(), keys.end());
     return run("xdotool", args);
@@ -168,7 +177,7 @@ class ProgramTest : public ::testing::Test {
   std::string workDir_;
   pid_t program_ = -1;
   xcb_window_t frame_ = XCB_WINDOW_NONE;
-  int frameX_ = 0, frameY_ = 0, rowTop_ = 0, rowPitch_ = 0;
+  int frameX_ = 0, frameY_ = 0, rowTop_ = 0, rowPitch_ = 0, rowColumn_ = 0;
 };
 
 TEST_F(ProgramTest, ClickingAnEntrySwitchesToItsWindow) {
@@ -242,6 +251,67 @@ TEST_F(ProgramTest, TheHookSwitchStopsAndRestoresTheHotKey) {
   ASSERT_TRUE(menuCommand(0, {"h", "e"}));  // ~Hot Key... > ~Enable hook
   ASSERT_TRUE(minimiseAndFocus(editor));
   EXPECT_TRUE(chordCallsFrameUp("ctrl+shift+j", 3000)) << "the hot key did not come back with the hook";
+}
+
+// A press outside the pop-up menu ends it, as every toolkit's menus do, and is not also a click
+// on what lies beneath: neither on another program's window nor on the program's own list. The
+// program holds the pointer only while the menu is up.
+TEST_F(ProgramTest, APressOutsideThePopUpMenuEndsItAndReachesNothingBeneath) {
+  calibrateRows();
+  // A spot of another program's window that nothing covers, above the list.
+  size_t index = 0;
+  int spotX = -1, spotY = -1;
+  for (size_t i = 0; i < client_->windows().size() && spotX < 0; ++i) {
+    int x, y, w, h;
+    if (!probe_->geometry(client_->windows()[i], &x, &y, &w, &h)) continue;
+    for (int py = y + 5; py < std::min(y + h, frameY_ - 40) && spotX < 0; py += 10)
+      for (int px = x + 5; px < x + w && spotX < 0; px += 10)
+        if (probe_->windowAt(px, py) == client_->windows()[i]) index = i, spotX = px, spotY = py;
+  }
+  ASSERT_GE(spotX, 0) << "no test window can be seen";
+  auto clickSpot = [&](int button) {
+    return run("xdotool", {"mousemove", std::to_string(spotX), std::to_string(spotY), "click", std::to_string(button)});
+  };
+  const std::vector<uint32_t> statesBefore = [&] {
+    std::vector<uint32_t> states;
+    for (xcb_window_t w : client_->windows()) states.push_back(probe_->wmState(w));
+    return states;
+  }();
+  const std::string titleBefore = title();
+
+  xcb_window_t menu = openMenu(0);
+  ASSERT_NE(menu, XCB_WINDOW_NONE);
+  EXPECT_FALSE(probe_->canGrabPointer()) << "the program holds the pointer while its menu is up";
+  ASSERT_TRUE(clickSpot(1));
+  EXPECT_TRUE(probe_->waitUntil([&] { return !probe_->viewable(menu); }, 3000, 10)) << "the menu stayed up";
+  EXPECT_TRUE(probe_->waitUntil([&] { return probe_->canGrabPointer(); }, 3000, 10)) << "the pointer was kept";
+  // Not a click on the other program: the middle button's press there is the first it is given.
+  ASSERT_TRUE(clickSpot(2));
+  EXPECT_TRUE(client_->waitForLine("press " + std::to_string(index) + " 2 1", 5000))
+      << "the press that ended the menu reached the window beneath";
+  // No command ran: every window and the program's title are as they were.
+  for (size_t i = 0; i < client_->windows().size(); ++i)
+    EXPECT_EQ(probe_->wmState(client_->windows()[i]), statesBefore[i]) << "window " << i;
+  EXPECT_EQ(title(), titleBefore);
+
+  // On the program's own list, right of the menu: the menu goes, and the row is not selected
+  // (a click there would switch to that row's window, Mail).
+  const xcb_window_t mail = client_->windows()[2];
+  menu = openMenu(0);
+  ASSERT_NE(menu, XCB_WINDOW_NONE);
+  int menuX, menuY, menuW, menuH;
+  ASSERT_TRUE(probe_->geometry(menu, &menuX, &menuY, &menuW, &menuH));
+  const int listX = std::max(menuX + menuW + 20, frameX_ + rowColumn_);
+  const int rowY = frameY_ + rowTop_ + 2 * rowPitch_ + rowPitch_ / 2;
+  ASSERT_EQ(probe_->windowAt(listX, rowY), frame_) << "the spot is on the list";
+  ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(listX), std::to_string(rowY), "click", "1"}));
+  EXPECT_TRUE(probe_->waitUntil([&] { return !probe_->viewable(menu); }, 3000, 10)) << "the menu stayed up";
+  EXPECT_TRUE(probe_->waitUntil([&] { return probe_->canGrabPointer(); }, 3000, 10)) << "the pointer was kept";
+  EXPECT_FALSE(probe_->waitUntil([&] { return probe_->activeWindow() == mail; }, 800, 20))
+      << "the press that ended the menu was also a click on the list";
+  // The list has its clicks again once the menu is gone.
+  ASSERT_TRUE(run("xdotool", {"click", "1"}));
+  EXPECT_TRUE(probe_->waitUntil([&] { return probe_->activeWindow() == mail; }));
 }
 
 // A corner chosen in the Activation dialog with a mouse click calls the minimised program forward

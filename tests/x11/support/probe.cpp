@@ -121,6 +121,29 @@ bool Probe::geometry(xcb_window_t window, int* x, int* y, int* width, int* heigh
   return ok;
 }
 
+bool Probe::viewable(xcb_window_t window) {
+  xcb_get_window_attributes_reply_t* a =
+      xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr);
+  const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+  free(a);
+  return shown;
+}
+
+bool Probe::canGrabPointer() {
+  xcb_grab_pointer_reply_t* r = xcb_grab_pointer_reply(
+      c_,
+      xcb_grab_pointer(c_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE,
+                       XCB_CURSOR_NONE, XCB_CURRENT_TIME),
+      nullptr);
+  const bool grabbed = r && r->status == XCB_GRAB_STATUS_SUCCESS;
+  free(r);
+  if (grabbed) {
+    xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+    free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // carried out
+  }
+  return grabbed;
+}
+
 xcb_window_t Probe::windowAt(int x, int y) {
   xcb_window_t at = root_;
   for (;;) {

@@ -37,6 +37,11 @@ class Probe {
   xcb_window_t inputFocus();
   // A window's position on the screen (top-left origin) and size; false if it is gone.
   bool geometry(xcb_window_t window, int* x, int* y, int* width, int* height);
+  // Whether a window is mapped and all its ancestors too.
+  bool viewable(xcb_window_t window);
+  // Whether this client could grab the pointer now (the grab is let go at once): false while
+  // another client holds it.
+  bool canGrabPointer();
   // The deepest mapped window at a point of the screen: the one a click there reaches (the
   // root when nothing else is there).
   xcb_window_t windowAt(int x, int y);
