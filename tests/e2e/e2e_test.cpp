@@ -202,6 +202,8 @@ TEST_F(ProgramTest, TheContextMenuMinimisesAndCloses) {
   const xcb_window_t editor = client_->windows()[0];
   ASSERT_TRUE(menuCommand(0, {"i"}));  // M~inimize
   EXPECT_TRUE(probe_->waitUntil([&] { return probe_->wmState(editor) == 3; })) << "Editor is iconic";
+  EXPECT_TRUE(probe_->waitUntil([&] { return probe_->canGrabPointer(); }, 3000, 10))
+      << "the pointer was kept after the menu's command";
 
   ASSERT_TRUE(menuCommand(2, {"c"}));  // WM_~CLOSE on Mail
   EXPECT_TRUE(client_->waitForLine("closed 2")) << "the client was asked to close its window";
@@ -312,6 +314,14 @@ TEST_F(ProgramTest, APressOutsideThePopUpMenuEndsItAndReachesNothingBeneath) {
   // The list has its clicks again once the menu is gone.
   ASSERT_TRUE(run("xdotool", {"click", "1"}));
   EXPECT_TRUE(probe_->waitUntil([&] { return probe_->activeWindow() == mail; }));
+
+  // Esc lets the pointer go too.
+  menu = openMenu(0);
+  ASSERT_NE(menu, XCB_WINDOW_NONE);
+  EXPECT_FALSE(probe_->canGrabPointer());
+  ASSERT_TRUE(run("xdotool", {"key", "Escape"}));
+  EXPECT_TRUE(probe_->waitUntil([&] { return !probe_->viewable(menu); }, 3000, 10)) << "Esc left the menu up";
+  EXPECT_TRUE(probe_->waitUntil([&] { return probe_->canGrabPointer(); }, 3000, 10)) << "the pointer was kept";
 }
 
 // A corner chosen in the Activation dialog with a mouse click calls the minimised program forward
