@@ -525,7 +525,11 @@ BOOL APIENTRY WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG 
   using namespace pmx::controls;
   MenuWindow* window = menus().find(hwndMenu);
   if (!window) return FALSE;
-  if (popup.root) dismissPopup(false);
+  // Another pop-up goes; this one, when it is up already, moves instead (hiding and showing it
+  // again would lose it the keyboard for a moment and so end it).
+  if (popup.root && popup.root != hwndMenu) dismissPopup(false);
+  const bool alreadyUp = popup.root == hwndMenu;
+  if (alreadyUp) closeSubmenus(hwndMenu);
   window->model.self = hwndMenu;
   if (hwndOwner) window->model.owner = hwndOwner;
   POINTL point{x, y};
@@ -547,11 +551,12 @@ BOOL APIENTRY WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG 
   }
   if (fs & PU_HCONSTRAIN) left = std::clamp<LONG>(left, 0, std::max<LONG>(0, screenCx() - L.cx));
   if (fs & PU_VCONSTRAIN) bottom = std::clamp<LONG>(bottom, 0, std::max<LONG>(0, screenCy() - L.cy));
-  popup.previousFocus = WinQueryFocus(HWND_DESKTOP);
+  if (!alreadyUp) popup.previousFocus = WinQueryFocus(HWND_DESKTOP);
   popup.flags = fs;
   popup.root = hwndMenu;
   window->openSubmenu = NULLHANDLE;
   WinSetWindowPos(hwndMenu, HWND_TOP, left, bottom, L.cx, L.cy, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  if (alreadyUp) repaint(hwndMenu);  // the highlight went
   WinSetFocus(HWND_DESKTOP, hwndMenu);
   // A press anywhere else ends the pop-up, over another program's window too.
   if (popup.root == hwndMenu) WinSetCapture(HWND_DESKTOP, hwndMenu);

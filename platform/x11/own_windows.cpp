@@ -349,6 +349,10 @@ void ownPlace(HWND hwnd, const Placement& p) {
   if (p.fl & SWP_HIDE) {
     w->wantVisible = false;
     withdraw(*w);
+    // Unmapped, and without the keyboard, from now on rather than from when the server says so:
+    // a show that follows at once must map the window again and ask for the focus again.
+    w->mapped = false;
+    if (gXFocus == hwnd) gXFocus = NULLHANDLE;
   }
   if (p.fl & SWP_SHOW) w->wantVisible = true;
   if (p.fl & SWP_MINIMIZE) {

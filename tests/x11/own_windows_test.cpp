@@ -373,6 +373,62 @@ TEST_F(CoreOnX11Test, KeysAndButtonsReachTheClient) {
   EXPECT_TRUE(runUntil([&] { return messageSeen(WM_BUTTON2DOWN); })) << "the right button is button 2";
 }
 
+// The pop-up menu holds the pointer while it is up: a press on the bare desktop comes to it
+// instead of the window manager and ends it; then the pointer is free again.
+TEST_F(CoreOnX11Test, ThePopUpMenuHoldsThePointerUntilAPressOutsideEndsIt) {
+  HWND client = NULLHANDLE;
+  const HWND frame = createFrame("menu", 100, 100, 400, 300, kFrameFlags, &client);
+  xtest::Probe p;
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(pmx::x11WindowOf(frame)) == 1; }));
+  static const RESMENUITEM items[] = {{1, MIS_TEXT, 0, "~One", nullptr}, {2, MIS_TEXT, 0, "~Two", nullptr}};
+  static const RESMENU res = {2, items};
+  const HWND menu = WinCreateMenu(client, const_cast<RESMENU*>(&res));
+  ASSERT_NE(menu, NULLHANDLE);
+  const xcb_window_t menuWindow = pmx::x11WindowOf(menu);
+  ASSERT_TRUE(WinPopupMenu(client, client, menu, 50, 150, 0, PU_KEYBOARD | PU_MOUSEBUTTON1));
+  ASSERT_TRUE(runUntil([&] { return p.viewable(menuWindow); }));
+  EXPECT_FALSE(p.canGrabPointer()) << "the pop-up holds the pointer";
+  // Put up again while it is up: it moves and stays up, with the keyboard and the pointer.
+  int x0, y0, w0, h0, x1, y1, w1, h1;
+  ASSERT_TRUE(p.geometry(menuWindow, &x0, &y0, &w0, &h0));
+  ASSERT_TRUE(WinPopupMenu(client, client, menu, 60, 150, 0, PU_KEYBOARD | PU_MOUSEBUTTON1));
+  runUntil([] { return false; }, 300);
+  EXPECT_TRUE(p.viewable(menuWindow)) << "the menu put up again went";
+  EXPECT_TRUE(WinIsWindowVisible(menu));
+  ASSERT_TRUE(p.geometry(menuWindow, &x1, &y1, &w1, &h1));
+  EXPECT_EQ(x1, x0 + 10);
+  EXPECT_EQ(p.inputFocus(), menuWindow);
+  EXPECT_FALSE(p.canGrabPointer());
+
+  clientLog().messages.clear();
+  ASSERT_EQ(p.windowAt(900, 700), p.root());
+  ASSERT_TRUE(run("xdotool", {"mousemove", "900", "700", "click", "1"}));
+  EXPECT_TRUE(runUntil([&] { return !WinIsWindowVisible(menu) && !p.viewable(menuWindow); }));
+  EXPECT_TRUE(p.canGrabPointer()) << "the pointer is let go with the menu";
+  EXPECT_FALSE(messageSeen(WM_BUTTON1DOWN)) << "the press went to the client";
+  WinDestroyWindow(menu);
+}
+
+// A window hidden and shown again before the server has said it was unmapped is mapped again.
+TEST_F(CoreOnX11Test, AWindowHiddenAndShownAgainAtOnceIsOnTheScreen) {
+  const HWND popup = WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+  ASSERT_NE(popup, NULLHANDLE);
+  const xcb_window_t window = pmx::x11WindowOf(popup);
+  xtest::Probe p;
+  WinSetWindowPos(popup, HWND_TOP, 100, 100, 80, 40, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
+  ASSERT_TRUE(runUntil([&] { return p.viewable(window); }));
+  // The server is held by another client meanwhile, so no news of the unmap can come between.
+  xcb_grab_server(p.connection());
+  free(xcb_get_input_focus_reply(p.connection(), xcb_get_input_focus(p.connection()), nullptr));
+  WinShowWindow(popup, FALSE);
+  WinShowWindow(popup, TRUE);
+  xcb_ungrab_server(p.connection());
+  xcb_flush(p.connection());
+  runUntil([] { return false; }, 300);
+  EXPECT_TRUE(p.viewable(window)) << "left unmapped";
+  WinDestroyWindow(popup);
+}
+
 TEST_F(CoreOnX11Test, ActivationFollowsTheWindowManager) {
   const HWND frame = createFrame("focus", 100, 100, 400, 300, kFrameFlags, nullptr);
   const xcb_window_t window = pmx::x11WindowOf(frame);

@@ -325,6 +325,24 @@ TEST_F(MenuWindow, ThePointerIsHeldWhileThePopUpIsUpAndLetGoHoweverItEnds) {
   }
 }
 
+// Put up again while it is up (a submenu open), the pop-up moves, keeps the pointer and stays one
+// pop-up: Esc then gives the focus back to the window that had it before the first.
+TEST_F(MenuWindow, PutUpAgainWhileUpItMovesAndStaysOnePopUp) {
+  popUp(100, 200);
+  key(0, 'v');
+  ASSERT_TRUE(shown(submenuOf(1018)));
+  const LONG x0 = headless::topLevel(menu)->x;
+  popUp(130, 200);
+  EXPECT_EQ(headless::topLevel(menu)->x, x0 + 30);
+  EXPECT_FALSE(shown(submenuOf(1018)));
+  EXPECT_EQ(headless::pointerGrab(), menu);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), menu);
+  key(VK_ESC);
+  EXPECT_FALSE(shown(menu));
+  EXPECT_EQ(headless::pointerGrab(), NULLHANDLE);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+}
+
 // Another client holds the pointer: the pop-up goes up all the same, its keys and clicks work, a
 // click on the program's own list still ends it, and the focus going elsewhere ends it too.
 TEST_F(MenuWindow, WithThePointerHeldElsewhereThePopUpWorksAsBefore) {
