@@ -138,9 +138,15 @@ bool grabPointer(HWND topLevel) {
               uint8_t(XCB_GRAB_MODE_ASYNC), xcb_window_t(XCB_WINDOW_NONE), xcb_cursor_t(XCB_CURSOR_NONE),
               xcb_timestamp_t(XCB_CURRENT_TIME)),
       nullptr);
-  gGrabbing = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+  const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
   free(reply);
-  return gGrabbing;
+  // A grab that moved to a window the server refused (not viewable) must not keep the old one.
+  if (!grabbed && gGrabbing) {
+    request(xcb_ungrab_pointer, d.c, xcb_timestamp_t(XCB_CURRENT_TIME));
+    xcb_flush(d.c);
+  }
+  gGrabbing = grabbed;
+  return grabbed;
 }
 
 void setGlobalInputFeed(bool on) {

@@ -429,6 +429,26 @@ TEST_F(CoreOnX11Test, ThePopUpMenuHoldsThePointerUntilAPressOutsideEndsIt) {
   WinDestroyWindow(menu);
 }
 
+// The pointer is held for the window with the capture; moved to a window that cannot hold it (a
+// hidden one), the capture lets the pointer go rather than keep the old hold.
+TEST_F(CoreOnX11Test, ACaptureMovedToAHiddenWindowLetsThePointerGo) {
+  auto make = [](bool shown) {
+    const HWND h = WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+    WinSetWindowPos(h, HWND_TOP, 100, 100, 80, 40, SWP_MOVE | SWP_SIZE | SWP_ZORDER | (shown ? SWP_SHOW : 0));
+    return h;
+  };
+  const HWND shown = make(true), hidden = make(false);
+  xtest::Probe p;
+  ASSERT_TRUE(runUntil([&] { return p.viewable(pmx::x11WindowOf(shown)); }));
+  ASSERT_TRUE(WinSetCapture(HWND_DESKTOP, shown));
+  EXPECT_FALSE(p.canGrabPointer());
+  ASSERT_TRUE(WinSetCapture(HWND_DESKTOP, hidden));
+  EXPECT_TRUE(p.canGrabPointer());
+  WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+  WinDestroyWindow(shown);
+  WinDestroyWindow(hidden);
+}
+
 // A window hidden and shown again before the server has said it was unmapped is mapped again.
 TEST_F(CoreOnX11Test, AWindowHiddenAndShownAgainAtOnceIsOnTheScreen) {
   const HWND popup = WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
