@@ -43,6 +43,11 @@ xcb_gcontext_t gc() {
   return gGc;
 }
 
+// Rows that fill the image's width go to the server straight from the image; a narrower
+// rectangle (or a server of the other byte order) goes through a copy of at most this size, so
+// a put never holds a second image's worth of memory.
+constexpr size_t kStripBytes = size_t(64) << 10;
+
 // Sends a rectangle of the image to the window, in strips that fit one request; the rectangle
 // is clipped to the image first.
 void put(OwnWindow& w, int x0, int y0, int x1, int y1) {
@@ -56,19 +61,26 @@ void put(OwnWindow& w, int x0, int y0, int x1, int y1) {
   const unsigned char* data = cairo_image_surface_get_data(w.image);
   const int stride = cairo_image_surface_get_stride(w.image);
   const int width = x1 - x0;
-  const size_t maxBytes = std::min<size_t>(size_t(xcb_get_maximum_request_length(d.c)) * 4, 1u << 22) - 64;
-  const int rowsPerStrip = std::max(1, int(maxBytes / size_t(width * 4)));
+  const size_t rowBytes = size_t(width) * 4;
+  const bool direct = !gSwapBytes && size_t(stride) == rowBytes;
+  const size_t maxBytes =
+      direct ? std::min<size_t>(size_t(xcb_get_maximum_request_length(d.c)) * 4, 1u << 22) - 64 : kStripBytes;
+  const int rowsPerStrip = std::max(1, int(maxBytes / rowBytes));
   std::vector<uint32_t> strip;
+  if (!direct) strip.resize(size_t(width) * std::min(rowsPerStrip, y1 - y0));
   for (int y = y0; y < y1; y += rowsPerStrip) {
     const int rows = std::min(rowsPerStrip, y1 - y);
-    strip.resize(size_t(width) * rows);
-    for (int r = 0; r < rows; ++r)
-      std::memcpy(&strip[size_t(r) * width], data + size_t(y + r) * stride + size_t(x0) * 4, size_t(width) * 4);
-    if (gSwapBytes)
-      for (uint32_t& p : strip) p = __builtin_bswap32(p);
+    const uint8_t* pixels = data + size_t(y) * stride;
+    if (!direct) {
+      for (int r = 0; r < rows; ++r)
+        std::memcpy(&strip[size_t(r) * width], data + size_t(y + r) * stride + size_t(x0) * 4, rowBytes);
+      if (gSwapBytes)
+        for (size_t i = 0; i < size_t(width) * rows; ++i) strip[i] = __builtin_bswap32(strip[i]);
+      pixels = reinterpret_cast<const uint8_t*>(strip.data());
+    }
     request(xcb_put_image, d.c, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), w.window, gc(), uint16_t(width),
             uint16_t(rows), int16_t(x0), int16_t(y), uint8_t(0), d.screen->root_depth,
-            uint32_t(strip.size() * 4), reinterpret_cast<const uint8_t*>(strip.data()));
+            uint32_t(rowBytes * rows), pixels);
   }
 }
 

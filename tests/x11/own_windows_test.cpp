@@ -295,6 +295,42 @@ TEST_F(CoreOnX11Test, PaintingShowsAndExposeCopiesWithoutRepainting) {
   EXPECT_EQ(pmx::x11RequestCount(), quiet);
 }
 
+// A repaint narrower than the window but too large for one small copy: every row of it reaches
+// the window, in its place, and the column beside it is left as it was.
+TEST_F(CoreOnX11Test, ALargeRepaintNarrowerThanTheWindowArrivesWhole) {
+  const HWND frame = createFrame("strips", 100, 100, 400, 300, kFrameFlags, nullptr);
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  xtest::Probe p;
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 1; }));
+  ASSERT_TRUE(runUntil([&] { return p.pixel(window, 50, 50) == 0xFF0000; }));
+  int x, y, w, h;
+  ASSERT_TRUE(p.geometry(window, &x, &y, &w, &h));
+  ASSERT_GT(w, 100);
+  ASSERT_GT(h, 200);
+  // Let the exposures of the map pass first: an exposure would show the whole window again.
+  for (int i = 0; i < 20; ++i) {
+    const uint64_t sent = pmx::x11RequestCount();
+    runUntil([] { return false; }, 300);
+    if (pmx::x11RequestCount() == sent) break;
+  }
+
+  clientLog().red = 0;
+  clientLog().blue = 1;
+  const HWND client = WinWindowFromID(frame, FID_CLIENT);
+  SWP swp{};
+  WinQueryWindowPos(client, &swp);
+  const RECTL allButLeftColumn{1, 0, swp.cx, swp.cy};
+  WinInvalidateRect(client, &allButLeftColumn, TRUE);
+  ASSERT_TRUE(runUntil([&] { return p.pixel(window, w - 1, h - 1) == 0x0000FF; }));
+  for (const int row : {0, 1, 40, 41, 42, h / 2, h - 2, h - 1}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(p.pixel(window, 1, row), 0x0000FFu);
+    EXPECT_EQ(p.pixel(window, w / 2, row), 0x0000FFu);
+    EXPECT_EQ(p.pixel(window, w - 1, row), 0x0000FFu);
+    EXPECT_EQ(p.pixel(window, 0, row), 0xFF0000u) << "outside the repainted area";
+  }
+}
+
 TEST_F(CoreOnX11Test, TextIsMeasuredAndDrawnWithASansFont) {
   const pmx::TextExtent empty = pmx::driver().measureText("");
   const pmx::TextExtent one = pmx::driver().measureText("W");
