@@ -23,7 +23,7 @@ typedef struct _cairo cairo_t;
 
 namespace pmx {
 
-inline constexpr int kDriverVersion = 1;
+inline constexpr int kDriverVersion = 2;
 
 // How a top-level window wants to look and behave.
 enum class TopLevelKind { Frame, Dialog, Menu, MessageBox };
@@ -101,11 +101,11 @@ struct Driver {
   // Space the display adds around a frame: left, right, top (title bar included), bottom.
   void (*frameExtents)(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom) = nullptr;
 
-  // ---- Painting. The core paints a top-level window into the context that beginPaint gives
-  // (origin top-left of the window's client surface, in pels) and calls endPaint to show it. The
-  // context comes back clipped to the area that was repainted (cairo_clip_extents): nothing
-  // outside it changed since the last endPaint.
-  cairo_t* (*beginPaint)(HWND hwnd) = nullptr;
+  // ---- Painting. The core repaints an area of a top-level window (x, y, cx, cy: origin
+  // top-left of the window's client surface, in pels) into the context that beginPaint gives,
+  // in the surface's coordinates, and calls endPaint to show it. The context comes back clipped
+  // to that area: nothing outside it changed. The context's surface may hold the area alone.
+  cairo_t* (*beginPaint)(HWND hwnd, int x, int y, int cx, int cy) = nullptr;
   void (*endPaint)(HWND hwnd, cairo_t* cr) = nullptr;
 
   // ---- Text (UTF-8). Painting and layout of every control go through these two.
@@ -155,8 +155,10 @@ void deliverCloseRequest(HWND topLevel);
 void deliverConfigure(HWND topLevel, LONG x, LONG y, LONG cx, LONG cy, ShowState state);
 // A top-level window gained or lost the input focus.
 void deliverFocus(HWND topLevel, bool focused);
-// Part of a top-level window must be shown again; the core repaints it (origin top-left).
+// A top-level window must be shown again; the core repaints it whole, or the area given (x, y,
+// cx, cy: origin top-left of the window's client surface, in pels).
 void deliverExpose(HWND topLevel);
+void deliverExpose(HWND topLevel, int x, int y, int cx, int cy);
 // One input event of the whole screen, for the system hooks (HK_INPUT, HK_PREACCEL).
 void deliverGlobalInput(const QMSG& msg);
 // The display is gone: the core asks the program to close its main frames, as a user's close

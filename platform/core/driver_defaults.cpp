@@ -42,7 +42,7 @@ void nullFrameExtents(HWND, LONG* l, LONG* r, LONG* t, LONG* b) {
   if (t) *t = 0;
   if (b) *b = 0;
 }
-cairo_t* nullBeginPaint(HWND) { return nullptr; }
+cairo_t* nullBeginPaint(HWND, int, int, int, int) { return nullptr; }
 void nullEndPaint(HWND, cairo_t*) {}
 
 // Fixed metrics: 7 pels per code point, 16-pel lines.

@@ -111,15 +111,16 @@ void paintTop(HWND hwnd) {
   RECTL dirty = t->dirtyRect;
   t->dirty = false;
   t->dirtyRect = RECTL{};
-  cairo_t* cr = driver().beginPaint(hwnd);
-  if (!cr) return;
-  // The context goes back to the driver clipped to the dirty rectangle, so the driver shows only
-  // what may have changed (cairo_clip_extents).
+  // The driver is given the dirty rectangle and the context is clipped to it: only what may
+  // have changed is painted and shown.
   LONG left = 0, right = 0, topExtent = 0, bottom = 0;
   extentsOf(t, &left, &right, &topExtent, &bottom);
-  const double surfaceTop = static_cast<double>(t->cy - topExtent);
-  cairo_rectangle(cr, dirty.xLeft - left, surfaceTop - dirty.yTop, dirty.xRight - dirty.xLeft,
-                  dirty.yTop - dirty.yBottom);
+  const LONG surfaceTop = t->cy - topExtent;
+  const int x = dirty.xLeft - left, y = surfaceTop - dirty.yTop;
+  const int cx = dirty.xRight - dirty.xLeft, cy = dirty.yTop - dirty.yBottom;
+  cairo_t* cr = driver().beginPaint(hwnd, x, y, cx, cy);
+  if (!cr) return;
+  cairo_rectangle(cr, x, y, cx, cy);
   cairo_clip(cr);
   runCycle(t, cr, dirty);
   driver().endPaint(hwnd, cr);
@@ -273,6 +274,16 @@ void paintTopLevel(HWND topLevel, cairo_t* cr) {
 void deliverExpose(HWND topLevel) {
   Window* w = window(topLevel);
   if (w && w->topLevel) invalidateTopLevel(w);
+}
+
+void deliverExpose(HWND topLevel, int x, int y, int cx, int cy) {
+  Window* w = window(topLevel);
+  if (!w || !w->topLevel || cx <= 0 || cy <= 0) return;
+  LONG left = 0, right = 0, topExtent = 0, bottom = 0;
+  extentsOf(w, &left, &right, &topExtent, &bottom);
+  const LONG surfaceTop = w->cy - topExtent;
+  unite(w, intersect(RECTL{x + left, surfaceTop - (y + cy), x + cx + left, surfaceTop - y},
+                     RECTL{0, 0, w->cx, w->cy}));
 }
 
 }  // namespace pmx

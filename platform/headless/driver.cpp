@@ -123,7 +123,7 @@ bool grabPointer(HWND hwnd) {
   return true;
 }
 
-cairo_t* beginPaint(HWND hwnd) {
+cairo_t* beginPaint(HWND hwnd, int, int, int, int) {  // the simulated screen keeps whole windows
   State& s = state();
   auto it = s.screens.find(hwnd);
   if (it == s.screens.end()) return nullptr;

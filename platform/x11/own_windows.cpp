@@ -13,7 +13,6 @@
 
 #include "connection.h"
 #include "desktop.h"
-#include "painting.h"
 #include "properties.h"
 #include "dos/program_name.h"
 
@@ -259,7 +258,8 @@ bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
                           XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
                           XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                           XCB_EVENT_MASK_POINTER_MOTION;
-  // No background: what is shown comes from the image in memory, so nothing flickers.
+  // No background: the server leaves what the window showed until the core paints it again, so
+  // nothing flickers.
   const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST, w.managed ? 0u : 1u, events};
   request(xcb_create_window, d.c, uint8_t(XCB_COPY_FROM_PARENT), w.window, d.root, int16_t(0),
           int16_t(0), uint16_t(1), uint16_t(1), uint16_t(0), uint16_t(XCB_WINDOW_CLASS_INPUT_OUTPUT),
@@ -310,7 +310,6 @@ void ownDestroy(HWND hwnd) {
   auto it = gByHwnd.find(hwnd);
   if (it == gByHwnd.end()) return;
   OwnWindow& w = *it->second;
-  paintRelease(w);
   if (connected() && !w.gone) {
     request(xcb_destroy_window, display().c, w.window);
     xcb_flush(display().c);
@@ -344,7 +343,6 @@ void ownPlace(HWND hwnd, const Placement& p) {
               {uint32_t(x), uint32_t(y), uint32_t(w->clientW), uint32_t(w->clientH)});
     // A dialog keeps its size from the first placement on, so its hints carry it before the map.
     if (w->managed || w->info.kind == TopLevelKind::Dialog) setNormalHints(*w);
-    paintResize(*w);
   }
   if (p.fl & SWP_HIDE) {
     w->wantVisible = false;
@@ -469,7 +467,6 @@ void ownTrackEvent(const xcb_generic_event_t* event) {
       w->clientW = e->width;
       w->clientH = e->height;
       w->geometryStale = w->reportDue = true;
-      paintResize(*w);
       return;
     }
     case XCB_MAP_NOTIFY: {

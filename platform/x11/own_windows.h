@@ -2,7 +2,6 @@
 // reads, placement in the platform's coordinates, and reports of what the display did to them.
 #pragma once
 
-#include <cairo.h>
 #include <xcb/xcb.h>
 
 #include <string>
@@ -33,10 +32,6 @@ struct OwnWindow {
   bool reported = false;
   LONG lastX = 0, lastY = 0, lastCx = 0, lastCy = 0;
   ShowState lastState = ShowState::Hidden;
-  // Painting: the client area drawn in memory; exposures are answered from it.
-  cairo_surface_t* image = nullptr;
-  bool painted = false;  // the core has painted the image since it was made
-
 };
 
 OwnWindow* ownByHwnd(HWND hwnd);

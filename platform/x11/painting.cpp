@@ -1,12 +1,10 @@
-// Painting of own top-level windows: a cairo image in memory; what the core repainted (the clip
-// it hands back) goes to the window with PutImage, and an Expose puts the exposed part again.
+// Painting of own top-level windows: the core paints an area into a cairo image of that area
+// alone, which goes to the window with PutImage and is freed; nothing is kept between paints.
+// The server keeps what the window shows; an Expose has the core paint the exposed area again.
 #include "painting.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "connection.h"
 #include "own_windows.h"
@@ -43,95 +41,64 @@ xcb_gcontext_t gc() {
   return gGc;
 }
 
-// Rows that fill the image's width go to the server straight from the image; a narrower
-// rectangle (or a server of the other byte order) goes through a copy of at most this size, so
-// a put never holds a second image's worth of memory.
-constexpr size_t kStripBytes = size_t(64) << 10;
-
-// Sends a rectangle of the image to the window, in strips that fit one request; the rectangle
-// is clipped to the image first.
-void put(OwnWindow& w, int x0, int y0, int x1, int y1) {
-  const int imageWidth = cairo_image_surface_get_width(w.image);
-  const int imageHeight = cairo_image_surface_get_height(w.image);
-  x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-  x1 = std::min(x1, imageWidth), y1 = std::min(y1, imageHeight);
-  if (x0 >= x1 || y0 >= y1) return;
+// Sends the image of an area to the window at (x, y), in strips of whole rows that fit one
+// request; the image is the area's alone, so its rows lie one after the other in memory.
+void put(OwnWindow& w, cairo_surface_t* image, int x, int y) {
   Display& d = display();
-  cairo_surface_flush(w.image);
-  const unsigned char* data = cairo_image_surface_get_data(w.image);
-  const int stride = cairo_image_surface_get_stride(w.image);
-  const int width = x1 - x0;
-  const size_t rowBytes = size_t(width) * 4;
-  const bool direct = !gSwapBytes && size_t(stride) == rowBytes;
-  const size_t maxBytes =
-      direct ? std::min<size_t>(size_t(xcb_get_maximum_request_length(d.c)) * 4, 1u << 22) - 64 : kStripBytes;
-  const int rowsPerStrip = std::max(1, int(maxBytes / rowBytes));
-  std::vector<uint32_t> strip;
-  if (!direct) strip.resize(size_t(width) * std::min(rowsPerStrip, y1 - y0));
-  for (int y = y0; y < y1; y += rowsPerStrip) {
-    const int rows = std::min(rowsPerStrip, y1 - y);
-    const uint8_t* pixels = data + size_t(y) * stride;
-    if (!direct) {
-      for (int r = 0; r < rows; ++r)
-        std::memcpy(&strip[size_t(r) * width], data + size_t(y + r) * stride + size_t(x0) * 4, rowBytes);
-      if (gSwapBytes)
-        for (size_t i = 0; i < size_t(width) * rows; ++i) strip[i] = __builtin_bswap32(strip[i]);
-      pixels = reinterpret_cast<const uint8_t*>(strip.data());
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  const size_t stride = size_t(cairo_image_surface_get_stride(image));
+  if (gSwapBytes) {  // the image is thrown away after this put: swap it where it is
+    for (int row = 0; row < height; ++row) {
+      auto* p = reinterpret_cast<uint32_t*>(data + size_t(row) * stride);
+      for (int i = 0; i < width; ++i) p[i] = __builtin_bswap32(p[i]);
     }
-    request(xcb_put_image, d.c, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), w.window, gc(), uint16_t(width),
-            uint16_t(rows), int16_t(x0), int16_t(y), uint8_t(0), d.screen->root_depth,
-            uint32_t(rowBytes * rows), pixels);
+  }
+  const size_t maxBytes = std::min<size_t>(size_t(xcb_get_maximum_request_length(d.c)) * 4, 1u << 22) - 64;
+  const int rowsPerStrip = std::max(1, int(maxBytes / stride));
+  for (int row = 0; row < height; row += rowsPerStrip) {
+    const int rows = std::min(rowsPerStrip, height - row);
+    request(xcb_put_image, d.c, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), w.window, gc(), uint16_t(stride / 4),
+            uint16_t(rows), int16_t(x), int16_t(y + row), uint8_t(0), d.screen->root_depth,
+            uint32_t(stride * rows), data + size_t(row) * stride);
   }
 }
 
 }  // namespace
 
-void paintResize(OwnWindow& w) {
-  const int width = std::max(1, w.clientW), height = std::max(1, w.clientH);
-  if (w.image && cairo_image_surface_get_width(w.image) == width &&
-      cairo_image_surface_get_height(w.image) == height)
-    return;
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cairo_t* cr = cairo_create(image);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  if (w.image) {  // keep what fits, anchored top-left like the window's contents
-    cairo_set_source_surface(cr, w.image, 0, 0);
-    cairo_paint(cr);
-    cairo_surface_destroy(w.image);
-  }
-  cairo_destroy(cr);
-  w.image = image;
-  w.painted = false;
-}
-
-cairo_t* paintBegin(OwnWindow& w) {
+cairo_t* paintBegin(OwnWindow& w, int x, int y, int cx, int cy) {
   if (!connected() || !formatUsable()) return nullptr;
-  if (!w.image) paintResize(w);
-  return cairo_create(w.image);
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + cx, w.clientW), y1 = std::min(y + cy, w.clientH);
+  if (x0 >= x1 || y0 >= y1) return nullptr;
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, x1 - x0, y1 - y0);
+  // Coordinates stay the window's: the image holds the area only, and its device offset says
+  // where the area lies.
+  cairo_surface_set_device_offset(image, -x0, -y0);
+  cairo_t* cr = cairo_create(image);
+  cairo_surface_destroy(image);  // the context holds it
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    cairo_destroy(cr);
+    return nullptr;
+  }
+  cairo_set_source_rgb(cr, 1, 1, 1);  // what no window procedure paints shows white
+  cairo_paint(cr);
+  return cr;
 }
 
 void paintEnd(OwnWindow& w, cairo_t* cr) {
   if (!cr) return;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  cairo_clip_extents(cr, &x0, &y0, &x1, &y1);  // what the core repainted
+  cairo_surface_t* image = cairo_surface_reference(cairo_get_target(cr));
   cairo_destroy(cr);
-  if (!connected() || !w.image || !formatUsable()) return;
-  // A window painted for the first time is shown whole: before, the window showed nothing.
-  if (!w.painted) {
-    x0 = y0 = 0;
-    x1 = cairo_image_surface_get_width(w.image);
-    y1 = cairo_image_surface_get_height(w.image);
+  if (connected() && !w.gone) {
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(image, &offsetX, &offsetY);
+    put(w, image, int(-offsetX), int(-offsetY));
+    xcb_flush(display().c);
   }
-  w.painted = true;
-  put(w, int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)), int(std::ceil(y1)));
-  xcb_flush(display().c);
-}
-
-void paintRelease(OwnWindow& w) {
-  if (w.image) cairo_surface_destroy(w.image);
-  w.image = nullptr;
-  w.painted = false;
+  cairo_surface_destroy(image);
 }
 
 bool paintHandleExpose(const xcb_generic_event_t* event) {
@@ -139,11 +106,7 @@ bool paintHandleExpose(const xcb_generic_event_t* event) {
   auto* e = reinterpret_cast<const xcb_expose_event_t*>(event);
   OwnWindow* w = ownByX(e->window);
   if (!w) return false;
-  if (!w->image || !w->painted || !formatUsable()) {
-    pmx::deliverExpose(w->hwnd);
-    return true;
-  }
-  put(*w, e->x, e->y, e->x + e->width, e->y + e->height);
+  pmx::deliverExpose(w->hwnd, e->x, e->y, e->width, e->height);
   return true;
 }
 

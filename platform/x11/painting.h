@@ -1,5 +1,5 @@
-// Painting of the core's top-level windows: a client-side image per window that the core draws
-// into with cairo, put to the window where the core repainted and where the server exposes it.
+// Painting of the core's top-level windows: the core draws an area into a client-side image of
+// that area, which is put to the window and freed; the server keeps what windows show.
 #pragma once
 
 #include <cairo.h>
@@ -11,16 +11,13 @@ namespace pmx::x11 {
 
 struct OwnWindow;
 
-// A cairo context on the window's image (origin at the top-left of the area inside the
-// decoration), or null.
-cairo_t* paintBegin(OwnWindow& w);
-// Ends the context and shows the part of the image the core repainted (the context's clip).
+// A cairo context for repainting an area of the window (origin at the top-left of the area
+// inside the decoration, in pels), in the window's coordinates; its surface is an image of the
+// area alone. Null when the area misses the window.
+cairo_t* paintBegin(OwnWindow& w, int x, int y, int cx, int cy);
+// Ends the context, shows the area on the window and frees the image.
 void paintEnd(OwnWindow& w, cairo_t* cr);
-// The window's size changed: the image follows, keeping what fits.
-void paintResize(OwnWindow& w);
-void paintRelease(OwnWindow& w);
-// Expose: puts the exposed part of the image again, without painting; a window never painted
-// is handed to the core to paint. False for windows not ours.
+// Expose: the core paints the exposed area again. False for windows not ours.
 bool paintHandleExpose(const xcb_generic_event_t* event);
 // The display closes: server resources of painting are gone with it.
 void paintCloseDisplay();

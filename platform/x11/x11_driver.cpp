@@ -50,6 +50,13 @@ bool open() {
   // One malloc arena for the process: pango's font loading runs on a thread of its own, whose
   // arena would otherwise keep its pages resident for the rest of the run.
   mallopt(M_ARENA_MAX, 1);
+  // Blocks of 128 KiB and more are mapped on their own and go back to the system when freed,
+  // and so does free space of that size at the top of the heap. These are malloc's defaults,
+  // but fixed: left to itself, malloc raises both to the largest mapped block freed so far, and
+  // every paint frees the image it painted into, so the heap would keep an image's worth of
+  // free pages for good.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   if (!openDisplay()) return false;
   desktopOpen();
   if (!keyboardOpen())
@@ -131,9 +138,9 @@ Driver makeDriver() {
   d.activateTopLevel = ownActivate;
   d.grabPointer = x11::grabPointer;
   d.frameExtents = ownFrameExtents;
-  d.beginPaint = [](HWND hwnd) -> cairo_t* {
+  d.beginPaint = [](HWND hwnd, int x, int y, int cx, int cy) -> cairo_t* {
     OwnWindow* w = ownByHwnd(hwnd);
-    return w && !w->gone ? paintBegin(*w) : nullptr;
+    return w && !w->gone ? paintBegin(*w, x, y, cx, cy) : nullptr;
   };
   d.endPaint = [](HWND hwnd, cairo_t* cr) {
     if (OwnWindow* w = ownByHwnd(hwnd)) paintEnd(*w, cr);

@@ -86,6 +86,14 @@ HWND CoreOnX11Test::createFrame(const char* title, LONG x, LONG y, LONG cx, LONG
   return frame;
 }
 
+void CoreOnX11Test::runUntilQuiet() {
+  for (int i = 0; i < 20; ++i) {
+    const uint64_t sent = pmx::x11RequestCount();
+    runUntil([] { return false; }, 300);
+    if (pmx::x11RequestCount() == sent) return;
+  }
+}
+
 bool CoreOnX11Test::runUntil(const std::function<bool()>& condition, int timeoutMs) {
   const pmx::Driver& d = pmx::driver();
   const int64_t deadline = d.nowMs() + timeoutMs;

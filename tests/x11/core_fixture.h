@@ -30,6 +30,9 @@ class CoreOnX11Test : public ::testing::Test {
   HWND createFrame(const char* title, LONG x, LONG y, LONG cx, LONG cy, ULONG fcf, HWND* client);
   // Runs the message loop (and painting) until `condition` holds; false after `timeoutMs`.
   bool runUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+  // Runs the program until a spell of 300 ms in which the driver sends nothing (the exposures
+  // of a map or an uncovering come in pieces), for at most 6 s.
+  void runUntilQuiet();
   // Runs a command such as xdotool against the display and waits for it.
   static bool run(const std::string& program, const std::vector<std::string>& args);
   bool messageSeen(ULONG msg) const;

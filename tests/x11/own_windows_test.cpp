@@ -236,26 +236,36 @@ TEST_F(CoreOnX11Test, TheCloseButtonSendsWmClose) {
   EXPECT_TRUE(WinIsWindow(hab_, frame)) << "the program decides; the window is still there";
 }
 
-TEST_F(CoreOnX11Test, PaintingShowsAndExposeCopiesWithoutRepainting) {
+TEST_F(CoreOnX11Test, PaintingShowsAndExposeRepaintsTheExposedArea) {
   const HWND frame = createFrame("paint", 100, 100, 400, 300, kFrameFlags, nullptr);
   const xcb_window_t window = pmx::x11WindowOf(frame);
   xtest::Probe p;
   ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 1; }));
   ASSERT_TRUE(runUntil([&] { return clientLog().paints > 0 && p.pixel(window, 50, 50) == 0xFF0000; }));
   EXPECT_EQ(p.pixel(window, 0, 0), 0xFF0000u);
-
-  // Cover the window and uncover it: the display asks for it again, the core does not paint.
-  const int paints = clientLog().paints;
-  const xcb_window_t cover = p.createWindow(true);
   int x, y, w, h;
   ASSERT_TRUE(p.geometry(window, &x, &y, &w, &h));
-  const uint32_t values[] = {uint32_t(x), uint32_t(y), uint32_t(w), uint32_t(h)};
+  runUntilQuiet();  // the exposures of the map first: they repaint the whole window
+
+  // Nothing is kept in memory to show again: covering a part of the window and uncovering it
+  // has the core paint that part again, and only that part (the client now paints magenta,
+  // unasked: where it repaints, magenta shows).
+  const int paints = clientLog().paints;
+  clientLog().blue = 1;
+  const xcb_window_t cover = p.createWindow(true);
+  const uint32_t values[] = {uint32_t(x + 20), uint32_t(y + 30), 40, 50};
   xcb_configure_window(p.connection(), cover,
                        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                        values);
   p.destroyWindow(cover);
-  EXPECT_TRUE(runUntil([&] { return p.pixel(window, w / 2, h / 2) == 0xFF0000; }));
-  EXPECT_EQ(clientLog().paints, paints);
+  EXPECT_TRUE(runUntil([&] { return p.pixel(window, 40, 55) == 0xFF00FF; }));
+  EXPECT_GT(clientLog().paints, paints);
+  EXPECT_EQ(p.pixel(window, 20, 30), 0xFF00FFu);
+  EXPECT_EQ(p.pixel(window, 59, 79), 0xFF00FFu);
+  EXPECT_EQ(p.pixel(window, 19, 55), 0xFF0000u) << "left of the exposed area";
+  EXPECT_EQ(p.pixel(window, 60, 55), 0xFF0000u) << "right of it";
+  EXPECT_EQ(p.pixel(window, 40, 29), 0xFF0000u) << "above it";
+  EXPECT_EQ(p.pixel(window, 40, 80), 0xFF0000u) << "below it";
 
   // A repaint the program asks for shows the new colour.
   clientLog().red = 0;
@@ -270,12 +280,7 @@ TEST_F(CoreOnX11Test, PaintingShowsAndExposeCopiesWithoutRepainting) {
   SWP swp{};
   WinQueryWindowPos(client, &swp);
   const RECTL corner{0, swp.cy - 40, 40, swp.cy};  // the client's top-left corner
-  // Exposures of the uncovering may still come in pieces: wait for a spell that sends nothing.
-  for (int i = 0; i < 20; ++i) {
-    const uint64_t sent = pmx::x11RequestCount();
-    runUntil([] { return false; }, 300);
-    if (pmx::x11RequestCount() == sent) break;
-  }
+  runUntilQuiet();  // the exposures of the uncovering may still come in pieces
   const int before = clientLog().paints;
   const uint64_t requests = pmx::x11RequestCount();
   WinInvalidateRect(client, &corner, TRUE);
@@ -307,12 +312,7 @@ TEST_F(CoreOnX11Test, ALargeRepaintNarrowerThanTheWindowArrivesWhole) {
   ASSERT_TRUE(p.geometry(window, &x, &y, &w, &h));
   ASSERT_GT(w, 100);
   ASSERT_GT(h, 200);
-  // Let the exposures of the map pass first: an exposure would show the whole window again.
-  for (int i = 0; i < 20; ++i) {
-    const uint64_t sent = pmx::x11RequestCount();
-    runUntil([] { return false; }, 300);
-    if (pmx::x11RequestCount() == sent) break;
-  }
+  runUntilQuiet();  // the exposures of the map first: they repaint the whole window
 
   clientLog().red = 0;
   clientLog().blue = 1;

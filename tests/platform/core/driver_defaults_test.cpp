@@ -20,7 +20,7 @@ TEST(NullDriver, FillsEveryEntryWithAHarmlessDefault) {
   EXPECT_EQ(d.querySwitchList(nullptr, 0), 0u);
   EXPECT_FALSE(d.isForeignWindow(0x00400000));
   EXPECT_EQ(d.killProcess(1234), ULONG(ERROR_INVALID_PROCID));
-  EXPECT_EQ(d.beginPaint(1), nullptr);
+  EXPECT_EQ(d.beginPaint(1, 0, 0, 10, 10), nullptr);
   EXPECT_FALSE(d.grabPointer(0x80000001)) << "no display: nothing to hold";
   LONG l = 9, r = 9, t = 9, b = 9;
   d.frameExtents(1, &l, &r, &t, &b);
