@@ -1,9 +1,11 @@
 // Opening and working the option dialogs on the desktop.
 #include "dialog_fixture.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "desktop_tools.h"
@@ -60,10 +62,12 @@ bool DialogFixture::pointOnTheList(int* x, int* y) {
   if (!probe_->geometry(frame_, &fx, &fy, &width, &height)) return false;
   const xcb_window_t frame = rootChildOf(probe_->connection(), frame_);
   // Points of the list from its middle outwards, left of the split bar and right of it, below the
-  // column titles: the first that no other window covers.
+  // column titles: the first that no other window covers. Each press is a few pels beside the
+  // last one, so that two quick ones are never taken for a double click (which opens no menu).
+  const int shift = 8 * (++presses_ % 2);
   for (int across : {50, 90, 20, 70, 10}) {
     for (int down : {50, 80, 30, 90}) {
-      const int px = fx + width * across / 100, py = fy + height * down / 100;
+      const int px = fx + width * across / 100 + shift, py = fy + height * down / 100;
       if (topLevelAt(probe_->connection(), probe_->root(), px, py) == frame) {
         *x = px;
         *y = py;
@@ -74,16 +78,94 @@ bool DialogFixture::pointOnTheList(int* x, int* y) {
   return false;
 }
 
-bool DialogFixture::openFromMenu(const std::vector<std::string>& menuKeys) {
+bool DialogFixture::popUpMenu() {
   int x, y;
   if (!pointOnTheList(&x, &y)) return false;
   const size_t before = viewableTopLevels(probe_->connection(), probe_->root());
   if (!run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "3"})) return false;
   // The menu is up when a window more is viewable.
-  if (!pollUntil([&] { return viewableTopLevels(probe_->connection(), probe_->root()) > before; }, 5000)) return false;
+  return pollUntil([&] { return viewableTopLevels(probe_->connection(), probe_->root()) > before; }, 5000);
+}
+
+static std::vector<std::string> menuKeyCommand(const std::vector<std::string>& menuKeys) {
   std::vector<std::string> command = {"xdotool", "key", "--delay", "80"};
   command.insert(command.end(), menuKeys.begin(), menuKeys.end());
-  return run(command);
+  return command;
+}
+
+bool DialogFixture::openFromMenu(const std::vector<std::string>& menuKeys) {
+  return popUpMenu() && run(menuKeyCommand(menuKeys));
+}
+
+// The window in the tree of `top` (itself included) whose WM_NAME is `name`, or NONE.
+static xcb_window_t namedInTree(xcb_connection_t* c, xcb_window_t top, const std::string& name) {
+  xcb_get_property_reply_t* p =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, top, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256), nullptr);
+  const bool match = p && std::string(static_cast<const char*>(xcb_get_property_value(p)),
+                                      size_t(xcb_get_property_value_length(p))) == name;
+  free(p);
+  if (match) return top;
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+  xcb_window_t found = XCB_WINDOW_NONE;
+  for (int i = 0; tree && i < xcb_query_tree_children_length(tree) && found == XCB_WINDOW_NONE; ++i)
+    found = namedInTree(c, xcb_query_tree_children(tree)[i], name);
+  free(tree);
+  return found;
+}
+
+bool DialogFixture::openAndCloseAtTheMap(const std::vector<std::string>& menuKeys, const std::string& dialogTitle) {
+  // A connection of its own that hears every map on the root, so that the request follows the
+  // map at once.
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return false;
+  }
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+  auto atom = [&](const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return a;
+  };
+  const xcb_atom_t protocols = atom("WM_PROTOCOLS"), deleteWindow = atom("WM_DELETE_WINDOW");
+  bool sent = false;
+  if (popUpMenu()) {
+    const std::vector<std::string> command = menuKeyCommand(menuKeys);
+    const pid_t keys = xtest::spawn(command[0], std::vector<std::string>(command.begin() + 1, command.end()));
+    const int64_t deadline = xtest::monotonicMs() + 5000;
+    pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
+    while (!sent && xtest::monotonicMs() < deadline) {
+      xcb_generic_event_t* e = xcb_poll_for_event(c);
+      if (!e) {
+        poll(&pfd, 1, 20);
+        continue;
+      }
+      if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+        const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+        const xcb_window_t dialog =
+            map->event == root ? namedInTree(c, map->window, dialogTitle) : xcb_window_t(XCB_WINDOW_NONE);
+        if (dialog != XCB_WINDOW_NONE) {
+          xcb_client_message_event_t message{};
+          message.response_type = XCB_CLIENT_MESSAGE;
+          message.format = 32;
+          message.window = dialog;
+          message.type = protocols;
+          message.data.data32[0] = deleteWindow;
+          message.data.data32[1] = XCB_CURRENT_TIME;
+          xcb_send_event(c, 0, dialog, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+          xcb_flush(c);
+          sent = true;
+        }
+      }
+      free(e);
+    }
+    xtest::waitExit(keys, 20000);
+  }
+  xcb_disconnect(c);
+  return sent;
 }
 
 xcb_window_t DialogFixture::openDialog(const std::vector<std::string>& menuKeys, const std::string& dialogTitle,

@@ -19,6 +19,8 @@ class DialogFixture : public ProgramFixture {
   // The right button over the list where no other window covers it, then `keys` in the menu
   // that opens.
   bool openFromMenu(const std::vector<std::string>& keys);
+  // The right button over the list, and a wait until the menu is up.
+  bool popUpMenu();
   // A point of the list (screen pels) that no other window covers.
   bool pointOnTheList(int* x, int* y);
   // Opens a dialog from the menu and waits (bounded) until it is the only window named `title`, has
@@ -26,6 +28,10 @@ class DialogFixture : public ProgramFixture {
   xcb_window_t openDialog(const std::vector<std::string>& menuKeys, const std::string& title,
                           const DialogPlaces& places, USHORT paintedId);
   bool dialogClosed(const std::string& title, int timeoutMs = 5000);
+  // Opens a dialog from the menu and asks it to close (WM_DELETE_WINDOW, as a pager or a script
+  // does) the moment the window manager maps it, before anything else reaches it. False when it
+  // did not map.
+  bool openAndCloseAtTheMap(const std::vector<std::string>& menuKeys, const std::string& title);
 
   // Pointer and keyboard. A point is in the pels of `window`.
   bool moveTo(xcb_window_t window, Point at);
@@ -40,6 +46,9 @@ class DialogFixture : public ProgramFixture {
   // Closes the program through the window manager and waits for it to end; the bytes of its
   // settings file then (empty when it did not end cleanly, which is a failure).
   std::string closeProgram();
+
+ private:
+  int presses_ = 0;
 };
 
 // Offsets of the options record's fields in prln.ini (the record follows the 40-byte placement

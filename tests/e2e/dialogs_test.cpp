@@ -57,6 +57,19 @@ TEST_P(DialogsTest, OpensFromTheMenuOnceAndClosesThroughTheWindowManager) {
   EXPECT_TRUE(programFaults().empty()) << programLog();
 }
 
+// A close request that arrives the moment the dialog is mapped, before it has painted or taken
+// the focus, closes it like any other: it is never lost.
+TEST_P(DialogsTest, ACloseRequestRightAfterTheMapClosesIt) {
+  const DialogCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(startOnDesktop());
+  for (int round = 0; round < 5; round++) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(openAndCloseAtTheMap(c.keys, c.title)) << c.title << " was not mapped";
+    ASSERT_TRUE(pollUntil([&] { return windowsNamed(c.title).empty(); }, 5000)) << c.title << " did not close";
+  }
+  EXPECT_TRUE(programFaults().empty()) << programLog();
+}
+
 INSTANTIATE_TEST_SUITE_P(Menu, DialogsTest,
                          ::testing::Values(DialogCase{"Statistics", "Porlen::Statistics", {"Down", "Down", "Down", "Down", "Return"}},
                                            DialogCase{"About", "Porlen::About", {"a"}},
