@@ -257,7 +257,10 @@ void endChild(pid_t pid, xcb_window_t window) {
     message.data.data32[0] = deleteWindow;
     message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
+    // A round trip, so that the request has reached the window before the probe exits: the X
+    // server may drop what a client sent just before it hung up, and the window then never
+    // hears of the close.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (exitedWithin(pid, 5000)) return;
   }
   kill(pid, SIGTERM);

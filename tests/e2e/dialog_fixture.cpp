@@ -156,7 +156,9 @@ bool DialogFixture::openAndCloseAtTheMap(const std::vector<std::string>& menuKey
           message.data.data32[0] = deleteWindow;
           message.data.data32[1] = XCB_CURRENT_TIME;
           xcb_send_event(c, 0, dialog, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-          xcb_flush(c);
+          // A round trip before this connection goes: the server may drop what a client sent
+          // just before it hung up, which would look like a close request the program lost.
+          free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
           sent = true;
         }
       }
