@@ -344,6 +344,9 @@ void ownPlace(HWND hwnd, const Placement& p) {
     // A dialog keeps its size from the first placement on, so its hints carry it before the map.
     if (w->managed || w->info.kind == TopLevelKind::Dialog) setNormalHints(*w);
   }
+  // An icon that the manager holds for us is a shown window: showing it again changes nothing,
+  // as only a restore brings it back (mapping it would). One we withdrew ourselves is mapped.
+  const bool shownAsIcon = iconic(*w) && w->wantVisible;
   if (p.fl & SWP_HIDE) {
     w->wantVisible = false;
     withdraw(*w);
@@ -376,9 +379,7 @@ void ownPlace(HWND hwnd, const Placement& p) {
     }
     if (iconic(*w)) mapWindow(*w);  // ICCCM: mapping an iconic window restores it
   }
-  if ((p.fl & SWP_SHOW) && !(p.fl & SWP_HIDE) && (!w->mapped || iconic(*w)) &&
-      !((p.fl & SWP_MINIMIZE) && w->mapped))
-    mapWindow(*w);
+  if ((p.fl & SWP_SHOW) && !(p.fl & SWP_HIDE) && !w->mapped && !shownAsIcon) mapWindow(*w);
   if (p.fl & SWP_ZORDER)
     configure(*w, XCB_CONFIG_WINDOW_STACK_MODE,
               {p.insertBehind == HWND_BOTTOM ? uint32_t(XCB_STACK_MODE_BELOW) : uint32_t(XCB_STACK_MODE_ABOVE)});

@@ -226,6 +226,55 @@ TEST_F(CoreOnX11Test, MinimiseRestoreAndTheManagersOwnChanges) {
   }));
 }
 
+// A minimised frame is a shown window: showing or stacking it again leaves it an icon (only a
+// restore brings it back), however long after the minimise the call comes. A frame hidden
+// while it was an icon is mapped again when it is shown.
+TEST_F(CoreOnX11Test, AMinimisedFrameStaysAnIconWhenShownOrStacked) {
+  const HWND frame = createFrame("icon", 100, 100, 400, 300, kFrameFlags, nullptr);
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  xtest::Probe p;
+  p.watch(window);
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 1; }));
+  auto minimisedInCore = [&] {
+    SWP swp{};
+    WinQueryWindowPos(frame, &swp);
+    return (swp.fl & SWP_MINIMIZE) != 0;
+  };
+
+  struct Show {
+    const char* name;
+    std::function<void()> call;
+  };
+  const Show shows[] = {
+      {"SWP_SHOW | SWP_ZORDER, top", [&] { WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER); }},
+      {"SWP_SHOW | SWP_ZORDER, bottom", [&] { WinSetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER); }},
+      {"WinShowWindow", [&] { WinShowWindow(frame, TRUE); }},
+  };
+  WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_MINIMIZE);
+  // The manager has iconified it; the driver reads so while the loop runs.
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 3; }));
+  runUntil([] { return false; }, 200);
+  for (const Show& show : shows) {
+    SCOPED_TRACE(show.name);
+    show.call();
+    EXPECT_FALSE(runUntil([&] { return p.wmState(window) != 3; }, 500)) << "WM_STATE " << p.wmState(window);
+    EXPECT_TRUE(minimisedInCore());
+  }
+  WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE);
+  EXPECT_TRUE(p.waitUntil([&] { return p.wmState(window) == 1; }));
+
+  WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_MINIMIZE);
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 3; }));
+  auto listed = [&] {
+    const auto list = p.clientList();
+    return std::find(list.begin(), list.end(), window) != list.end();
+  };
+  WinShowWindow(frame, FALSE);
+  ASSERT_TRUE(runUntil([&] { return !listed(); }));
+  WinShowWindow(frame, TRUE);
+  EXPECT_TRUE(runUntil([&] { return listed() && p.wmState(window) != 0; })) << "hidden for good";
+}
+
 TEST_F(CoreOnX11Test, TheCloseButtonSendsWmClose) {
   const HWND frame = createFrame("close me", 100, 100, 400, 300, kFrameFlags, nullptr);
   const xcb_window_t window = pmx::x11WindowOf(frame);
