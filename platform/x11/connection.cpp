@@ -42,12 +42,6 @@ bool gLostReported = false;
 uint64_t gEventsRead = 0;
 std::string gLostMessage;
 
-int64_t monotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 const char* errorName(uint8_t code) {
   static const char* const names[] = {"Success",  "BadRequest", "BadValue",          "BadWindow",
                                       "BadPixmap", "BadAtom",   "BadCursor",         "BadFont",
@@ -127,6 +121,12 @@ bool internAtoms(xcb_connection_t* c, Atoms& atoms) {
 }
 
 }  // namespace
+
+int64_t monotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 Display& display() { return gDisplay; }
 bool connected() { return gDisplay.c != nullptr && !gDisplay.lost; }
@@ -306,8 +306,12 @@ bool waitForEvent(const std::function<bool(const xcb_generic_event_t*)>& wanted,
 }
 
 xcb_timestamp_t serverTime() {
+  if (gDisplay.lastUserTime != XCB_CURRENT_TIME) return gDisplay.lastUserTime;
+  return currentServerTime();
+}
+
+xcb_timestamp_t currentServerTime() {
   Display& d = gDisplay;
-  if (d.lastUserTime != XCB_CURRENT_TIME) return d.lastUserTime;
   if (!connected()) return XCB_CURRENT_TIME;
   // A zero-length append changes nothing but makes the server send PropertyNotify with its time.
   request(xcb_change_property, d.c, uint8_t(XCB_PROP_MODE_APPEND), d.helper,

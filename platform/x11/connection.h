@@ -95,8 +95,12 @@ void waitForEvents(int timeoutMs);
 // passes; false on a time-out. For the few requests that must see their answer event.
 bool waitForEvent(const std::function<bool(const xcb_generic_event_t*)>& wanted, int timeoutMs);
 // A server timestamp for requests that want one: the time of our last input event or, without
-// one, the time of a property change on our helper window (one round trip).
+// one, the server's time now.
 xcb_timestamp_t serverTime();
+// The server's time now: the time of a property change on our helper window (one round trip).
+xcb_timestamp_t currentServerTime();
+// Milliseconds of a clock that only goes forward, for time-outs.
+int64_t monotonicMs();
 
 // Checks the connection and notes a break, which wait() reports to the core once
 // (pmx::deliverDisplayLost); true while it is usable.

@@ -7,6 +7,7 @@
 
 #include "connection.h"
 #include "desktop.h"
+#include "focus_handover.h"
 #include "hint_icon.h"
 #include "icons.h"
 #include "properties.h"
@@ -64,11 +65,18 @@ void restack(xcb_window_t window, bool top) {
   }
 }
 
+// The timestamp of a focus given to another program's window: after our own focused window was
+// iconified, one newer than the manager's fallback (see focus_handover.h).
+xcb_timestamp_t focusTime() {
+  const xcb_timestamp_t time = focusHandOverSettle();
+  return time != XCB_CURRENT_TIME ? time : serverTime();
+}
+
 }  // namespace
 
 void activateWindow(xcb_window_t window) {
   Display& d = display();
-  const xcb_timestamp_t time = serverTime();
+  const xcb_timestamp_t time = focusTime();
   if (ewmhManager()) {
     if (Client* c = clientByWindow(window)) {
       const uint32_t current = currentDesktop();
@@ -151,7 +159,7 @@ BOOL focusForeignWindow(HWND hwnd, ULONG flFocusChange) {
     // is not shown cannot take the focus.
     if (c && c->iconic()) return FALSE;
     requestOn(window, xcb_set_input_focus, d.c, uint8_t(XCB_INPUT_FOCUS_POINTER_ROOT), window,
-              serverTime());
+              focusTime());
   } else {
     activateWindow(window);
   }

@@ -13,6 +13,7 @@
 
 #include "connection.h"
 #include "desktop.h"
+#include "focus_handover.h"
 #include "properties.h"
 #include "dos/program_name.h"
 
@@ -358,6 +359,8 @@ void ownPlace(HWND hwnd, const Placement& p) {
   if (p.fl & SWP_SHOW) w->wantVisible = true;
   if (p.fl & SWP_MINIMIZE) {
     if (w->mapped && !iconic(*w)) {
+      // With the focus here, the manager will give it to a window of its choice.
+      if (gXFocus == hwnd && w->managed && ewmhManager()) focusHandOverBegin(w->window);
       sendToManager(w->window, a.WM_CHANGE_STATE, {kIconicState, 0, 0, 0, 0});
     } else if (!w->mapped && w->managed) {
       setWmHints(*w, kIconicState);  // mapped below or later: it starts as an icon

@@ -9,6 +9,7 @@
 #include "connection.h"
 #include "corners.h"
 #include "desktop.h"
+#include "focus_handover.h"
 #include "foreign.h"
 #include "input.h"
 #include "keyboard.h"
@@ -25,6 +26,7 @@ void earlyEvent(const xcb_generic_event_t* event) {
   desktopHandleEvent(event);
   cornersTrackEvent(event);
   ownTrackEvent(event);
+  focusHandOverTrack(event);
 }
 
 void lateEvent(const xcb_generic_event_t* event) {

@@ -192,14 +192,16 @@ std::vector<uint32_t> ProgramFixture::readPixels(xcb_window_t window, int x, int
   return pixels;
 }
 
-int ProgramFixture::paintedRows() {
+std::vector<int> ProgramFixture::rowMiddles(bool* readable) {
+  *readable = false;
   int x, y, width, height;
-  if (!probe_->geometry(frame_, &x, &y, &width, &height)) return -1;
+  if (!probe_->geometry(frame_, &x, &y, &width, &height)) return {};
   // A strip at the left of the first column (the pid): the first figures of every row's text.
   constexpr int kLeft = 2, kWidth = 24;
-  if (width < kLeft + kWidth) return -1;
+  if (width < kLeft + kWidth) return {};
   const std::vector<uint32_t> strip = readPixels(frame_, kLeft, 0, kWidth, height);
-  if (strip.empty()) return -1;
+  if (strip.empty()) return {};
+  *readable = true;
   auto inked = [&](int line) {
     for (int i = 0; i < kWidth; ++i) {
       const uint32_t p = strip[size_t(line) * kWidth + i];
@@ -208,10 +210,24 @@ int ProgramFixture::paintedRows() {
     }
     return false;
   };
-  int bands = 0;
-  for (int line = 0; line < height; ++line)
-    if (inked(line) && (line == 0 || !inked(line - 1))) ++bands;
-  return bands > 0 ? bands - 1 : 0;  // the first band is the column's title
+  std::vector<int> middles;
+  int bandTop = -1;
+  for (int line = 0; line <= height; ++line) {
+    const bool ink = line < height && inked(line);
+    if (ink && bandTop < 0) bandTop = line;
+    if (!ink && bandTop >= 0) {
+      middles.push_back((bandTop + line - 1) / 2);
+      bandTop = -1;
+    }
+  }
+  if (!middles.empty()) middles.erase(middles.begin());  // the first band is the column's title
+  return middles;
+}
+
+int ProgramFixture::paintedRows() {
+  bool readable = false;
+  const std::vector<int> rows = rowMiddles(&readable);
+  return readable ? int(rows.size()) : -1;
 }
 
 bool ProgramFixture::pollUntil(const std::function<bool()>& condition, int timeoutMs, int intervalMs) {

@@ -69,6 +69,9 @@ class ProgramFixture : public ::testing::Test {
   // titles. Only rows in view are seen (about ten in the frame's first size); -1 when the
   // window's pixels cannot be read.
   int paintedRows();
+  // The middle line of each of those rows, in the frame's client window (top-left origin);
+  // `readable` is false when the window's pixels cannot be read.
+  std::vector<int> rowMiddles(bool* readable);
 
   // Checks `condition` now and after each event of the probe, at the latest every `intervalMs`
   // (for what events do not announce, such as painting), at most `timeoutMs` long.
