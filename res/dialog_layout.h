@@ -24,26 +24,26 @@
 // The two-list arrangement: "Available" on the left, "Shown" on the right, each list in a group
 // box with its own buttons under it, and the move and close buttons in one column between them.
 #define TWO_LIST_CX 236
-#define TWO_LIST_CY 132
+#define TWO_LIST_CY 114
 
-#define GROUP_Y 24
+#define GROUP_Y 6
 #define GROUP_CX 80
 #define GROUP_CY 102
 #define LEFT_GROUP_X 6
 #define RIGHT_GROUP_X 150
 
 #define LIST_INSET 6  // list and buttons from the group box's sides
-#define LIST_Y 48
+#define LIST_Y 30
 #define LIST_CX (GROUP_CX - 2 * LIST_INSET)
 #define LIST_CY 66
 
-#define UNDER_LIST_Y 30
+#define UNDER_LIST_Y 12
 #define HALF_BUTTON_CX ((LIST_CX - 4) / 2)
 
 // The middle column: three move buttons at the top, apply/ok/cancel at the bottom.
 #define MIDDLE_X 94
 #define MIDDLE_CX 48
-#define MIDDLE_Y(row) ((row) < 3 ? 112 - 16 * (row) : 56 - 16 * ((row) - 3))
+#define MIDDLE_Y(row) ((row) < 3 ? 94 - 16 * (row) : 38 - 16 * ((row) - 3))
 
 // The controls of a two-list dialog, for the ids ID_<ids>_AVAILABLE, ID_<ids>_SHOWN, ... of one
 // of them (TITLE for the title bar setup, COLUMNS for the column setup).
