@@ -38,6 +38,7 @@
   X(_NET_WM_WINDOW_TYPE_POPUP_MENU)  \
   X(_NET_WM_WINDOW_TYPE_DROPDOWN_MENU) \
   X(_NET_WM_USER_TIME)               \
+  X(_MOTIF_WM_HINTS)                 \
   X(_PROGRAM_TIMESTAMP)
 
 namespace pmx::x11 {

@@ -95,6 +95,28 @@ void setNormalHints(const OwnWindow& w) {
   changeProperty(w.window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
 }
 
+// A dialog's decorations and what the manager lets the user do with it follow its frame flags
+// (the Motif hints, which window managers read for this): a title bar, a system menu and its
+// Close, a minimise or maximise button and a sizing border only where the flags ask for them.
+// Other top-level windows keep the manager's choice.
+void setDecorationHints(const OwnWindow& w) {
+  if (w.info.kind != TopLevelKind::Dialog && w.info.kind != TopLevelKind::MessageBox) return;
+  enum : uint32_t { HintFunctions = 1, HintDecorations = 2 };
+  enum : uint32_t { FuncResize = 2, FuncMove = 4, FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
+  enum : uint32_t { DecBorder = 2, DecResize = 4, DecTitle = 8, DecMenu = 16, DecMinimize = 32, DecMaximize = 64 };
+  const ULONG f = w.info.frameFlags;
+  uint32_t functions = FuncMove, decorations = 0;
+  if (f & (FCF_DLGBORDER | FCF_BORDER | FCF_SIZEBORDER)) decorations |= DecBorder;
+  if (f & FCF_SIZEBORDER) functions |= FuncResize, decorations |= DecResize;
+  if (f & FCF_TITLEBAR) decorations |= DecTitle;
+  if (f & FCF_SYSMENU) functions |= FuncClose, decorations |= DecMenu;
+  if (f & FCF_MINBUTTON) functions |= FuncMinimize, decorations |= DecMinimize;
+  if (f & FCF_MAXBUTTON) functions |= FuncMaximize, decorations |= DecMaximize;
+  const uint32_t hints[5] = {HintFunctions | HintDecorations, functions, decorations, 0, 0};
+  const xcb_atom_t type = display().atoms._MOTIF_WM_HINTS;
+  changeProperty(w.window, type, type, 32, 5, hints);
+}
+
 void setWmHints(const OwnWindow& w, uint32_t initialState) {
   enum : uint32_t { InputHint = 1, StateHint = 2 };
   const uint32_t hints[9] = {InputHint | StateHint, 1, initialState, 0, 0, 0, 0, 0, 0};
@@ -301,6 +323,7 @@ bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
   OwnWindow& created = *ownByHwnd(hwnd);
   setWmHints(created, kNormalState);
   setNormalHints(created);
+  setDecorationHints(created);
   setNetState(created, false);
   requestFrameExtents(created);
   xcb_flush(d.c);
