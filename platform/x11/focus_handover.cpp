@@ -64,10 +64,8 @@ void focusHandOverTrack(const xcb_generic_event_t* event) {
 xcb_timestamp_t focusHandOverSettle() {
   HandOver& h = gHandOver;
   if (h.window == XCB_WINDOW_NONE || !connected()) return XCB_CURRENT_TIME;
-  if (monotonicMs() >= h.deadline) {  // long over: the usual timestamp is the newer one
-    h = HandOver{};
-    return XCB_CURRENT_TIME;
-  }
+  // Past the deadline nothing is awaited, but the fallback may still be newer than the user's
+  // last input: the server's time now is newer than both.
   pumpEvents();
   bool settled = false;
   for (;;) {

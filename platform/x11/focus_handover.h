@@ -15,10 +15,10 @@ namespace pmx::x11 {
 void focusHandOverBegin(xcb_window_t window);
 // The early event handler's part: the window's WM_STATE, the root's _NET_ACTIVE_WINDOW.
 void focusHandOverTrack(const xcb_generic_event_t* event);
-// Called before the focus is given to a window of another program. While a hand-over is under
-// way, waits (at most kFocusHandOverMs after its start) until the manager has given the focus
-// away from our window, and returns a server timestamp no older than that; otherwise returns
-// XCB_CURRENT_TIME and the caller uses its usual timestamp.
+// Called before the focus is given to a window of another program. After such a minimise (the
+// hand-over then ends), waits at most until kFocusHandOverMs after it for the manager to give
+// the focus away from our window, and returns a server timestamp newer than that; without one,
+// returns XCB_CURRENT_TIME and the caller uses its usual timestamp.
 xcb_timestamp_t focusHandOverSettle();
 
 // How long a manager may take over the iconify and its fallback. openbox takes milliseconds;

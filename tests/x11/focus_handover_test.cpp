@@ -16,6 +16,7 @@ struct FocusCase {
   const char* name;
   ULONG flags;      // of WinFocusChange
   bool activated;   // the manager names the window active too
+  int laterMs;      // how long after the fallback the focus is given
 };
 
 void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.name; }
@@ -46,8 +47,9 @@ TEST_P(FocusHandOverTest, TheFocusGivenAfterTheManagersFallbackStays) {
   WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_MINIMIZE);
 
   // The manager iconifies it and gives the focus to the window that had it before; only then
-  // is the focus given, as a program busy for a moment gives it.
+  // is the focus given, as a program busy for a moment gives it (or a while later).
   ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 3 && p.inputFocus() == fallback; }));
+  if (c.laterMs > 0) runUntil([] { return false; }, c.laterMs);
   EXPECT_TRUE(WinFocusChange(HWND_DESKTOP, HWND(chosen), c.flags));
   auto chosenHasIt = [&] { return p.inputFocus() == chosen && (!c.activated || p.activeWindow() == chosen); };
   EXPECT_TRUE(runUntil(chosenHasIt, 3000)) << "focus 0x" << std::hex << p.inputFocus() << ", active 0x"
@@ -58,8 +60,10 @@ TEST_P(FocusHandOverTest, TheFocusGivenAfterTheManagersFallbackStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, FocusHandOverTest,
-                         ::testing::Values(FocusCase{"FocusAlone", FC_NOSETACTIVE, false},
-                                           FocusCase{"Activation", 0, true}),
+                         ::testing::Values(FocusCase{"FocusAlone", FC_NOSETACTIVE, false, 0},
+                                           FocusCase{"Activation", 0, true, 0},
+                                           // long after the hand-over's wait would have ended
+                                           FocusCase{"FocusAloneLate", FC_NOSETACTIVE, false, 600}),
                          [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
