@@ -114,23 +114,11 @@ static xcb_window_t namedInTree(xcb_connection_t* c, xcb_window_t top, const std
 }
 
 bool DialogFixture::openAndCloseAtTheMap(const std::vector<std::string>& menuKeys, const std::string& dialogTitle) {
-  // A connection of its own that hears every map on the root, so that the request follows the
+  // A connection of its own, which hears every map on the root, so that the request follows the
   // map at once.
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return false;
-  }
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-  auto atom = [&](const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return a;
-  };
-  const xcb_atom_t protocols = atom("WM_PROTOCOLS"), deleteWindow = atom("WM_DELETE_WINDOW");
+  xtest::Probe maps;
+  if (!maps.ok()) return false;
+  xcb_connection_t* c = maps.connection();
   bool sent = false;
   if (popUpMenu()) {
     const std::vector<std::string> command = menuKeyCommand(menuKeys);
@@ -146,19 +134,9 @@ bool DialogFixture::openAndCloseAtTheMap(const std::vector<std::string>& menuKey
       if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
         const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(e);
         const xcb_window_t dialog =
-            map->event == root ? namedInTree(c, map->window, dialogTitle) : xcb_window_t(XCB_WINDOW_NONE);
+            map->event == maps.root() ? namedInTree(c, map->window, dialogTitle) : xcb_window_t(XCB_WINDOW_NONE);
         if (dialog != XCB_WINDOW_NONE) {
-          xcb_client_message_event_t message{};
-          message.response_type = XCB_CLIENT_MESSAGE;
-          message.format = 32;
-          message.window = dialog;
-          message.type = protocols;
-          message.data.data32[0] = deleteWindow;
-          message.data.data32[1] = XCB_CURRENT_TIME;
-          xcb_send_event(c, 0, dialog, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-          // A round trip before this connection goes: the server may drop what a client sent
-          // just before it hung up, which would look like a close request the program lost.
-          free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+          maps.sendDeleteWindow(dialog);
           sent = true;
         }
       }
@@ -166,7 +144,6 @@ bool DialogFixture::openAndCloseAtTheMap(const std::vector<std::string>& menuKey
     }
     xtest::waitExit(keys, 20000);
   }
-  xcb_disconnect(c);
   return sent;
 }
 

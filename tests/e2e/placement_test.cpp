@@ -25,18 +25,7 @@ bool near(const OuterRect& a, const OuterRect& b, int tolerance) {
 
 class PlacementTest : public ProgramFixture {
  protected:
-  // What the close button of the frame does: WM_DELETE_WINDOW to the client window.
-  void sendDeleteWindow() {
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = frame_;
-    e.type = probe_->atom("WM_PROTOCOLS");
-    e.data.data32[0] = probe_->atom("WM_DELETE_WINDOW");
-    e.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(probe_->connection(), 0, frame_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-    xcb_flush(probe_->connection());
-  }
+  void sendDeleteWindow() { probe_->sendDeleteWindow(frame_); }
   // A pager's close: the manager asks the window with WM_DELETE_WINDOW in turn.
   void askManagerToClose() { probe_->sendToManager(frame_, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2, 0, 0, 0}); }
 

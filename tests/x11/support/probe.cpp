@@ -168,6 +168,18 @@ uint32_t Probe::pixel(xcb_window_t window, int x, int y) {
   return value;
 }
 
+void Probe::sendDeleteWindow(xcb_window_t window) {
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = window;
+  e.type = atom("WM_PROTOCOLS");
+  e.data.data32[0] = atom("WM_DELETE_WINDOW");
+  e.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+  free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+}
+
 void Probe::sendToManager(xcb_window_t window, const char* type, std::array<uint32_t, 5> data) {
   xcb_client_message_event_t e{};
   e.response_type = XCB_CLIENT_MESSAGE;

@@ -48,6 +48,9 @@ class Probe {
   // One pel of a window as 0xRRGGBB, or 0xFF000000 when it cannot be read.
   uint32_t pixel(xcb_window_t window, int x, int y);
 
+  // What a frame's close button does: WM_DELETE_WINDOW to the window. Waits for the server to
+  // have it (a round trip), so that the request is not lost if this connection goes at once.
+  void sendDeleteWindow(xcb_window_t window);
   // A client message to the window manager (to the root), as a pager sends it.
   void sendToManager(xcb_window_t window, const char* type, std::array<uint32_t, 5> data);
   xcb_window_t createWindow(bool map);
