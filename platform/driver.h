@@ -155,9 +155,8 @@ void deliverCloseRequest(HWND topLevel);
 void deliverConfigure(HWND topLevel, LONG x, LONG y, LONG cx, LONG cy, ShowState state);
 // A top-level window gained or lost the input focus.
 void deliverFocus(HWND topLevel, bool focused);
-// A top-level window must be shown again; the core repaints it whole, or the area given (x, y,
-// cx, cy: origin top-left of the window's client surface, in pels).
-void deliverExpose(HWND topLevel);
+// An area of a top-level window must be shown again (x, y, cx, cy: origin top-left of the
+// window's client surface, in pels); the core repaints it.
 void deliverExpose(HWND topLevel, int x, int y, int cx, int cy);
 // One input event of the whole screen, for the system hooks (HK_INPUT, HK_PREACCEL).
 void deliverGlobalInput(const QMSG& msg);

@@ -271,11 +271,6 @@ void paintTopLevel(HWND topLevel, cairo_t* cr) {
   core::runCycle(w, cr, RECTL{0, 0, w->cx, w->cy});
 }
 
-void deliverExpose(HWND topLevel) {
-  Window* w = window(topLevel);
-  if (w && w->topLevel) invalidateTopLevel(w);
-}
-
 void deliverExpose(HWND topLevel, int x, int y, int cx, int cy) {
   Window* w = window(topLevel);
   if (!w || !w->topLevel || cx <= 0 || cy <= 0) return;

@@ -379,7 +379,8 @@ TEST_F(Interaction, OnlyWindowsMeetingTheInvalidRectangleArePaintedAndExposeRepa
   WinUpdateWindow(frame);
   EXPECT_TRUE(sequenceIs({{"frame", WM_PAINT, W::Sent}, {"client", WM_PAINT, W::Sent}}, {WM_PAINT}));
   log().clear();
-  headless::runOnProgram([this] { pmx::deliverExpose(frame); });
+  // The whole surface and beyond: what lies outside the window is dropped.
+  headless::runOnProgram([this] { pmx::deliverExpose(frame, -10, -10, 10000, 10000); });
   WinUpdateWindow(frame);
   EXPECT_TRUE(sequenceIs({{"frame", WM_PAINT, W::Sent}, {"client", WM_PAINT, W::Sent}, {"child", WM_PAINT, W::Sent}},
                          {WM_PAINT}));
