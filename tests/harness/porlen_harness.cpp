@@ -20,6 +20,7 @@
 #include "app/app_state.h"
 #include "app/options.h"
 #include "app/startup.h"
+#include "extras/extras.h"
 #include "switchlist/container_views.h"
 #include "switchlist/refresh.h"
 #include "switchlist/selection.h"
@@ -100,6 +101,7 @@ void resetProgramState() {
   hmtxAccessMem = NULLHANDLE;
   hookSharedBlock = nullptr;
   screenWidth = screenHeight = 0;
+  resetExtras(&extras);
 }
 
 Porlen::Porlen(std::string programPath) : programPath_(std::move(programPath)) { installHeadlessOnce(); }
