@@ -1,0 +1,210 @@
+// A private headless sway for tests.
+#include "sway_session.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace wltest {
+
+namespace {
+
+bool onPath(const char* tool) {
+  const char* path = getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string candidate = dirs.substr(start, end - start) + "/" + tool;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+int64_t nowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Waits for a child's end at most `timeoutMs`; its wait status, or -1 if it still runs.
+int waitExit(pid_t pid, int timeoutMs) {
+  const int fd = int(syscall(SYS_pidfd_open, pid, 0));
+  if (fd >= 0) {
+    pollfd pfd{fd, POLLIN, 0};
+    poll(&pfd, 1, timeoutMs);
+    close(fd);
+  }
+  int status = 0;
+  return waitpid(pid, &status, WNOHANG) == pid ? status : -1;
+}
+
+bool socketAnswers(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  close(fd);
+  return ok;
+}
+
+// The first entry of `dir` whose name starts with `prefix` and is not a lock file.
+std::string findEntry(const std::string& dir, const char* prefix) {
+  std::string found;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name.rfind(prefix, 0) == 0 && name.find(".lock") == std::string::npos) found = dir + "/" + name;
+    }
+    closedir(d);
+  }
+  return found;
+}
+
+pid_t spawnAs(uid_t uid, gid_t gid, const std::string& program, const std::vector<std::string>& args, int stdinFd,
+              int stdoutFd, int stderrFd) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);
+  if (stdinFd >= 0) dup2(stdinFd, 0);
+  if (stdoutFd >= 0) dup2(stdoutFd, 1);
+  if (stderrFd >= 0) dup2(stderrFd, 2);
+  if (uid != uid_t(-1) && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) _exit(126);
+  execvp(program.c_str(), argv.data());
+  fprintf(stderr, "cannot run %s: %s\n", program.c_str(), strerror(errno));
+  _exit(127);
+}
+
+}  // namespace
+
+std::string missingTools() {
+  for (const char* tool : {"sway", "swaymsg"})
+    if (!onPath(tool)) return std::string(tool) + " is not installed";
+  if (geteuid() == 0 && !getpwnam(kTestUser))
+    return std::string("running as root needs the user ") + kTestUser + " (scripts/test creates it)";
+  return "";
+}
+
+int terminate(pid_t pid, int graceMs) {
+  if (pid <= 0) return -1;
+  kill(pid, SIGTERM);
+  int status = waitExit(pid, graceMs);
+  if (status == -1) {
+    kill(pid, SIGKILL);
+    status = waitExit(pid, 5000);
+  }
+  return status;
+}
+
+SwaySession::~SwaySession() { stop(); }
+
+std::string SwaySession::start() {
+  if (std::string missing = missingTools(); !missing.empty()) return missing;
+  if (geteuid() == 0) {
+    const passwd* pw = getpwnam(kTestUser);
+    uid_ = pw->pw_uid;
+    gid_ = pw->pw_gid;
+  }
+  char dirTemplate[] = "/tmp/porlen-sway.XXXXXX";
+  if (!mkdtemp(dirTemplate)) return std::string("mkdtemp: ") + strerror(errno);
+  runtimeDir_ = dirTemplate;
+  if (uid_ != uid_t(-1) && chown(runtimeDir_.c_str(), uid_, gid_) != 0) return "cannot give the runtime directory away";
+  configPath_ = runtimeDir_ + "/config";
+  {
+    FILE* f = fopen(configPath_.c_str(), "w");
+    if (!f) return "cannot write sway's configuration";
+    fputs("output HEADLESS-1 resolution 1024x768 position 0 0\n"
+          "xwayland disable\n"
+          "default_border normal\n"
+          "focus_on_window_activation focus\n",
+          f);
+    fclose(f);
+    chmod(configPath_.c_str(), 0644);
+  }
+  setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
+  setenv("WLR_BACKENDS", "headless", 1);
+  setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
+  setenv("WLR_RENDERER", "pixman", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SWAYSOCK");
+  unsetenv("DISPLAY");
+  const std::string log = runtimeDir_ + "/sway.log";
+  const int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  sway_ = spawnAs(uid_, gid_, "sway", {"-c", configPath_}, -1, logFd, logFd);
+  if (logFd >= 0) close(logFd);
+  const int64_t deadline = nowMs() + 15000;
+  while (nowMs() < deadline) {
+    if (waitExit(sway_, 0) != -1) {
+      sway_ = -1;
+      return "sway ended at start (see " + log + ")";
+    }
+    socket_ = findEntry(runtimeDir_, "wayland-");
+    ipcSocket_ = findEntry(runtimeDir_, "sway-ipc.");
+    if (!socket_.empty() && !ipcSocket_.empty() && socketAnswers(socket_) && socketAnswers(ipcSocket_) &&
+        !swaymsg("get_outputs").empty())
+      break;
+    usleep(20 * 1000);  // polling the compositor's start: there is nothing to wait on before its socket exists
+  }
+  if (socket_.empty() || ipcSocket_.empty()) return "sway did not open its sockets (see " + log + ")";
+  setenv("WAYLAND_DISPLAY", socket_.c_str(), 1);
+  setenv("SWAYSOCK", ipcSocket_.c_str(), 1);
+  return "";
+}
+
+void SwaySession::stop() {
+  if (sway_ > 0) terminate(sway_);
+  sway_ = -1;
+  if (!runtimeDir_.empty()) {
+    const std::string cmd = "rm -rf '" + runtimeDir_ + "'";
+    if (system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", runtimeDir_.c_str());
+    runtimeDir_.clear();
+  }
+}
+
+pid_t SwaySession::spawnClient(const std::string& program, const std::vector<std::string>& args, int stdinFd,
+                               int stdoutFd) const {
+  return spawnAs(uid_, gid_, program, args, stdinFd, stdoutFd, -1);
+}
+
+std::string SwaySession::swaymsg(const std::string& type, const std::string& command) const {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return "";
+  std::vector<std::string> args = {"-s", ipcSocket_, "-t", type};
+  if (!command.empty()) args.push_back(command);
+  const pid_t pid = spawnAs(uid_t(-1), gid_t(-1), "swaymsg", args, -1, fds[1], -1);
+  close(fds[1]);
+  std::string out;
+  char buf[65536];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+  close(fds[0]);
+  const int status = waitExit(pid, 5000);
+  return status == 0 ? out : "";
+}
+
+}  // namespace wltest

@@ -1,0 +1,51 @@
+// A private headless sway for tests, torn down with the object. sway refuses to run as root, so
+// a test run by root starts it (and the clients it names) as the unprivileged user
+// `porlen-wltest`, which the project's test command creates; run by anyone else, as themselves.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace wltest {
+
+inline constexpr const char* kTestUser = "porlen-wltest";
+
+// Empty when a headless sway can be run here; else what is missing.
+std::string missingTools();
+
+class SwaySession {
+ public:
+  SwaySession() = default;
+  ~SwaySession();
+  SwaySession(const SwaySession&) = delete;
+  SwaySession& operator=(const SwaySession&) = delete;
+
+  // Starts sway on a 1024 x 768 headless output and waits (bounded) until it accepts clients
+  // and answers on its IPC socket. Sets $WAYLAND_DISPLAY (an absolute path) and $SWAYSOCK for
+  // this process. Returns an empty string or what went wrong.
+  std::string start();
+  void stop();
+
+  // Runs a client of the session (as the session's user) with its stdin and stdout on the
+  // given descriptors (-1: inherited). The child dies with the test process.
+  pid_t spawnClient(const std::string& program, const std::vector<std::string>& args, int stdinFd = -1,
+                    int stdoutFd = -1) const;
+  // swaymsg's answer to `-t <type>`, e.g. "get_tree"; empty when it fails.
+  std::string swaymsg(const std::string& type, const std::string& command = "") const;
+
+  const std::string& socketPath() const { return socket_; }
+  pid_t compositorPid() const { return sway_; }
+
+ private:
+  pid_t sway_ = -1;
+  uid_t uid_ = uid_t(-1);
+  gid_t gid_ = gid_t(-1);
+  std::string runtimeDir_, socket_, ipcSocket_, configPath_;
+};
+
+// Ends a child: SIGTERM, a bounded wait, then SIGKILL. Returns its wait status, or -1.
+int terminate(pid_t pid, int graceMs = 3000);
+
+}  // namespace wltest
