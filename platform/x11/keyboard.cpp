@@ -36,8 +36,8 @@ bool loadKeymap() {
   return true;
 }
 
-bool active(const char* modifier) {
-  return gState && xkb_state_mod_name_is_active(gState, modifier, XKB_STATE_MODS_EFFECTIVE) > 0;
+bool active(xkb_state* state, const char* modifier) {
+  return xkb_state_mod_name_is_active(state, modifier, XKB_STATE_MODS_EFFECTIVE) > 0;
 }
 
 }  // namespace
@@ -144,6 +144,10 @@ ULONG shiftFlags(uint16_t state) {
 }
 
 KeyMessage translateKey(xcb_keycode_t keycode, bool release, KeyTracker& tracker) {
+  return translateKeyWith(gState, keycode, release, tracker);
+}
+
+KeyMessage translateKeyWith(xkb_state* state, xcb_keycode_t keycode, bool release, KeyTracker& tracker) {
   KeyMessage m;
   m.flags = KC_SCANCODE;
   m.scanCode = UCHAR(keycode >= 8 ? keycode - 8 : 0);
@@ -156,14 +160,14 @@ KeyMessage translateKey(xcb_keycode_t keycode, bool release, KeyTracker& tracker
     tracker.down.set(keycode);
     tracker.lastPressed = keycode;
   }
-  if (!gState) return m;
-  if (active(XKB_MOD_NAME_SHIFT)) m.flags |= KC_SHIFT;
-  if (active(XKB_MOD_NAME_CTRL)) m.flags |= KC_CTRL;
-  if (active(XKB_MOD_NAME_ALT)) m.flags |= KC_ALT;
-  const xkb_keysym_t sym = xkb_state_key_get_one_sym(gState, keycode);
+  if (!state) return m;
+  if (active(state, XKB_MOD_NAME_SHIFT)) m.flags |= KC_SHIFT;
+  if (active(state, XKB_MOD_NAME_CTRL)) m.flags |= KC_CTRL;
+  if (active(state, XKB_MOD_NAME_ALT)) m.flags |= KC_ALT;
+  const xkb_keysym_t sym = xkb_state_key_get_one_sym(state, keycode);
   m.virtualKey = virtualKeyOf(sym);
   // The character the key stands for; with Ctrl the letter itself, not a control code.
-  uint32_t ch = (m.flags & KC_CTRL) ? xkb_keysym_to_utf32(sym) : xkb_state_key_get_utf32(gState, keycode);
+  uint32_t ch = (m.flags & KC_CTRL) ? xkb_keysym_to_utf32(sym) : xkb_state_key_get_utf32(state, keycode);
   if (ch == 0x7f || (ch < 0x20 && ch != '\r' && ch != '\t' && ch != '\b' && ch != 0x1b)) ch = 0;
   if (sym == XKB_KEY_Return || sym == XKB_KEY_KP_Enter) ch = '\r';
   m.character = ch;

@@ -9,6 +9,8 @@
 
 #include "pm/pm.h"
 
+struct xkb_state;
+
 namespace pmx::x11 {
 
 struct KeyMessage {
@@ -31,6 +33,9 @@ void keyboardClose();
 bool keyboardHandleEvent(const xcb_generic_event_t* event);
 // A key went down or up.
 KeyMessage translateKey(xcb_keycode_t keycode, bool release, KeyTracker& tracker);
+// The same with a keyboard state of the caller's (null: no characters or virtual keys). Key
+// codes are XKB's, which are the X server's and, less 8, the kernel's (Wayland's).
+KeyMessage translateKeyWith(xkb_state* state, xcb_keycode_t keycode, bool release, KeyTracker& tracker);
 // KC_SHIFT, KC_CTRL and KC_ALT from the modifiers of an X event's state field.
 ULONG shiftFlags(uint16_t state);
 

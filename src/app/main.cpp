@@ -3,10 +3,13 @@
 // `--version` answer on standard output and start nothing; any other argument is left alone,
 // as the program uses nothing of its command line but its own path.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/startup.h"
 #include "dos/program_name.h"
+#include "wayland/wayland_driver.h"
 #include "x11/x11_driver.h"
 
 #ifndef PORLEN_VERSION
@@ -26,6 +29,32 @@ static const char usageText[] =
     "when it is ended by SIGTERM, SIGHUP or SIGINT, or when the display goes away.\n"
     "The hook library vantrel.dll must sit beside the program.\n";
 
+// The display to run on: PORLEN_DRIVER=x11|wayland forces one; otherwise a Wayland compositor
+// that lists its windows to clients (wlroots), else X11. Null, with the reason on stderr, when a
+// forced driver cannot be used.
+static const pmx::Driver* chooseDriver() {
+  const char* forced = getenv("PORLEN_DRIVER");
+  std::string why;
+  if (forced && *forced) {
+    if (strcmp(forced, "x11") == 0) return &pmx::x11Driver();
+    if (strcmp(forced, "wayland") == 0) {
+      if (pmx::waylandUsable(&why)) return &pmx::waylandDriver();
+      fprintf(stderr, "porlen: cannot run on Wayland: %s\n", why.c_str());
+      return nullptr;
+    }
+    fprintf(stderr, "porlen: PORLEN_DRIVER must be x11 or wayland, not \"%s\"\n", forced);
+    return nullptr;
+  }
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  if (!wayland || !*wayland) return &pmx::x11Driver();
+  if (pmx::waylandUsable(&why)) return &pmx::waylandDriver();
+  // GNOME and KDE keep their window lists to themselves: X11 through Xwayland would list only
+  // Xwayland's windows, so it is taken only when asked for.
+  fprintf(stderr, "porlen: cannot run on this Wayland session: %s; PORLEN_DRIVER=x11 runs on X11 "
+                  "(Xwayland), which lists only X11 programs' windows\n", why.c_str());
+  return nullptr;
+}
+
 int main(int argc, char** argv) {
   if (argc > 1 && strcmp(argv[1], "--help") == 0) {
     fputs(usageText, stdout);
@@ -38,6 +67,8 @@ int main(int argc, char** argv) {
   // The name the desktop knows us by (WM_CLASS), that starts our messages and names the
   // directory of our named objects.
   pmx::setProgramName("porlen");
-  pmx::setDriver(&pmx::x11Driver());
+  const pmx::Driver* driver = chooseDriver();
+  if (!driver) return 2;
+  pmx::setDriver(driver);
   return runProgram(argc, argv);
 }

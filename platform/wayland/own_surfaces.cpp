@@ -1,0 +1,467 @@
+// The core's top-level windows as Wayland surfaces.
+#include "own_surfaces.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "connection.h"
+#include "dos/program_name.h"
+#include "foreign_toplevels.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace pmx::wl {
+
+namespace {
+
+// A shared-memory buffer the size of its surface; the compositor reads it until it releases it.
+struct Buffer {
+  wl_buffer* buffer = nullptr;
+  void* data = nullptr;
+  size_t size = 0;
+  int width = 0, height = 0;
+  bool busy = false;  // attached and not yet released
+};
+
+// A surface holds at most this many buffers: one shown, one being painted, one the compositor
+// may still be reading.
+constexpr size_t kMaxBuffers = 3;
+
+}  // namespace
+
+struct OwnSurface {
+  HWND hwnd = NULLHANDLE;
+  TopLevelInfo info;
+  std::string title;
+  // The placement as the core knows it: the compositor tells no client where its windows are,
+  // so the core's own positions stand; sizes follow the compositor's configure.
+  LONG x = 0, y = 0, cx = 1, cy = 1;
+  bool wantVisible = false;
+  bool minimized = false, maximized = false;
+  wl_surface* surface = nullptr;
+  xdg_surface* xsurface = nullptr;
+  xdg_toplevel* toplevel = nullptr;
+  xdg_popup* popup = nullptr;
+  zxdg_toplevel_decoration_v1* decoration = nullptr;
+  bool configured = false;
+  bool grabbed = false;
+  uint64_t mapSequence = 0;  // when its toplevel was made, for pairing with the compositor's list
+  HWND listName = NULLHANDLE;  // the compositor's name for it, once paired
+  int32_t pendingWidth = 0, pendingHeight = 0;  // the toplevel's configure, applied at the surface's
+  std::vector<std::unique_ptr<Buffer>> buffers;
+  Buffer* newest = nullptr;    // what the surface shows
+  Buffer* painting = nullptr;  // between beginPaint and endPaint
+  int paintX = 0, paintY = 0, paintCx = 0, paintCy = 0;
+};
+
+namespace {
+
+std::unordered_map<HWND, std::unique_ptr<OwnSurface>> gByHwnd;
+std::vector<HWND> gOrder;             // creation order
+OwnSurface* gLastInput = nullptr;     // the window the user used last
+bool gSaidNoStacking = false;
+uint64_t gMapSequence = 0;
+
+// Pairs the compositor's not yet paired windows of our application, oldest first, with our
+// toplevels that have none, oldest first; forgets pairs whose window the compositor dropped.
+void pairWithList() {
+  std::vector<OwnSurface*> waiting;
+  for (auto& [hwnd, s] : gByHwnd) {
+    if (s->listName && !foreignToplevels().find(s->listName)) s->listName = NULLHANDLE;
+    if (s->toplevel && !s->listName) waiting.push_back(s.get());
+  }
+  if (waiting.empty()) return;
+  std::sort(waiting.begin(), waiting.end(), [](auto* a, auto* b) { return a->mapSequence < b->mapSequence; });
+  std::vector<SWENTRY> entries(foreignToplevels().size() + 1);
+  const ULONG n = foreignToplevels().query(entries.data(), ULONG(entries.size()));
+  size_t next = 0;
+  for (ULONG i = 0; i < n && next < waiting.size(); i++) {
+    const Toplevel* t = foreignToplevels().find(entries[i].swctl.hwnd);
+    if (!t || t->appId != ownAppId()) continue;
+    bool paired = false;
+    for (auto& [hwnd, s] : gByHwnd) paired = paired || s->listName == t->hwnd;
+    if (!paired) waiting[next++]->listName = t->hwnd;
+  }
+}
+
+OwnSurface* byHwnd(HWND hwnd) {
+  auto it = gByHwnd.find(hwnd);
+  return it == gByHwnd.end() ? nullptr : it->second.get();
+}
+
+void onBufferRelease(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
+const wl_buffer_listener bufferListener = {onBufferRelease};
+
+void freeBuffer(Buffer& b) {
+  if (b.buffer) wl_buffer_destroy(b.buffer);
+  if (b.data) munmap(b.data, b.size);
+  b = Buffer{};
+}
+
+std::unique_ptr<Buffer> newBuffer(int width, int height) {
+  auto b = std::make_unique<Buffer>();
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  b->size = size_t(stride) * size_t(height);
+  const int fd = memfd_create("porlen-surface", MFD_CLOEXEC);
+  if (fd < 0 || ftruncate(fd, off_t(b->size)) != 0) {
+    if (fd >= 0) close(fd);
+    return nullptr;
+  }
+  b->data = mmap(nullptr, b->size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (b->data == MAP_FAILED) {
+    b->data = nullptr;
+    close(fd);
+    return nullptr;
+  }
+  wl_shm_pool* pool = wl_shm_create_pool(display().shm, fd, int32_t(b->size));
+  b->buffer = wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_ARGB8888);
+  wl_shm_pool_destroy(pool);
+  close(fd);
+  wl_buffer_add_listener(b->buffer, &bufferListener, b.get());
+  b->width = width;
+  b->height = height;
+  return b;
+}
+
+// A buffer of the surface's size that the compositor is not reading, or null.
+Buffer* freeBufferFor(OwnSurface& s) {
+  // Buffers of another size are of no more use once the compositor lets them go.
+  std::erase_if(s.buffers, [&s](std::unique_ptr<Buffer>& b) {
+    if (b->busy || (b->width == s.cx && b->height == s.cy)) return false;
+    if (s.newest == b.get()) s.newest = nullptr;
+    freeBuffer(*b);
+    return true;
+  });
+  for (auto& b : s.buffers)
+    if (!b->busy && b.get() != s.newest && b->width == s.cx && b->height == s.cy) return b.get();
+  if (s.buffers.size() < kMaxBuffers) {
+    if (auto b = newBuffer(s.cx, s.cy)) {
+      s.buffers.push_back(std::move(b));
+      return s.buffers.back().get();
+    }
+  }
+  // The compositor holds every buffer: paint over the one it shows (it may tear, never grow).
+  return s.newest && s.newest->width == s.cx && s.newest->height == s.cy ? s.newest : nullptr;
+}
+
+void reportConfigure(OwnSurface& s) {
+  const ShowState state = !s.wantVisible ? ShowState::Hidden
+                          : s.minimized  ? ShowState::Minimized
+                          : s.maximized  ? ShowState::Maximized
+                                         : ShowState::Normal;
+  pmx::deliverConfigure(s.hwnd, s.x, s.y, s.cx, s.cy, state);
+}
+
+void onSurfaceConfigure(void* data, xdg_surface* xsurface, uint32_t serial) {
+  OwnSurface& s = *static_cast<OwnSurface*>(data);
+  xdg_surface_ack_configure(xsurface, serial);
+  const bool first = !s.configured;
+  s.configured = true;
+  bool resized = false;
+  if (s.pendingWidth > 0 && s.pendingHeight > 0 && (s.pendingWidth != s.cx || s.pendingHeight != s.cy)) {
+    // The compositor chose the size (a tiling layout, a maximise): the top edge stays where the
+    // core has it, as it does for a frame whose window manager resizes it.
+    s.y += s.cy - s.pendingHeight;
+    s.cx = s.pendingWidth;
+    s.cy = s.pendingHeight;
+    resized = true;
+  }
+  if (resized) reportConfigure(s);
+  if (first || resized) pmx::deliverExpose(s.hwnd, 0, 0, s.cx, s.cy);
+}
+const xdg_surface_listener surfaceListener = {onSurfaceConfigure};
+
+void onToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array* states) {
+  OwnSurface& s = *static_cast<OwnSurface*>(data);
+  s.pendingWidth = width;
+  s.pendingHeight = height;
+  bool maximized = false;
+  const auto* values = static_cast<const uint32_t*>(states->data);
+  for (size_t i = 0; i < states->size / sizeof(uint32_t); i++)
+    if (values[i] == XDG_TOPLEVEL_STATE_MAXIMIZED) maximized = true;
+  if (maximized != s.maximized) {
+    s.maximized = maximized;
+    reportConfigure(s);
+  }
+}
+void onToplevelClose(void* data, xdg_toplevel*) { pmx::deliverCloseRequest(static_cast<OwnSurface*>(data)->hwnd); }
+void onConfigureBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
+void onCapabilities(void*, xdg_toplevel*, wl_array*) {}
+const xdg_toplevel_listener toplevelListener = {onToplevelConfigure, onToplevelClose, onConfigureBounds, onCapabilities};
+
+void onPopupConfigure(void*, xdg_popup*, int32_t, int32_t, int32_t, int32_t) {}
+// The compositor ended the pop-up (a press outside it): the menu hears of a press far outside
+// itself and ends as it does for one on X11.
+void onPopupDone(void* data, xdg_popup*) {
+  OwnSurface& s = *static_cast<OwnSurface*>(data);
+  s.grabbed = false;
+  pmx::deliverMouse(s.hwnd, pmx::MouseAction::Down, 1, -30000, -30000, 0);
+  pmx::deliverMouse(s.hwnd, pmx::MouseAction::Up, 1, -30000, -30000, 0);
+}
+void onPopupRepositioned(void*, xdg_popup*, uint32_t) {}
+const xdg_popup_listener popupListener = {onPopupConfigure, onPopupDone, onPopupRepositioned};
+
+OwnSurface* popupParent(const OwnSurface& popup) {
+  if (OwnSurface* owner = byHwnd(popup.info.owner); owner && owner->xsurface) return owner;
+  if (gLastInput && gLastInput != &popup && gLastInput->xsurface) return gLastInput;
+  for (HWND h : gOrder)
+    if (OwnSurface* s = byHwnd(h); s && s != &popup && s->toplevel) return s;
+  return nullptr;
+}
+
+void unmap(OwnSurface& s) {
+  if (gLastInput == &s) gLastInput = nullptr;
+  if (s.decoration) zxdg_toplevel_decoration_v1_destroy(s.decoration);
+  if (s.toplevel) xdg_toplevel_destroy(s.toplevel);
+  if (s.popup) xdg_popup_destroy(s.popup);
+  if (s.xsurface) xdg_surface_destroy(s.xsurface);
+  if (s.surface) wl_surface_destroy(s.surface);
+  for (auto& b : s.buffers) freeBuffer(*b);
+  s.buffers.clear();
+  s.newest = s.painting = nullptr;
+  s.decoration = nullptr;
+  s.toplevel = nullptr;
+  s.popup = nullptr;
+  s.xsurface = nullptr;
+  s.surface = nullptr;
+  s.configured = s.grabbed = false;
+  s.listName = NULLHANDLE;
+}
+
+void map(OwnSurface& s) {
+  Display& d = display();
+  OwnSurface* parent = s.info.kind == TopLevelKind::Menu ? popupParent(s) : nullptr;
+  if (s.info.kind == TopLevelKind::Menu && !parent) return;  // a pop-up needs a window to belong to
+  s.surface = wl_compositor_create_surface(d.compositor);
+  wl_surface_set_user_data(s.surface, &s);
+  s.xsurface = xdg_wm_base_get_xdg_surface(d.wmBase, s.surface);
+  xdg_surface_add_listener(s.xsurface, &surfaceListener, &s);
+  if (parent) {
+    // The core placed the menu on its desktop; the compositor places pop-ups against their
+    // parent, so the offset between the two is what carries over.
+    xdg_positioner* positioner = xdg_wm_base_create_positioner(d.wmBase);
+    xdg_positioner_set_size(positioner, std::max<LONG>(1, s.cx), std::max<LONG>(1, s.cy));
+    const int32_t relX = s.x - parent->x;
+    const int32_t relY = (parent->y + parent->cy) - (s.y + s.cy);
+    xdg_positioner_set_anchor_rect(positioner, std::clamp(relX, 0, int32_t(parent->cx) - 1),
+                                   std::clamp(relY, 0, int32_t(parent->cy) - 1), 1, 1);
+    xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
+    xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+    xdg_positioner_set_constraint_adjustment(
+        positioner, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X | XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y |
+                        XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y);
+    s.popup = xdg_surface_get_popup(s.xsurface, parent->xsurface, positioner);
+    xdg_positioner_destroy(positioner);
+    xdg_popup_add_listener(s.popup, &popupListener, &s);
+    if (d.seat && d.lastSerial) {
+      xdg_popup_grab(s.popup, d.seat, d.lastSerial);
+      s.grabbed = true;
+    }
+  } else {
+    s.toplevel = xdg_surface_get_toplevel(s.xsurface);
+    s.mapSequence = ++gMapSequence;
+    xdg_toplevel_add_listener(s.toplevel, &toplevelListener, &s);
+    xdg_toplevel_set_app_id(s.toplevel, ownAppId());
+    xdg_toplevel_set_title(s.toplevel, s.title.c_str());
+    if (OwnSurface* owner = byHwnd(s.info.owner); owner && owner->toplevel && s.info.kind != TopLevelKind::Frame)
+      xdg_toplevel_set_parent(s.toplevel, owner->toplevel);
+    if (s.info.kind == TopLevelKind::Frame) {
+      xdg_toplevel_set_min_size(s.toplevel, kMinTopLevelClientCx, kMinTopLevelClientCy);
+    } else {
+      // Dialogs and message boxes keep the size their layout gives them.
+      xdg_toplevel_set_min_size(s.toplevel, s.cx, s.cy);
+      xdg_toplevel_set_max_size(s.toplevel, s.cx, s.cy);
+    }
+    if (d.decorations) {
+      s.decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(d.decorations, s.toplevel);
+      zxdg_toplevel_decoration_v1_set_mode(s.decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
+    if (s.maximized) xdg_toplevel_set_maximized(s.toplevel);
+  }
+  wl_surface_commit(s.surface);  // no buffer yet: the compositor answers with a configure
+  flush();
+}
+
+}  // namespace
+
+OwnSurface* ownBySurface(wl_surface* surface) {
+  for (auto& [hwnd, s] : gByHwnd)
+    if (s->surface == surface) return s.get();
+  return nullptr;
+}
+
+HWND ownHwnd(const OwnSurface& s) { return s.hwnd; }
+int ownHeight(const OwnSurface& s) { return int(s.cy); }
+
+const char* ownAppId() { return pmx::programName().c_str(); }
+
+bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
+  auto s = std::make_unique<OwnSurface>();
+  s->hwnd = hwnd;
+  s->info = info;
+  gByHwnd[hwnd] = std::move(s);
+  gOrder.push_back(hwnd);
+  return true;
+}
+
+void ownDestroy(HWND hwnd) {
+  OwnSurface* s = byHwnd(hwnd);
+  if (!s) return;
+  if (connected()) {
+    unmap(*s);
+    flush();
+  }
+  gOrder.erase(std::remove(gOrder.begin(), gOrder.end(), hwnd), gOrder.end());
+  gByHwnd.erase(hwnd);
+}
+
+void ownPlace(HWND hwnd, const Placement& p) {
+  OwnSurface* s = byHwnd(hwnd);
+  if (!s || !connected()) return;
+  if (p.fl & SWP_MOVE) s->x = p.x, s->y = p.y;
+  if (p.fl & SWP_SIZE) {
+    const bool changed = p.cx != s->cx || p.cy != s->cy;
+    s->cx = std::max<LONG>(1, p.cx);
+    s->cy = std::max<LONG>(1, p.cy);
+    if (changed && s->configured) pmx::deliverExpose(hwnd, 0, 0, s->cx, s->cy);
+  }
+  if (p.fl & SWP_HIDE) {
+    s->wantVisible = false;
+    unmap(*s);
+  }
+  if (p.fl & SWP_SHOW) s->wantVisible = true;
+  if (p.fl & SWP_MINIMIZE) {
+    s->minimized = true;
+    if (s->toplevel) xdg_toplevel_set_minimized(s->toplevel);
+    reportConfigure(*s);
+  } else if (p.fl & SWP_MAXIMIZE) {
+    s->maximized = true;
+    s->minimized = false;
+    if (s->toplevel) xdg_toplevel_set_maximized(s->toplevel);
+  } else if (p.fl & SWP_RESTORE) {
+    if (s->toplevel && s->maximized) xdg_toplevel_unset_maximized(s->toplevel);
+    // xdg-shell has no way back from minimised: the compositor's list of windows has.
+    if (s->minimized) {
+      if (const HWND listed = ownListName(hwnd)) foreignRestore(listed);
+    }
+    s->maximized = s->minimized = false;
+  }
+  if (s->wantVisible && !s->surface) map(*s);
+  if ((p.fl & SWP_ZORDER) && s->toplevel && !gSaidNoStacking) {
+    // A Wayland client cannot stack its windows above others without activating them.
+    gSaidNoStacking = true;
+    fprintf(stderr, "%s: the compositor keeps the stacking order: windows are not kept above others\n",
+            pmx::programName().c_str());
+  }
+  flush();
+}
+
+void ownSetTitle(HWND hwnd, std::string_view utf8) {
+  OwnSurface* s = byHwnd(hwnd);
+  if (!s || s->title == utf8) return;
+  s->title.assign(utf8);
+  if (s->toplevel) {
+    xdg_toplevel_set_title(s->toplevel, s->title.c_str());
+    flush();
+  }
+}
+
+void ownActivate(HWND hwnd) {
+  OwnSurface* s = byHwnd(hwnd);
+  if (!s || !s->toplevel) return;
+  // A client activates its own window the way a taskbar does: through the compositor's list.
+  const HWND listed = ownListName(hwnd);
+  if (listed && foreignActivate(listed, display().seat)) {
+    s->minimized = false;
+    flush();
+  }
+}
+
+bool ownGrabPointer(HWND hwnd) {
+  if (!hwnd) return true;  // the grab goes with the pop-up
+  OwnSurface* s = byHwnd(hwnd);
+  return s && s->popup && s->grabbed;
+}
+
+cairo_t* ownBeginPaint(HWND hwnd, int x, int y, int cx, int cy) {
+  OwnSurface* s = byHwnd(hwnd);
+  if (!s || !s->surface || !s->configured || s->painting) return nullptr;
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min<int>(s->cx, x + cx), y1 = std::min<int>(s->cy, y + cy);
+  if (x1 <= x0 || y1 <= y0) return nullptr;
+  Buffer* b = freeBufferFor(*s);
+  if (!b) return nullptr;
+  // The new buffer starts as what the surface shows, so that only the area changes.
+  if (b != s->newest) {
+    if (s->newest && s->newest->width == b->width && s->newest->height == b->height)
+      memcpy(b->data, s->newest->data, b->size);
+    else
+      memset(b->data, 0xff, b->size);
+  }
+  cairo_surface_t* image = cairo_image_surface_create_for_data(
+      static_cast<unsigned char*>(b->data), CAIRO_FORMAT_ARGB32, b->width, b->height,
+      cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, b->width));
+  cairo_t* cr = cairo_create(image);
+  cairo_surface_destroy(image);
+  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+  cairo_clip(cr);
+  s->painting = b;
+  s->paintX = x0, s->paintY = y0, s->paintCx = x1 - x0, s->paintCy = y1 - y0;
+  return cr;
+}
+
+void ownEndPaint(HWND hwnd, cairo_t* cr) {
+  OwnSurface* s = byHwnd(hwnd);
+  if (cr) {
+    cairo_surface_flush(cairo_get_target(cr));
+    cairo_destroy(cr);
+  }
+  if (!s || !s->painting || !s->surface) return;
+  Buffer* b = s->painting;
+  s->painting = nullptr;
+  wl_surface_attach(s->surface, b->buffer, 0, 0);
+  wl_surface_damage_buffer(s->surface, s->paintX, s->paintY, s->paintCx, s->paintCy);
+  wl_surface_commit(s->surface);
+  b->busy = true;
+  s->newest = b;
+  flush();
+}
+
+std::vector<ListedOwn> ownListed() {
+  std::vector<ListedOwn> out;
+  for (HWND h : gOrder)
+    if (OwnSurface* s = byHwnd(h); s && s->info.inSwitchList) out.push_back({h, s->title});
+  return out;
+}
+
+HWND ownListName(HWND hwnd) {
+  pairWithList();
+  OwnSurface* s = byHwnd(hwnd);
+  return s ? s->listName : NULLHANDLE;
+}
+
+HWND ownByListName(HWND listed) {
+  pairWithList();
+  for (auto& [hwnd, s] : gByHwnd)
+    if (s->listName == listed) return hwnd;
+  return NULLHANDLE;
+}
+
+void ownNoteInput(OwnSurface* s) {
+  if (s && s->toplevel) gLastInput = s;
+}
+
+void ownCloseAll() {
+  for (auto& [hwnd, s] : gByHwnd) unmap(*s);
+  gByHwnd.clear();
+  gOrder.clear();
+  gLastInput = nullptr;
+}
+
+}  // namespace pmx::wl

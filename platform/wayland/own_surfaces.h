@@ -1,0 +1,54 @@
+// The core's top-level windows as Wayland surfaces: frames, dialogs and message boxes as
+// xdg toplevels (server-side decorations where the compositor offers them), pop-up menus as
+// xdg popups of the window the user last used, which grab the pointer and keyboard. Painting
+// goes into shared-memory buffers: the newest one's pels are copied into a free one, the area
+// is repainted, and only that area is reported as damage.
+#pragma once
+
+#include <cairo.h>
+#include <wayland-client.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver.h"
+
+namespace pmx::wl {
+
+struct OwnSurface;
+
+OwnSurface* ownBySurface(wl_surface* surface);
+HWND ownHwnd(const OwnSurface& s);
+// Height of the surface in pels, for turning its top-left coordinates into the platform's.
+int ownHeight(const OwnSurface& s);
+
+bool ownCreate(HWND hwnd, const TopLevelInfo& info);
+void ownDestroy(HWND hwnd);
+void ownPlace(HWND hwnd, const Placement& p);
+void ownSetTitle(HWND hwnd, std::string_view utf8);
+void ownActivate(HWND hwnd);
+bool ownGrabPointer(HWND hwnd);
+cairo_t* ownBeginPaint(HWND hwnd, int x, int y, int cx, int cy);
+void ownEndPaint(HWND hwnd, cairo_t* cr);
+
+// The own windows that belong in the switch list (FCF_TASKLIST), oldest first, with titles.
+struct ListedOwn {
+  HWND hwnd;
+  std::string title;
+};
+std::vector<ListedOwn> ownListed();
+// The compositor lists our toplevels as windows of our application: its names for them are
+// paired with ours in the order both were made (one Porlen runs per display, so every window
+// of our application is ours). The compositor's name of an own window, or 0 while unpaired.
+HWND ownListName(HWND hwnd);
+// The own window the compositor lists under `listed`, or 0.
+HWND ownByListName(HWND listed);
+// The application id our toplevels carry: the compositor's list shows them under it.
+const char* ownAppId();
+
+// Input reached a surface: the pop-up menus of later presses belong to its window.
+void ownNoteInput(OwnSurface* s);
+void ownCloseAll();
+
+}  // namespace pmx::wl

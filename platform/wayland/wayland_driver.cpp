@@ -1,0 +1,215 @@
+// The Wayland driver's table: lifecycle, time and waiting, screen, own windows, and the desktop.
+#include "wayland_driver.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "connection.h"
+#include "dos/program_name.h"
+#include "foreign_toplevels.h"
+#include "own_surfaces.h"
+#include "seat.h"
+#include "x11/text.h"         // titles cut on a character boundary
+#include "x11/text_render.h"  // pango text: the same on every display
+
+namespace pmx {
+namespace {
+
+using namespace pmx::wl;
+
+// What the protocols cannot do is said once, on the first attempt.
+void sayOnce(bool& said, const char* what) {
+  if (said) return;
+  said = true;
+  fprintf(stderr, "%s: %s\n", programName().c_str(), what);
+}
+bool gSaidNoStacking = false, gSaidNoProcess = false;
+
+// The entries handed out last, to find a switch handle's window again.
+std::vector<SWENTRY> gEntries;
+
+int64_t nowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+bool open() {
+  const char* why = nullptr;
+  if (openDisplay(&why)) return true;
+  fprintf(stderr, "%s: %s\n", programName().c_str(), why);
+  return false;
+}
+
+void close() {
+  ownCloseAll();
+  closeDisplay();
+  gEntries.clear();
+}
+
+void wait(int64_t deadlineMs) {
+  if (!connected()) return;
+  int64_t due = deadlineMs;
+  const int64_t repeat = seatRepeatDueMs();
+  if (repeat >= 0 && (due < 0 || repeat < due)) due = repeat;
+  int timeout = -1;
+  if (due >= 0) {
+    const int64_t left = due - nowMs();
+    timeout = left <= 0 ? 0 : left > 0x7fffffff ? 0x7fffffff : int(left);
+  }
+  waitForEvents(timeout);
+  seatRepeat(nowMs());
+}
+
+bool isOurs(const Toplevel& t) { return t.appId == ownAppId(); }
+
+// The compositor's list, with our own windows under their own handles and titles.
+ULONG querySwitchList(SWENTRY* out, ULONG max) {
+  std::vector<SWENTRY> listed(foreignToplevels().size() + 1);
+  const ULONG n = foreignToplevels().query(listed.data(), ULONG(listed.size()));
+  const std::vector<ListedOwn> own = ownListed();
+  std::vector<bool> ownShown(own.size());
+  // An own window's switch handle is its own handle, listed by the compositor or not yet.
+  auto ownEntry = [](const ListedOwn& o) {
+    SWENTRY e{};
+    e.hswitch = HSWITCH(o.hwnd);
+    e.swctl.hwnd = o.hwnd;
+    e.swctl.idProcess = PID(getpid());
+    const pid_t sid = getsid(0);
+    e.swctl.idSession = sid > 0 ? ULONG(sid) : 0;
+    e.swctl.uchVisibility = SWL_VISIBLE;
+    e.swctl.fbJump = SWL_JUMPABLE;
+    e.swctl.bProgType = PROG_PM;
+    x11::copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle, o.title);
+    return e;
+  };
+  gEntries.clear();
+  for (ULONG i = 0; i < n; i++) {
+    const Toplevel* t = foreignToplevels().find(listed[i].swctl.hwnd);
+    if (!t) continue;
+    if (!isOurs(*t)) {
+      gEntries.push_back(listed[i]);
+      continue;
+    }
+    // Ours in the compositor's place for it; dialogs and menus are not listed.
+    const HWND mine = ownByListName(t->hwnd);
+    for (size_t k = 0; k < own.size(); k++)
+      if (own[k].hwnd == mine && !ownShown[k]) {
+        ownShown[k] = true;
+        gEntries.push_back(ownEntry(own[k]));
+      }
+  }
+  // Ours that the compositor does not list (yet): hidden ones, or ones on their way.
+  for (size_t k = 0; k < own.size(); k++)
+    if (!ownShown[k]) gEntries.push_back(ownEntry(own[k]));
+  const ULONG count = ULONG(gEntries.size());
+  if (out)
+    for (ULONG i = 0; i < count && i < max; i++) out[i] = gEntries[i];
+  return count;
+}
+
+bool isForeignWindow(HWND hwnd) {
+  if (hwnd & 0x80000000u) return false;
+  const Toplevel* t = foreignToplevels().find(hwnd);
+  return t && t->listed && !isOurs(*t);
+}
+
+BOOL switchToProgram(HSWITCH hswitch) {
+  for (const SWENTRY& e : gEntries) {
+    if (e.hswitch != hswitch) continue;
+    if (isForeignWindow(e.swctl.hwnd)) return foreignActivate(e.swctl.hwnd, display().seat) ? TRUE : FALSE;
+    ownActivate(e.swctl.hwnd);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL setForeignWindowPos(HWND hwnd, const Placement& p) {
+  if (!isForeignWindow(hwnd)) return FALSE;
+  bool ok = true;
+  if (p.fl & SWP_MINIMIZE) ok = foreignMinimize(hwnd);
+  else if (p.fl & SWP_MAXIMIZE) ok = foreignMaximize(hwnd);
+  else if (p.fl & (SWP_RESTORE | SWP_SHOW)) ok = foreignRestore(hwnd);
+  if (p.fl & SWP_ZORDER)
+    sayOnce(gSaidNoStacking, "the compositor keeps other programs' windows where it wants: they are not kept above others");
+  flush();
+  return ok ? TRUE : FALSE;
+}
+
+BOOL focusForeignWindow(HWND hwnd, ULONG) {
+  const bool ok = isForeignWindow(hwnd) && foreignActivate(hwnd, display().seat);
+  flush();
+  return ok ? TRUE : FALSE;
+}
+
+BOOL closeForeignWindow(HWND hwnd) {
+  const bool ok = isForeignWindow(hwnd) && foreignClose(hwnd);
+  flush();
+  return ok ? TRUE : FALSE;
+}
+
+// The compositor's list names no process: no window's process can be told, so none is ended.
+APIRET killProcess(PID) {
+  sayOnce(gSaidNoProcess, "the compositor does not say which process a window belongs to: Kill is refused");
+  return ERROR_INVALID_PROCID;
+}
+
+Driver makeDriver() {
+  Driver d;
+  d.name = "wayland";
+  d.open = open;
+  d.close = close;
+  d.nowMs = nowMs;
+  d.wait = wait;
+  d.screenSize = []() -> SIZEL { return {screenWidth(), screenHeight()}; };
+  d.createTopLevel = [](HWND hwnd, const TopLevelInfo& info) { return ownCreate(hwnd, info); };
+  d.destroyTopLevel = ownDestroy;
+  d.placeTopLevel = ownPlace;
+  d.setTitle = ownSetTitle;
+  d.activateTopLevel = ownActivate;
+  d.grabPointer = ownGrabPointer;
+  d.beginPaint = ownBeginPaint;
+  d.endPaint = ownEndPaint;
+  d.measureText = [](std::string_view utf8) { return x11::measureText(utf8); };
+  d.drawText = [](cairo_t* cr, double x, double y, std::string_view utf8) { x11::drawText(cr, x, y, utf8); };
+  d.measureTextInFont = [](const FontRequest& font, std::string_view utf8) { return x11::measureText(font, utf8); };
+  d.drawTextInFont = [](cairo_t* cr, const FontRequest& font, double x, double y, std::string_view utf8) {
+    x11::drawText(cr, font, x, y, utf8);
+  };
+  d.querySwitchList = querySwitchList;
+  d.switchToProgram = switchToProgram;
+  d.isForeignWindow = isForeignWindow;
+  d.setForeignWindowPos = setForeignWindowPos;
+  d.focusForeignWindow = focusForeignWindow;
+  d.closeForeignWindow = closeForeignWindow;
+  d.killProcess = killProcess;
+  return d;
+}
+
+}  // namespace
+
+const Driver& waylandDriver() {
+  static const Driver driver = makeDriver();
+  return driver;
+}
+
+bool waylandUsable(std::string* why) {
+  const char* reason = nullptr;
+  if (!getenv("WAYLAND_DISPLAY") || !*getenv("WAYLAND_DISPLAY")) {
+    *why = "WAYLAND_DISPLAY is not set";
+    return false;
+  }
+  if (!openDisplay(&reason)) {
+    *why = reason ? reason : "the Wayland display cannot be used";
+    return false;
+  }
+  closeDisplay();
+  return true;
+}
+
+}  // namespace pmx
