@@ -22,6 +22,9 @@ enum ToplevelState : uint32_t {
   kToplevelFullscreen = 1u << 3,
 };
 
+// The first name given to a window of another client.
+inline constexpr ULONG kFirstForeignName = 0x10000;
+
 struct Toplevel {
   HWND hwnd = NULLHANDLE;     // our name for the window: below bit 31, never reused in a run
   HSWITCH hswitch = NULLHANDLE;
@@ -58,7 +61,9 @@ class ToplevelList {
  private:
   Toplevel* at(HWND hwnd);
   std::vector<Toplevel> windows_;  // in the order the handles came
-  ULONG nextWindow_ = 1;
+  // Small handles are the platform's special ones (HWND_DESKTOP, HWND_TOP, ...): names start
+  // well above them.
+  ULONG nextWindow_ = kFirstForeignName;
   ULONG nextSwitch_ = 1;
   uint64_t generation_ = 0;
 };

@@ -52,6 +52,7 @@ TEST(ToplevelList, WindowsKeepTheOrderTheyCameInAndNamesAreNeverGivenTwice) {
   const HWND d = list.add();
   for (HWND n : names) EXPECT_NE(d, n) << "a closed window's name is not given to a new one";
   EXPECT_LT(ULONG(d), 0x80000000u) << "names of other clients' windows stay below bit 31";
+  for (HWND n : names) EXPECT_GT(n, HWND(HWND_BOTTOM)) << "a name is never one of the platform's special handles";
 
   std::vector<SWENTRY> entries(4);
   list.done(d);

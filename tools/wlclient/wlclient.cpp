@@ -68,8 +68,8 @@ void maybeReady() {
   if (announcedReady) return;
   for (Window* w : windows)
     if (w->open && !w->shown) return;
+  announcedReady = true;  // before the round trip, which dispatches more configures
   wl_display_roundtrip(display);
-  announcedReady = true;
   printf("ready\n");
   fflush(stdout);
 }

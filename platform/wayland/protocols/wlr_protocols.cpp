@@ -1,4 +1,5 @@
-// Interface tables and requests of foreign-toplevel-management v3 and layer-shell v4.
+// Interface tables and requests of foreign-toplevel-management v3, layer-shell v4 and
+// virtual-pointer v2 and virtual-keyboard v1.
 // Signatures: a leading digit is the version that brought the message; "?" lets the next
 // argument be null; n new object, o object, s string, a array, u/i 32-bit integers.
 #include "wlr_protocols.h"
@@ -69,6 +70,41 @@ const wl_message layerSurfaceEvents[] = {
     {"closed", "", noTypes},
 };
 
+const wl_interface* createPointerTypes[] = {&wl_seat_interface, &zwlr_virtual_pointer_v1_interface};
+const wl_interface* createPointerWithOutputTypes[] = {&wl_seat_interface, &wl_output_interface,
+                                                      &zwlr_virtual_pointer_v1_interface};
+
+const wl_message pointerManagerRequests[] = {
+    {"create_virtual_pointer", "?on", createPointerTypes},
+    {"destroy", "", noTypes},
+    {"create_virtual_pointer_with_output", "2?o?on", createPointerWithOutputTypes},
+};
+
+const wl_message virtualPointerRequests[] = {
+    {"motion", "uff", noTypes},
+    {"motion_absolute", "uuuuu", noTypes},
+    {"button", "uuu", noTypes},
+    {"axis", "uuf", noTypes},
+    {"frame", "", noTypes},
+    {"axis_source", "u", noTypes},
+    {"axis_stop", "uu", noTypes},
+    {"axis_discrete", "uufi", noTypes},
+    {"destroy", "", noTypes},
+};
+
+const wl_interface* createKeyboardTypes[] = {&wl_seat_interface, &zwp_virtual_keyboard_v1_interface};
+
+const wl_message keyboardManagerRequests[] = {
+    {"create_virtual_keyboard", "on", createKeyboardTypes},
+};
+
+const wl_message virtualKeyboardRequests[] = {
+    {"keymap", "uhu", noTypes},
+    {"key", "uuu", noTypes},
+    {"modifiers", "uuuu", noTypes},
+    {"destroy", "", noTypes},
+};
+
 template <size_t N>
 constexpr int count(const wl_message (&)[N]) { return int(N); }
 
@@ -77,6 +113,12 @@ enum : uint32_t { kStop = 0 };
 enum : uint32_t { kSetMaximized = 0, kUnsetMaximized, kSetMinimized, kUnsetMinimized, kActivate, kClose, kSetRectangle, kDestroyHandle };
 enum : uint32_t { kGetLayerSurface = 0, kDestroyShell };
 enum : uint32_t { kSetSize = 0, kSetAnchor, kSetExclusiveZone, kSetMargin, kSetKeyboardInteractivity, kGetPopup, kAckConfigure, kDestroyLayerSurface };
+
+enum : uint32_t { kCreateVirtualPointer = 0, kDestroyPointerManager };
+enum : uint32_t { kMotion = 0, kMotionAbsolute, kButton, kAxis, kFrame, kAxisSource, kAxisStop, kAxisDiscrete, kDestroyPointer };
+
+enum : uint32_t { kCreateVirtualKeyboard = 0 };
+enum : uint32_t { kKeymap = 0, kKey, kModifiers, kDestroyKeyboard };
 
 wl_proxy* proxy(void* p) { return static_cast<wl_proxy*>(p); }
 uint32_t version(void* p) { return wl_proxy_get_version(proxy(p)); }
@@ -96,6 +138,16 @@ extern const wl_interface zwlr_layer_shell_v1_interface = {
     "zwlr_layer_shell_v1", 4, count(shellRequests), shellRequests, 0, nullptr};
 extern const wl_interface zwlr_layer_surface_v1_interface = {
     "zwlr_layer_surface_v1", 4, count(layerSurfaceRequests), layerSurfaceRequests, count(layerSurfaceEvents), layerSurfaceEvents};
+
+extern const wl_interface zwlr_virtual_pointer_manager_v1_interface = {
+    "zwlr_virtual_pointer_manager_v1", 2, count(pointerManagerRequests), pointerManagerRequests, 0, nullptr};
+extern const wl_interface zwlr_virtual_pointer_v1_interface = {
+    "zwlr_virtual_pointer_v1", 2, count(virtualPointerRequests), virtualPointerRequests, 0, nullptr};
+
+extern const wl_interface zwp_virtual_keyboard_manager_v1_interface = {
+    "zwp_virtual_keyboard_manager_v1", 1, count(keyboardManagerRequests), keyboardManagerRequests, 0, nullptr};
+extern const wl_interface zwp_virtual_keyboard_v1_interface = {
+    "zwp_virtual_keyboard_v1", 1, count(virtualKeyboardRequests), virtualKeyboardRequests, 0, nullptr};
 
 namespace wlr {
 
@@ -145,5 +197,34 @@ void ackConfigure(zwlr_layer_surface_v1* s, uint32_t serial) {
   wl_proxy_marshal_flags(proxy(s), kAckConfigure, nullptr, version(s), 0, serial);
 }
 void destroy(zwlr_layer_surface_v1* s) { sendDestroy(s, kDestroyLayerSurface); }
+
+zwlr_virtual_pointer_v1* createVirtualPointer(zwlr_virtual_pointer_manager_v1* manager, wl_seat* seat) {
+  return reinterpret_cast<zwlr_virtual_pointer_v1*>(wl_proxy_marshal_flags(
+      proxy(manager), kCreateVirtualPointer, &zwlr_virtual_pointer_v1_interface, version(manager), 0, seat, nullptr));
+}
+void destroy(zwlr_virtual_pointer_manager_v1* manager) { sendDestroy(manager, kDestroyPointerManager); }
+void motionAbsolute(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t x, uint32_t y, uint32_t xExtent, uint32_t yExtent) {
+  wl_proxy_marshal_flags(proxy(p), kMotionAbsolute, nullptr, version(p), 0, time, x, y, xExtent, yExtent);
+}
+void button(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t button, uint32_t state) {
+  wl_proxy_marshal_flags(proxy(p), kButton, nullptr, version(p), 0, time, button, state);
+}
+void frame(zwlr_virtual_pointer_v1* p) { send(p, kFrame); }
+void destroy(zwlr_virtual_pointer_v1* p) { sendDestroy(p, kDestroyPointer); }
+
+zwp_virtual_keyboard_v1* createVirtualKeyboard(zwp_virtual_keyboard_manager_v1* manager, wl_seat* seat) {
+  return reinterpret_cast<zwp_virtual_keyboard_v1*>(wl_proxy_marshal_flags(
+      proxy(manager), kCreateVirtualKeyboard, &zwp_virtual_keyboard_v1_interface, version(manager), 0, seat, nullptr));
+}
+void keymap(zwp_virtual_keyboard_v1* k, uint32_t format, int32_t fd, uint32_t size) {
+  wl_proxy_marshal_flags(proxy(k), kKeymap, nullptr, version(k), 0, format, fd, size);
+}
+void key(zwp_virtual_keyboard_v1* k, uint32_t time, uint32_t key, uint32_t state) {
+  wl_proxy_marshal_flags(proxy(k), kKey, nullptr, version(k), 0, time, key, state);
+}
+void modifiers(zwp_virtual_keyboard_v1* k, uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
+  wl_proxy_marshal_flags(proxy(k), kModifiers, nullptr, version(k), 0, depressed, latched, locked, group);
+}
+void destroy(zwp_virtual_keyboard_v1* k) { sendDestroy(k, kDestroyKeyboard); }
 
 }  // namespace wlr

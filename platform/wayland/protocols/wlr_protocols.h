@@ -1,5 +1,6 @@
 // Client side of the wlroots protocols that Debian ships no XML for: foreign-toplevel-management
-// (unstable v1, version 3) and layer-shell (unstable v1, version 4). Interface tables, request
+// (unstable v1, version 3), layer-shell (unstable v1, version 4) and, for the tests' input,
+// virtual-pointer (unstable v1, version 2) and virtual-keyboard (unstable v1, version 1). Interface tables, request
 // wrappers and listener records, written from the protocols' published signatures in the shape
 // wayland-scanner gives the protocols that are packaged, so the rest of the driver uses both
 // alike. Opcodes are the requests' and events' places in each interface, counted from 0.
@@ -124,5 +125,44 @@ void setMargin(zwlr_layer_surface_v1* s, int32_t top, int32_t right, int32_t bot
 void setKeyboardInteractivity(zwlr_layer_surface_v1* s, uint32_t mode);
 void ackConfigure(zwlr_layer_surface_v1* s, uint32_t serial);
 void destroy(zwlr_layer_surface_v1* s);
+
+}  // namespace wlr
+
+// ---- virtual-pointer (the tests' input) --------------------------------------------------------
+
+struct zwlr_virtual_pointer_manager_v1;
+struct zwlr_virtual_pointer_v1;
+
+extern const struct wl_interface zwlr_virtual_pointer_manager_v1_interface;
+extern const struct wl_interface zwlr_virtual_pointer_v1_interface;
+
+namespace wlr {
+
+// A pointer of the seat (null: the compositor's default seat).
+zwlr_virtual_pointer_v1* createVirtualPointer(zwlr_virtual_pointer_manager_v1* manager, wl_seat* seat);
+void destroy(zwlr_virtual_pointer_manager_v1* manager);
+// To (x, y) of a box of xExtent by yExtent that the compositor maps onto its outputs.
+void motionAbsolute(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t x, uint32_t y, uint32_t xExtent, uint32_t yExtent);
+void button(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t button, uint32_t state);  // state 1 pressed
+void frame(zwlr_virtual_pointer_v1* p);
+void destroy(zwlr_virtual_pointer_v1* p);
+
+}  // namespace wlr
+
+// ---- virtual-keyboard (the tests' input) -------------------------------------------------------
+
+struct zwp_virtual_keyboard_manager_v1;
+struct zwp_virtual_keyboard_v1;
+
+extern const struct wl_interface zwp_virtual_keyboard_manager_v1_interface;
+extern const struct wl_interface zwp_virtual_keyboard_v1_interface;
+
+namespace wlr {
+
+zwp_virtual_keyboard_v1* createVirtualKeyboard(zwp_virtual_keyboard_manager_v1* manager, wl_seat* seat);
+void keymap(zwp_virtual_keyboard_v1* k, uint32_t format, int32_t fd, uint32_t size);
+void key(zwp_virtual_keyboard_v1* k, uint32_t time, uint32_t key, uint32_t state);  // kernel code; 1 pressed
+void modifiers(zwp_virtual_keyboard_v1* k, uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
+void destroy(zwp_virtual_keyboard_v1* k);
 
 }  // namespace wlr

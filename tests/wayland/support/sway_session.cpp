@@ -39,23 +39,7 @@ bool onPath(const char* tool) {
   return false;
 }
 
-int64_t nowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-// Waits for a child's end at most `timeoutMs`; its wait status, or -1 if it still runs.
-int waitExit(pid_t pid, int timeoutMs) {
-  const int fd = int(syscall(SYS_pidfd_open, pid, 0));
-  if (fd >= 0) {
-    pollfd pfd{fd, POLLIN, 0};
-    poll(&pfd, 1, timeoutMs);
-    close(fd);
-  }
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == pid ? status : -1;
-}
+int64_t nowMs() { return monotonicMs(); }
 
 bool socketAnswers(const std::string& path) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -82,7 +66,7 @@ std::string findEntry(const std::string& dir, const char* prefix) {
 }
 
 pid_t spawnAs(uid_t uid, gid_t gid, const std::string& program, const std::vector<std::string>& args, int stdinFd,
-              int stdoutFd, int stderrFd) {
+              int stdoutFd, int stderrFd, const char* workingDir = nullptr) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -96,12 +80,30 @@ pid_t spawnAs(uid_t uid, gid_t gid, const std::string& program, const std::vecto
   if (stdoutFd >= 0) dup2(stdoutFd, 1);
   if (stderrFd >= 0) dup2(stderrFd, 2);
   if (uid != uid_t(-1) && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) _exit(126);
+  if (workingDir && chdir(workingDir) != 0) _exit(125);
   execvp(program.c_str(), argv.data());
   fprintf(stderr, "cannot run %s: %s\n", program.c_str(), strerror(errno));
   _exit(127);
 }
 
 }  // namespace
+
+int64_t monotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+int waitExit(pid_t pid, int timeoutMs) {
+  const int fd = int(syscall(SYS_pidfd_open, pid, 0));
+  if (fd >= 0) {
+    pollfd pfd{fd, POLLIN, 0};
+    poll(&pfd, 1, timeoutMs);
+    close(fd);
+  }
+  int status = 0;
+  return waitpid(pid, &status, WNOHANG) == pid ? status : -1;
+}
 
 std::string missingTools() {
   for (const char* tool : {"sway", "swaymsg"})
@@ -188,8 +190,15 @@ void SwaySession::stop() {
 }
 
 pid_t SwaySession::spawnClient(const std::string& program, const std::vector<std::string>& args, int stdinFd,
-                               int stdoutFd) const {
-  return spawnAs(uid_, gid_, program, args, stdinFd, stdoutFd, -1);
+                               int stdoutFd, const char* workingDir, int stderrFd) const {
+  return spawnAs(uid_, gid_, program, args, stdinFd, stdoutFd, stderrFd, workingDir);
+}
+
+std::string SwaySession::makeUserDir(const std::string& name) const {
+  const std::string dir = runtimeDir_ + "/" + name;
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return "";
+  if (uid_ != uid_t(-1) && chown(dir.c_str(), uid_, gid_) != 0) return "";
+  return dir;
 }
 
 std::string SwaySession::swaymsg(const std::string& type, const std::string& command) const {

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@ class SwaySession {
   // Runs a client of the session (as the session's user) with its stdin and stdout on the
   // given descriptors (-1: inherited). The child dies with the test process.
   pid_t spawnClient(const std::string& program, const std::vector<std::string>& args, int stdinFd = -1,
-                    int stdoutFd = -1) const;
+                    int stdoutFd = -1, const char* workingDir = nullptr, int stderrFd = -1) const;
+  // A directory of the session's user (made and removed with the session).
+  std::string makeUserDir(const std::string& name) const;
   // swaymsg's answer to `-t <type>`, e.g. "get_tree"; empty when it fails.
   std::string swaymsg(const std::string& type, const std::string& command = "") const;
 
@@ -47,5 +50,8 @@ class SwaySession {
 
 // Ends a child: SIGTERM, a bounded wait, then SIGKILL. Returns its wait status, or -1.
 int terminate(pid_t pid, int graceMs = 3000);
+// Waits at most `timeoutMs` for a child to end; its wait status, or -1 if it is still running.
+int waitExit(pid_t pid, int timeoutMs);
+int64_t monotonicMs();
 
 }  // namespace wltest

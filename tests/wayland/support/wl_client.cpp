@@ -24,16 +24,21 @@ WlClient::~WlClient() { stop(); }
 
 std::string WlClient::start(const SwaySession& session, const std::vector<std::string>& titles,
                             const std::string& appId) {
-  int toChild[2], fromChild[2];
-  if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return "pipe failed";
   std::vector<std::string> args = {"--app-id", appId};
   for (const std::string& t : titles) args.insert(args.end(), {"--window", t});
-  pid_ = session.spawnClient(PORLEN_WLCLIENT_PATH, args, toChild[0], fromChild[1]);
+  return startTool(session, PORLEN_WLCLIENT_PATH, args);
+}
+
+std::string WlClient::startTool(const SwaySession& session, const std::string& program,
+                                const std::vector<std::string>& args) {
+  int toChild[2], fromChild[2];
+  if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return "pipe failed";
+  pid_ = session.spawnClient(program, args, toChild[0], fromChild[1]);
   close(toChild[0]);
   close(fromChild[1]);
   in_ = toChild[1];
   out_ = fromChild[0];
-  return waitFor("ready", 10000) ? "" : "porlen-wlclient did not get ready";
+  return waitFor("ready", 10000) ? "" : program + " did not get ready";
 }
 
 bool WlClient::readLine(std::string* line, int timeoutMs) {
@@ -69,6 +74,19 @@ bool WlClient::waitFor(const std::string& wanted, int timeoutMs) {
     seen_.push_back(line);
   }
   return false;
+}
+
+std::string WlClient::transcript() const {
+  std::string out;
+  for (const std::string& line : seen_) out += line + "\n";
+  return out;
+}
+
+void WlClient::forget() {
+  std::string line;
+  while (readLine(&line, 0)) {
+  }
+  seen_.clear();
 }
 
 bool WlClient::command(const std::string& line) {

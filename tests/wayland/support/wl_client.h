@@ -1,4 +1,5 @@
-// porlen-wlclient driven from a test: its windows, its commands and what it says back.
+// A test tool that takes commands on stdin and answers on stdout (porlen-wlclient,
+// porlen-wlinput), driven from a test: its commands and what it says back.
 #pragma once
 
 #include <sys/types.h>
@@ -13,13 +14,20 @@ namespace wltest {
 class WlClient {
  public:
   ~WlClient();
-  // Starts the client in the session with one window per title, and waits until it says "ready".
+  // Starts porlen-wlclient in the session with one window per title, and waits until it says
+  // "ready".
   std::string start(const SwaySession& session, const std::vector<std::string>& titles,
                     const std::string& appId = "porlen-wlclient");
+  // Starts any such tool in the session, and waits until it says "ready".
+  std::string startTool(const SwaySession& session, const std::string& program, const std::vector<std::string>& args);
   // Sends one command line and waits for its "ok"; false if the client did not answer.
   bool command(const std::string& line);
   // Waits (bounded) for a line the client prints; lines read on the way are kept for later.
   bool waitFor(const std::string& line, int timeoutMs = 5000);
+  // Drops the lines read and kept so far: a later waitFor sees only what comes after.
+  void forget();
+  // The lines read and kept so far, one a line: for the messages of failed checks.
+  std::string transcript() const;
   void stop();
 
  private:
