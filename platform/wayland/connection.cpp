@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "corners.h"
 #include "driver.h"
 #include "dos/program_name.h"
 #include "foreign_toplevels.h"
@@ -123,6 +124,8 @@ bool openDisplay(const char** why) {
 void closeDisplay() {
   Display& d = gDisplay;
   if (!d.display) return;
+  cornersWatch(false);
+  cornersForget();
   foreignToplevelsClose();
   seatDetach();
   for (Output& o : d.outputs) wl_output_destroy(o.output);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -58,6 +59,7 @@ struct OwnSurface {
   Buffer* newest = nullptr;    // what the surface shows
   Buffer* painting = nullptr;  // between beginPaint and endPaint
   int paintX = 0, paintY = 0, paintCx = 0, paintCy = 0;
+  int geometryCx = 0, geometryCy = 0;  // the window geometry last told the compositor
 };
 
 namespace {
@@ -232,6 +234,7 @@ void unmap(OwnSurface& s) {
   s.surface = nullptr;
   s.configured = s.grabbed = false;
   s.listName = NULLHANDLE;
+  s.geometryCx = s.geometryCy = 0;
 }
 
 void map(OwnSurface& s) {
@@ -425,12 +428,25 @@ void ownEndPaint(HWND hwnd, cairo_t* cr) {
   if (!s || !s->painting || !s->surface) return;
   Buffer* b = s->painting;
   s->painting = nullptr;
+  // The window is the whole buffer: told again whenever its size changes, as the compositor may
+  // keep the first size it saw for placing the window and for routing the pointer.
+  if (b->width != s->geometryCx || b->height != s->geometryCy) {
+    xdg_surface_set_window_geometry(s->xsurface, 0, 0, b->width, b->height);
+    s->geometryCx = b->width, s->geometryCy = b->height;
+  }
   wl_surface_attach(s->surface, b->buffer, 0, 0);
   wl_surface_damage_buffer(s->surface, s->paintX, s->paintY, s->paintCx, s->paintCy);
   wl_surface_commit(s->surface);
   b->busy = true;
   s->newest = b;
   flush();
+}
+
+bool ownShownSize(HWND hwnd, int* cx, int* cy) {
+  OwnSurface* s = byHwnd(hwnd);
+  if (!s || !s->surface || !s->newest) return false;
+  *cx = s->geometryCx, *cy = s->geometryCy;
+  return true;
 }
 
 std::vector<ListedOwn> ownListed() {

@@ -31,6 +31,7 @@ void ownActivate(HWND hwnd);
 bool ownGrabPointer(HWND hwnd);
 cairo_t* ownBeginPaint(HWND hwnd, int x, int y, int cx, int cy);
 void ownEndPaint(HWND hwnd, cairo_t* cr);
+bool ownShownSize(HWND hwnd, int* cx, int* cy);
 
 // The own windows that belong in the switch list (FCF_TASKLIST), oldest first, with titles.
 struct ListedOwn {

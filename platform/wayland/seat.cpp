@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "connection.h"
+#include "corners.h"
 #include "driver.h"
 #include "own_surfaces.h"
 #include "x11/keyboard.h"  // the platform's view of a key, shared with the X11 driver
@@ -39,6 +40,7 @@ struct Seat {
 };
 
 Seat gSeat;
+bool gFeedOn = false;
 
 int64_t nowMs() {
   timespec ts{};
@@ -80,14 +82,34 @@ void showCursor(uint32_t serial) {
   wl_surface_commit(gSeat.cursorSurface);
 }
 
+// The pointer at a corner, for the system hooks, as the X11 driver hands it over.
+void feedCorner(POINTL at) {
+  if (!gFeedOn) return;
+  QMSG q{};
+  q.hwnd = gSeat.keyboardIn ? ownHwnd(*gSeat.keyboardIn) : NULLHANDLE;  // 0: another program has the keyboard
+  q.msg = WM_MOUSEMOVE;
+  q.mp1 = MPFROM2SHORT(at.x, at.y);
+  q.time = ULONG(nowMs());
+  q.ptl = at;
+  pmx::deliverGlobalInput(q);
+}
+
 void onEnter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+  if (POINTL at; cornersPointerEnter(surface, &at)) {
+    gSeat.pointerIn = nullptr;
+    feedCorner(at);
+    return;
+  }
   gSeat.pointerIn = surface ? ownBySurface(surface) : nullptr;
   gSeat.px = wl_fixed_to_double(x);
   gSeat.py = wl_fixed_to_double(y);
   showCursor(serial);
   deliverPointer(pmx::MouseAction::Move, 1);
 }
-void onLeave(void*, wl_pointer*, uint32_t, wl_surface*) { gSeat.pointerIn = nullptr; }
+void onLeave(void*, wl_pointer*, uint32_t, wl_surface* surface) {
+  gSeat.pointerIn = nullptr;
+  if (POINTL at; cornersPointerLeave(surface, &at)) feedCorner(at);
+}
 void onMotion(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
   gSeat.px = wl_fixed_to_double(x);
   gSeat.py = wl_fixed_to_double(y);
@@ -226,6 +248,11 @@ void seatDetach() {
   if (gSeat.context) xkb_context_unref(gSeat.context);
   if (gSeat.seat) wl_seat_get_version(gSeat.seat) >= 5 ? wl_seat_release(gSeat.seat) : wl_seat_destroy(gSeat.seat);
   gSeat = Seat{};
+}
+
+void seatSetGlobalInputFeed(bool on) {
+  gFeedOn = on;
+  cornersWatch(on);
 }
 
 int64_t seatRepeatDueMs() { return gSeat.keyboardIn && gSeat.repeatKey ? gSeat.repeatDue : -1; }

@@ -11,6 +11,10 @@ namespace pmx::wl {
 
 void seatAttach(wl_seat* seat);
 void seatDetach();
+// The global input feed: while on, the pointer reaching or leaving a corner of the screen is
+// handed to the system hooks (Wayland shows no client other clients' keys).
+void seatSetGlobalInputFeed(bool on);
+
 // Milliseconds on the driver's clock when a held key repeats next, or -1.
 int64_t seatRepeatDueMs();
 // Delivers the repeats that are due by `nowMs`.

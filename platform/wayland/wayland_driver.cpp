@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "connection.h"
+#include "corners.h"
 #include "dos/program_name.h"
 #include "foreign_toplevels.h"
 #include "own_surfaces.h"
@@ -181,6 +182,7 @@ Driver makeDriver() {
   d.drawTextInFont = [](cairo_t* cr, const FontRequest& font, double x, double y, std::string_view utf8) {
     x11::drawText(cr, font, x, y, utf8);
   };
+  d.setGlobalInputFeed = seatSetGlobalInputFeed;
   d.querySwitchList = querySwitchList;
   d.switchToProgram = switchToProgram;
   d.isForeignWindow = isForeignWindow;
@@ -197,6 +199,10 @@ const Driver& waylandDriver() {
   static const Driver driver = makeDriver();
   return driver;
 }
+
+bool waylandShownSize(HWND hwnd, int* cx, int* cy) { return wl::ownShownSize(hwnd, cx, cy); }
+
+int waylandCornersShown() { return wl::cornersShown(); }
 
 bool waylandUsable(std::string* why) {
   const char* reason = nullptr;

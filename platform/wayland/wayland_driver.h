@@ -12,6 +12,13 @@ namespace pmx {
 // compositor lacks what the driver needs.
 const Driver& waylandDriver();
 
+// The size of what one of the core's top-level windows last showed (its last committed
+// buffer), or false while it shows nothing.
+bool waylandShownSize(HWND hwnd, int* cx, int* cy);
+
+// How many hot-corner surfaces show themselves (4 while the global input feed is on).
+int waylandCornersShown();
+
 // Whether $WAYLAND_DISPLAY names a compositor the driver can run on; if not, why.
 bool waylandUsable(std::string* why);
 

@@ -1,0 +1,181 @@
+// The platform's core on the Wayland driver, on a headless sway: its frames as the compositor
+// lists them, their painting and input, and the hot corners of the global input feed.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/paint.h"
+#include "driver.h"
+#include "pm/pm.h"
+#include "sway_session.h"
+#include "wayland/wayland_driver.h"
+#include "wl_client.h"
+
+namespace {
+
+std::vector<QMSG>& hookLog() {
+  static std::vector<QMSG> log;
+  return log;
+}
+BOOL EXPENTRY recordingInputHook(HAB, PQMSG q, ULONG) {
+  hookLog().push_back(*q);
+  return FALSE;
+}
+PFN asHook(PFNINPUTHOOK hook) { return reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(hook)); }
+
+std::vector<QMSG>& clientMessages() {
+  static std::vector<QMSG> log;
+  return log;
+}
+
+MRESULT EXPENTRY paintingClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_PAINT: {
+      RECTL rcl;
+      HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rcl);
+      if (cairo_t* cr = pmx::paintContext(hps)) {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_paint(cr);
+      }
+      WinEndPaint(hps);
+      return nullptr;
+    }
+    case WM_BUTTON1DOWN:
+    case WM_CHAR: {
+      QMSG q{};
+      q.hwnd = hwnd, q.msg = msg, q.mp1 = mp1, q.mp2 = mp2;
+      clientMessages().push_back(q);
+      return MRFROMLONG(TRUE);
+    }
+    default:
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+class CoreOnSway : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::string missing = wltest::missingTools(); !missing.empty()) GTEST_SKIP() << missing;
+    hookLog().clear();
+    clientMessages().clear();
+    ASSERT_EQ(sway_.start(), "");
+    ASSERT_EQ(input_.startTool(sway_, PORLEN_WLINPUT_PATH, {}), "");
+    std::string why;
+    ASSERT_TRUE(pmx::waylandUsable(&why)) << why;
+    pmx::setDriver(&pmx::waylandDriver());
+    hab_ = WinInitialize(0);
+    ASSERT_NE(hab_, NULLHANDLE);
+    hmq_ = WinCreateMsgQueue(hab_, 0);
+    ASSERT_TRUE(WinRegisterClass(hab_, "PorlenWlTest", paintingClient, CS_SIZEREDRAW, 0));
+  }
+
+  void TearDown() override {
+    if (hab_) {
+      WinDestroyMsgQueue(hmq_);
+      WinTerminate(hab_);
+    }
+    pmx::setDriver(nullptr);
+  }
+
+  bool runUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    const pmx::Driver& d = pmx::driver();
+    const int64_t deadline = d.nowMs() + timeoutMs;
+    for (;;) {
+      QMSG q;
+      while (WinPeekMsg(hab_, &q, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(hab_, &q);
+      for (HWND f : frames_) WinUpdateWindow(f);  // painting comes with WinGetMsg, not with a peek
+      if (condition()) return true;
+      if (d.nowMs() >= deadline) return false;
+      d.wait(deadline);
+    }
+  }
+
+  // The switch list as the platform gives it to a program.
+  std::vector<SWENTRY> switchList() {
+    const ULONG n = WinQuerySwitchList(hab_, nullptr, 0);
+    std::vector<char> block(sizeof(ULONG) + (n + 4) * sizeof(SWENTRY));
+    auto* sw = reinterpret_cast<PSWBLOCK>(block.data());
+    const ULONG got = WinQuerySwitchList(hab_, sw, ULONG(block.size()));
+    return std::vector<SWENTRY>(sw->aswentry, sw->aswentry + std::min(got, n + 4));
+  }
+
+  wltest::SwaySession sway_;
+  wltest::WlClient input_;
+  HAB hab_ = NULLHANDLE;
+  HMQ hmq_ = NULLHANDLE;
+  std::vector<HWND> frames_;
+};
+
+size_t count(ULONG msg) {
+  return size_t(std::count_if(hookLog().begin(), hookLog().end(), [msg](const QMSG& q) { return q.msg == msg; }));
+}
+
+TEST_F(CoreOnSway, TheCornersReachTheInputHookAndMotionElsewhereDoesNot) {
+  ASSERT_TRUE(WinSetHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
+  ASSERT_TRUE(input_.command("move 500 400"));
+  ASSERT_TRUE(runUntil([] { return pmx::waylandCornersShown() == 4; })) << "the corners were not shown";
+  const struct {
+    int x, y;
+    LONG px, py;
+  } corners[] = {{0, 0, 0, 767}, {1023, 0, 1023, 767}, {1023, 767, 1023, 0}, {0, 767, 0, 0}};
+  for (const auto& c : corners) {
+    SCOPED_TRACE(c.px * 10000 + c.py);
+    hookLog().clear();
+    ASSERT_TRUE(input_.command("move " + std::to_string(c.x) + " " + std::to_string(c.y)));
+    ASSERT_TRUE(runUntil([] { return count(WM_MOUSEMOVE) == 1; }));
+    EXPECT_EQ(hookLog()[0].ptl.x, c.px);
+    EXPECT_EQ(hookLog()[0].ptl.y, c.py);
+    ASSERT_TRUE(input_.command("move 300 200"));
+    ASSERT_TRUE(runUntil([] { return count(WM_MOUSEMOVE) == 2; })) << "left the corner";
+    EXPECT_NE(hookLog()[1].ptl.x * 10000 + hookLog()[1].ptl.y, c.px * 10000 + c.py) << "the pointer left";
+  }
+  hookLog().clear();
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(input_.command("move " + std::to_string(100 + 30 * i) + " 300"));
+  runUntil([] { return false; }, 300);
+  EXPECT_TRUE(hookLog().empty()) << "motion away from the corners reached the hook";
+  ASSERT_TRUE(WinReleaseHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
+}
+
+TEST_F(CoreOnSway, AFrameIsListedUnderItsOwnHandleAndTakesClicksAndKeys) {
+  ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_TASKLIST;
+  HWND client = NULLHANDLE;
+  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "PorlenWlTest", "wayland frame", 0, NULLHANDLE, 0, &client);
+  ASSERT_NE(frame, NULLHANDLE);
+  frames_.push_back(frame);
+  WinSetWindowPos(frame, HWND_TOP, 100, 100, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+  ASSERT_TRUE(runUntil([&] { return sway_.swaymsg("get_tree").find("\"name\": \"wayland frame\"") != std::string::npos; }));
+  // Listed once, under the frame's own handle, once the compositor has announced it too.
+  ASSERT_TRUE(runUntil([&] {
+    const std::vector<SWENTRY> list = switchList();
+    return std::count_if(list.begin(), list.end(), [&](const SWENTRY& e) { return e.swctl.hwnd == frame; }) == 1 &&
+           list.size() == 1;
+  })) << "the frame is not listed once under its own handle";
+  EXPECT_STREQ(switchList()[0].swctl.szSwtitle, "wayland frame");
+
+  // sway tiles the only window over the whole output; once the frame shows itself at that size,
+  // a click in its middle reaches the client, and keys follow the keyboard's focus.
+  ASSERT_TRUE(runUntil([&] {
+    int cx = 0, cy = 0;
+    return pmx::waylandShownSize(frame, &cx, &cy) && cx > 1000;
+  })) << "the frame did not take and show the size the compositor gave it";
+  ASSERT_TRUE(input_.command("click 512 400"));
+  ASSERT_TRUE(runUntil([] {
+    return std::any_of(clientMessages().begin(), clientMessages().end(), [](const QMSG& q) { return q.msg == WM_BUTTON1DOWN; });
+  })) << "the click did not reach the frame's client";
+  WinSetFocus(HWND_DESKTOP, client);
+  ASSERT_TRUE(input_.command("key a"));
+  ASSERT_TRUE(runUntil([] {
+    return std::count_if(clientMessages().begin(), clientMessages().end(), [](const QMSG& q) { return q.msg == WM_CHAR; }) == 2;
+  })) << "a key's press and release did not reach the client";
+  const auto key = std::find_if(clientMessages().begin(), clientMessages().end(), [](const QMSG& q) { return q.msg == WM_CHAR; });
+  EXPECT_EQ(CHAR4FROMMP(key->mp1), 30) << "a's scan code is its kernel code, as on X11 (key code less 8)";
+  EXPECT_EQ(SHORT1FROMMP(key->mp2), 'a');
+  WinDestroyWindow(frame);
+}
+
+}  // namespace
