@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -108,6 +109,50 @@ TEST_F(ForeignToplevelsOnSway, AClientsWindowsAreListedRenamedAndGoneAsTheCompos
   ASSERT_TRUE(client.command("close 0"));
   sync();
   EXPECT_EQ(listed(), (std::vector<std::string>{"gamma", "Ελληνικά"}));
+}
+
+// A storm of windows opened, renamed and closed: the list ends as the compositor's own tree.
+TEST_F(ForeignToplevelsOnSway, TheListFollowsAStormOfWindowsToTheCompositorsTree) {
+  bindToplevels();
+  wltest::WlClient client;
+  ASSERT_EQ(client.start(sway_, {}), "");
+  std::vector<bool> open;
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int step = 0; step < 200; step++) {
+    const unsigned pick = open.empty() ? 0 : next(3);
+    if (pick == 0 || open.size() < 5) {
+      ASSERT_TRUE(client.command("open storm " + std::to_string(open.size())));
+      open.push_back(true);
+    } else {
+      const unsigned i = next(unsigned(open.size()));
+      if (!open[i]) continue;
+      if (pick == 1) {
+        ASSERT_TRUE(client.command("title " + std::to_string(i) + " renamed " + std::to_string(step)));
+      } else {
+        ASSERT_TRUE(client.command("close " + std::to_string(i)));
+        open[i] = false;
+      }
+    }
+  }
+  sync();
+  // sway's tree names every window the client still has open: the list names the same ones.
+  const std::string tree = sway_.swaymsg("get_tree");
+  std::vector<std::string> fromTree;
+  for (size_t at = 0; (at = tree.find("\"app_id\": \"porlen-wlclient\"", at)) != std::string::npos; at++) {
+    const size_t name = tree.rfind("\"name\": \"", at);
+    const size_t begin = name + 9, end = tree.find('"', begin);
+    fromTree.push_back(tree.substr(begin, end - begin));
+  }
+  std::vector<std::string> fromList = listed();
+  std::sort(fromTree.begin(), fromTree.end());
+  std::sort(fromList.begin(), fromList.end());
+  EXPECT_EQ(fromList, fromTree);
+  EXPECT_EQ(fromList.size(), size_t(std::count(open.begin(), open.end(), true)));
+  EXPECT_GE(fromList.size(), 20u) << "the storm left too few windows to tell anything";
 }
 
 TEST_F(ForeignToplevelsOnSway, ActivateAndCloseReachTheWindowTheyName) {
