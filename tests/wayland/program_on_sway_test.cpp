@@ -143,6 +143,7 @@ TEST_F(PorlenOnSway, SettingsAreWrittenOnSigtermAndOnTheCompositorsClose) {
     porlen_ = -1;
     ASSERT_NE(status, -1) << "Porlen did not end";
     if (c.wantStatus >= 0) {
+      EXPECT_TRUE(WIFEXITED(status)) << "Porlen ended by signal " << WTERMSIG(status) << "; it said:\n" << porlenStderr();
       EXPECT_EQ(WEXITSTATUS(status), c.wantStatus);
     }
     EXPECT_EQ(sizeOf(settingsFile()), 100);
