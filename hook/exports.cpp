@@ -30,17 +30,18 @@ class Activation {
     const USHORT flags = SHORT1FROMMP(q.mp1);
     if (!(flags & KC_SCANCODE)) return;  // made up by a program: no key behind it
     std::lock_guard guard(lock_);
-    readSettings();
-    if (recogniser_.key(settings_, CHAR4FROMMP(q.mp1), !(flags & KC_KEYUP), (flags & KC_PREVDOWN) != 0, q.time))
+    const bool usable = readSettings();
+    if (recogniser_.key(settings_, CHAR4FROMMP(q.mp1), !(flags & KC_KEYUP), (flags & KC_PREVDOWN) != 0, q.time) &&
+        usable)
       callProgramUp();
   }
 
   void pointer(const QMSG& q) {
     std::lock_guard guard(lock_);
-    readSettings();
+    const bool usable = readSettings();
     lastInputMs_ = q.time;
     lastInputAt_ = TimedWake::Clock::now();
-    if (recogniser_.pointer(settings_, q.ptl.x, q.ptl.y, q.time)) callProgramUp();
+    if (recogniser_.pointer(settings_, q.ptl.x, q.ptl.y, q.time) && usable) callProgramUp();
     armWake();
   }
 
@@ -48,8 +49,8 @@ class Activation {
   // Runs on the wake thread once a pause should have passed.
   void wakeUp() {
     std::lock_guard guard(lock_);
-    readSettings();
-    if (recogniser_.tick(settings_, nowOnInputClock())) callProgramUp();
+    const bool usable = readSettings();
+    if (recogniser_.tick(settings_, nowOnInputClock()) && usable) callProgramUp();
     armWake();
   }
 
@@ -69,18 +70,25 @@ class Activation {
     wake_.at(TimedWake::Clock::now() + std::chrono::milliseconds(waitMs > 0 ? waitMs : 0));
   }
 
-  // Until the block has been read once, the settings are the defaults (nothing fires).
-  void readSettings() {
+  // Until the block has been read once, the settings are the defaults (nothing fires). False
+  // when the mutex cannot be used at all (its object is damaged; the platform said so on
+  // stderr): the recogniser still follows the input, but this event calls nothing up. A mutex
+  // that is merely busy leaves the copy read last in force.
+  bool readSettings() {
+    bool usable = true;
     if (objects_.block && objects_.accessMem) {
       const APIRET rc = DosRequestMutexSem(objects_.accessMem, SEM_IMMEDIATE_RETURN);
       if (rc == NO_ERROR || rc == ERROR_SEM_OWNER_DIED) {
         settings_ = settingsFromBlock(*objects_.block, false);
         DosReleaseMutexSem(objects_.accessMem);
+      } else {
+        usable = rc == ERROR_TIMEOUT;
       }
     }
     ULONG posts = 0;
     settings_.scanning = objects_.scanningHotKey && DosQueryEventSem(objects_.scanningHotKey, &posts) == NO_ERROR &&
                          posts > 0;
+    return usable;
   }
 
   void callProgramUp() {

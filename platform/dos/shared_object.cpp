@@ -9,12 +9,13 @@
 #include <cerrno>
 
 #include "dos_internal.h"
+#include "mapping_guard.h"
 
 namespace pmx::dos {
 namespace {
 
 constexpr uint32_t kMagic = 0x4E4C5250;  // "PRLN"
-constexpr uint32_t kLayoutVersion = 1;
+constexpr uint32_t kLayoutVersion = 2;  // 2: mutexes on a futex word of their own
 constexpr off_t kHolderByte = 0;
 constexpr off_t kGuardByte = 1;
 
@@ -97,6 +98,11 @@ APIRET SharedObject::createNamed(const std::string& posixName, ObjectKind kind, 
     return ERROR_NOT_ENOUGH_MEMORY;  // the object's destructor closes fd
   }
   object->mapping_ = mapping;
+  object->guardSlot_ = guardMapping(mapping, object->mappingBytes_, fd, posixName);
+  if (object->guardSlot_ < 0) {
+    unlink(posixName.c_str());
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
   auto* header = static_cast<ObjectHeader*>(mapping);
   header->layoutVersion = kLayoutVersion;
   header->kind = uint32_t(kind);
@@ -145,6 +151,8 @@ APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind,
   if (mapping == MAP_FAILED) return ERROR_NOT_ENOUGH_MEMORY;
   object->mapping_ = mapping;
   object->mappingBytes_ = size_t(st.st_size);
+  object->guardSlot_ = guardMapping(mapping, object->mappingBytes_, fd, posixName);
+  if (object->guardSlot_ < 0) return ERROR_NOT_ENOUGH_MEMORY;
   const auto* header = static_cast<const ObjectHeader*>(mapping);
   if (header->magic != kMagic || header->layoutVersion != kLayoutVersion ||
       header->kind != uint32_t(kind) || header->payloadBytes > size_t(st.st_size) - pageSize())
@@ -176,7 +184,9 @@ APIRET SharedObject::createUnnamed(ObjectKind kind, size_t payloadBytes, const I
 }
 
 bool SharedObject::protectPayload(int prot) const {
-  return mprotect(payload(), mappingBytes_ - payloadOffset_, prot) == 0;
+  if (mprotect(payload(), mappingBytes_ - payloadOffset_, prot) != 0) return false;
+  setGuardedReadOnly(guardSlot_, !(prot & PROT_WRITE));
+  return true;
 }
 
 SharedObject::~SharedObject() {
@@ -190,6 +200,7 @@ void SharedObject::release() {
     if (setLock(fd_, F_WRLCK, kHolderByte, false) && fstat(fd_, &st) == 0 && st.st_nlink > 0)
       unlink(posixName_.c_str());  // the last holder takes the name away
   }
+  unguardMapping(guardSlot_);
   if (mapping_) munmap(mapping_, mappingBytes_);
   if (fd_ >= 0) close(fd_);  // drops every lock of this holder
 }

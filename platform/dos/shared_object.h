@@ -65,6 +65,7 @@ class SharedObject {
   size_t mappingBytes_ = 0;
   size_t payloadOffset_ = 0;
   size_t payloadBytes_ = 0;
+  int guardSlot_ = -1;  // mapping_guard.h, for a mapping of a file
   bool keepUntilExit_ = false;
 };
 

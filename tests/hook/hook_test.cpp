@@ -2,13 +2,17 @@
 // called, and the named objects, created by another process, opened by its hook procedures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "activation/hook_contract.h"
 #include "child_process.h"
+#include "dos/object_names.h"
 #include "dos/object_scope.h"
 #include "pm/pm.h"
 
@@ -285,6 +289,65 @@ TEST(HookLibraryTest, HotKeyAndCornerPostShowWindowThroughTheRealObjects) {
   EXPECT_EQ(DosFreeModule(f.lib.hmod), NO_ERROR);
   program.send('x');
   EXPECT_EQ(program.join(), 0);
+}
+
+// Another process of the user damages the objects while the hooks run: garbage over the mutex,
+// then the block's file cut to nothing. The hook procedures go on (the process survives), a
+// damaged mutex calls nothing up, the platform says so once on stderr, and a block cut short
+// reads as zeros, which hold no hot key and no corner.
+TEST(HookLibraryTest, DamagedObjectsNeverBringTheProcessDown) {
+  ASSERT_TRUE(kScoped);
+  struct Damage {
+    const char* what;
+    const char* name;
+    pmx::dos::NameSpace space;
+    std::function<bool(int fd)> apply;
+    const char* said;
+  } const damages[] = {
+      {"garbage over the mutex", MUTEX_ACCESSMEM, pmx::dos::NameSpace::Semaphore,
+       [](int fd) {
+         const uint8_t garbage[16] = {0xEF, 0xBE, 0xAD, 0xDE, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+         return pwrite(fd, garbage, sizeof garbage, sysconf(_SC_PAGESIZE)) == ssize_t(sizeof garbage);
+       },
+       "is damaged"},
+      {"the block's file cut short", SHAREMEM_HOOK, pmx::dos::NameSpace::SharedMemory,
+       [](int fd) { return ftruncate(fd, 0) == 0; }, "was cut short"},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    ChildProcess program([](const ParentLink& parent) { return programSide(parent, 0); });
+    ASSERT_EQ(program.receive(), 'c');
+    Fixture f;
+    ASSERT_TRUE(f.lib.load());
+    ASSERT_EQ(DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &f.showWindow), NO_ERROR);
+    f.chord(f.lib.preAccel, kJ);
+    ASSERT_EQ(f.takePosts(), 1u) << "working before the damage";
+
+    std::string file;
+    ASSERT_EQ(pmx::dos::posixObjectName(d.name, d.space, false, &file), NO_ERROR);
+    ChildProcess vandal([&](const ParentLink&) {
+      const int fd = open(file.c_str(), O_RDWR | O_CLOEXEC);
+      return fd >= 0 && d.apply(fd) ? 0 : 1;
+    });
+    ASSERT_EQ(vandal.join(), 0);
+
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+      f.chord(f.lib.preAccel, kJ);
+      f.pointer(f.lib.input, 1023, 0);
+      f.pointer(f.lib.input, 0, 0);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.takePosts(), 0u) << "nothing called up";
+    const size_t first = said.find(d.said);
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(d.said, first + 1), std::string::npos) << "said once:\n" << said;
+
+    EXPECT_EQ(DosCloseEventSem(f.showWindow), NO_ERROR);
+    EXPECT_EQ(DosFreeModule(f.lib.hmod), NO_ERROR);
+    program.send('x');
+    EXPECT_EQ(program.join(), 0);
+  }
 }
 
 // A corner with a pause fires when the pause has passed, though no input comes after the pointer
