@@ -1,12 +1,14 @@
 // Loading modules and finding their exports by name, with the hook library as the module.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
 #include <string>
 
+#include "child_process.h"
 #include "pm/dos.h"
 
 #ifndef VANTREL_PATH
@@ -119,6 +121,49 @@ TEST(ModulesTest, ALibraryCutShortIsMissingAndNeverCrashes) {
   std::remove(copy.c_str());
   std::remove((std::string(dir) + "/libpmplatform.so").c_str());
   rmdir(dir);
+}
+
+// A library written over in place (as cp onto an installed file does) while it is loaded and in
+// use: the process keeps calling the module it loaded, which is unchanged, and a load after the
+// write gets the new file (here no library at all, named by its own path). Loading the same
+// unchanged file twice gives one module, with one state.
+TEST(ModulesTest, ALibraryWrittenOverInPlaceKeepsServingWhatWasLoaded) {
+  char dir[] = "/tmp/porlen-replaced-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string built = VANTREL_PATH;
+  const std::string copy = std::string(dir) + "/vantrel.dll";
+  const std::string notALibrary = std::string(dir) + "/notes.txt";
+  std::ofstream(notALibrary) << std::string(100000, 'x');
+  for (const char* file : {"vantrel.dll", "libpmplatform.so"}) {
+    const std::string from = built.substr(0, built.rfind('/')) + "/" + file;
+    ASSERT_EQ(std::system(("cp '" + from + "' '" + dir + "/'").c_str()), 0);
+  }
+
+  testing_support::ChildProcess user([&](const testing_support::ParentLink&) {
+    HMODULE first = NULLHANDLE, second = NULLHANDLE;
+    if (DosLoadModule(nullptr, 0, copy.c_str(), &first) != NO_ERROR) return 1;
+    if (DosLoadModule(nullptr, 0, copy.c_str(), &second) != NO_ERROR) return 2;
+    PFN pfn[2] = {};
+    if (DosQueryProcAddr(first, 0, "setmainhwnd", &pfn[0]) != NO_ERROR) return 3;
+    if (DosQueryProcAddr(second, 0, "setmainhwnd", &pfn[1]) != NO_ERROR) return 3;
+    using SetMain = ULONG (*)(HWND);
+    auto setMain = reinterpret_cast<SetMain>(reinterpret_cast<void (*)()>(pfn[0]));
+    auto setMainAgain = reinterpret_cast<SetMain>(reinterpret_cast<void (*)()>(pfn[1]));
+    setMain(0x80000001);
+    if (setMainAgain(0x80000002) != 0x80000001) return 4;  // one module, one state
+    // cp writes into the file itself: truncated, then the new bytes.
+    if (std::system(("cp '" + notALibrary + "' '" + copy + "'").c_str()) != 0) return 5;
+    for (HWND hwnd = 0x80000003; hwnd < 0x80000100; ++hwnd)
+      if (setMain(hwnd) != hwnd - 1) return 6;
+    HMODULE third = NULLHANDLE;
+    char reason[512] = {};
+    if (DosLoadModule(reason, sizeof reason, copy.c_str(), &third) != ERROR_MOD_NOT_FOUND) return 7;
+    if (!std::strstr(reason, copy.c_str()) || std::strstr(reason, "/proc/")) return 8;
+    if (DosFreeModule(first) != NO_ERROR || DosFreeModule(second) != NO_ERROR) return 9;
+    return 0;
+  });
+  EXPECT_EQ(user.join(), 0) << "exit code, or 128 + the signal that ended it";
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 }
 
 }  // namespace
