@@ -7,9 +7,14 @@
 // either the old one or the complete new one, never something in between.
 //
 // Only regular files are opened: a fifo, a device or a socket under a file's name fails with
-// ERROR_ACCESS_DENIED instead of blocking the program or taking what it writes. A replacing
-// open follows a symbolic link only when the link is the user's own, so a link that another
-// user left in a shared directory never leads a write to a file of the user's.
+// ERROR_ACCESS_DENIED instead of blocking the program or taking what it writes. Every open
+// follows a symbolic link only when the link is the user's own, so a link that another user left
+// in a shared directory never leads a write to a file of the user's, nor a read to a file the
+// other user chose. lastFileProblem() says in words why an open failed where the return code
+// cannot (file_problem.h).
+//
+// A file that DosOpen creates is the user's alone: mode 0600 less the umask (0400 with
+// FILE_READONLY). A replaced file keeps the mode it had.
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -24,6 +29,7 @@
 #include <string>
 
 #include "dos_internal.h"
+#include "file_problem.h"
 #include "handle_table.h"
 
 namespace pmx::dos {
@@ -44,6 +50,18 @@ struct OpenFile {
   bool makeReadOnly = false;  // created with FILE_READONLY: drop the write bits on close
   APIRET firstWriteError = NO_ERROR;
 };
+
+thread_local const char* lastProblem = nullptr;
+
+constexpr const char* kNotRegular = "not a regular file";
+constexpr const char* kDangling = "a dangling symbolic link";
+constexpr const char* kForeignLink = "a symbolic link that another user owns";
+
+// Notes the problem for lastFileProblem() and gives the return code.
+APIRET refuse(const char* problem, APIRET rc) {
+  lastProblem = problem;
+  return rc;
+}
 
 HandleTable<OpenFile>& files() {
   static auto* table = new HandleTable<OpenFile>(0x46);  // never destroyed: see exit_list.cpp
@@ -136,9 +154,14 @@ APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULO
   // A symbolic link of the user's own is kept: the file it leads to is what gets replaced.
   if (lstat(target.c_str(), &old) == 0) {
     if (S_ISLNK(old.st_mode)) {
-      if (!linksAreOwn(path)) return ERROR_ACCESS_DENIED;
+      if (!linksAreOwn(path)) return refuse(kForeignLink, ERROR_ACCESS_DENIED);
       char* real = realpath(path.c_str(), nullptr);
-      if (!real) return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno, ERROR_OPEN_FAILED);
+      if (!real) {
+        struct stat through {};
+        if (errno == ENOENT && stat(path.c_str(), &through) != 0 && errno == ENOENT)
+          return refuse(kDangling, ERROR_PATH_NOT_FOUND);
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno, ERROR_OPEN_FAILED);
+      }
       target = real;
       std::free(real);
       if (stat(target.c_str(), &old) != 0) return errorFromErrno(errno, ERROR_OPEN_FAILED);
@@ -148,7 +171,7 @@ APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULO
     return errorFromErrno(errno, ERROR_OPEN_FAILED);
   }
 
-  if (exists && !S_ISREG(old.st_mode)) return ERROR_ACCESS_DENIED;
+  if (exists && !S_ISREG(old.st_mode)) return refuse(kNotRegular, ERROR_ACCESS_DENIED);
   if (!exists && !(openFlags & OPEN_ACTION_CREATE_IF_NEW)) return missingFileError(path);
 
   std::string dir, base;
@@ -170,7 +193,7 @@ APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULO
     close(probe);
     if (!regular) {  // changed since it was looked at
       close(dirFd);
-      return ERROR_ACCESS_DENIED;
+      return refuse(kNotRegular, ERROR_ACCESS_DENIED);
     }
   }
 
@@ -179,7 +202,7 @@ APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULO
   std::string tempName;
   for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
     tempName = temporaryName(base);
-    fd = retryOpenAt(dirFd, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
+    fd = retryOpenAt(dirFd, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
@@ -189,7 +212,7 @@ APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULO
   }
 
   // The new file keeps the old one's permissions and, where we may, its owner; a new file gets
-  // 0666 less the umask, as open() gave it.
+  // 0600 less the umask, as open() gave it.
   if (exists) {
     if (old.st_uid != geteuid() || old.st_gid != getegid()) (void)fchown(fd, old.st_uid, old.st_gid);
     (void)fchmod(fd, old.st_mode & 07777);
@@ -217,12 +240,19 @@ APIRET openInPlace(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG
                    int accessFlags, OpenFile* file, ULONG* action) {
   const ULONG onExists = openFlags & kExistsActionMask;
   const bool createIfNew = openFlags & OPEN_ACTION_CREATE_IF_NEW;
-  const mode_t createMode = (attribute & FILE_READONLY) ? 0444 : 0666;
+  const mode_t createMode = (attribute & FILE_READONLY) ? 0400 : 0600;
   // Non-blocking until the file is known to be a regular one: opening a fifo would wait for a
   // writer (or a reader) for ever.
   const int common = accessFlags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   struct stat before {};
-  if (stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return ERROR_ACCESS_DENIED;
+  if (lstat(path.c_str(), &before) == 0 && S_ISLNK(before.st_mode)) {
+    if (!linksAreOwn(path)) return refuse(kForeignLink, ERROR_ACCESS_DENIED);
+    if (stat(path.c_str(), &before) != 0 && errno == ENOENT) {
+      // Dangling: nothing to open, and a create would make a file wherever the link points.
+      return refuse(kDangling, createIfNew ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND);
+    }
+  }
+  if (stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return refuse(kNotRegular, ERROR_ACCESS_DENIED);
 
   int fd = -1;
   bool created = false;
@@ -246,7 +276,7 @@ APIRET openInPlace(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return ERROR_ACCESS_DENIED;
+    return refuse(kNotRegular, ERROR_ACCESS_DENIED);
   }
   const int statusFlags = fcntl(fd, F_GETFL);
   if (statusFlags != -1) (void)fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK);
@@ -308,6 +338,7 @@ extern "C" {
 
 APIRET APIENTRY DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile,
                         ULONG ulAttribute, ULONG fsOpenFlags, ULONG fsOpenMode, PVOID peaop2) {
+  lastProblem = nullptr;
   if (!pszFileName || !phf || !pulAction) return ERROR_INVALID_PARAMETER;
   *phf = NULLHANDLE;
   *pulAction = 0;
@@ -419,3 +450,9 @@ APIRET APIENTRY DosClose(HFILE hFile) {
 }
 
 }  // extern "C"
+
+namespace pmx {
+
+const char* lastFileProblem() { return dos::lastProblem; }
+
+}  // namespace pmx

@@ -9,6 +9,7 @@
 
 #include "app/app_state.h"
 #include "app/options.h"
+#include "dos/file_problem.h"
 #include "switchlist/container_views.h"
 
 APIRET openSettingsFile(PCSZ name, ULONG mode, PHFILE file) {
@@ -35,14 +36,27 @@ void writeSettingsRecord(HFILE file, ULONG length, const void* data) {
   DosWrite(file, data, length, &written);
 }
 
-// The user must not believe the settings were kept when they were not.
+// The user must not believe the settings were kept when they were not. What is under the name
+// (a directory, a dangling link) is said when the platform knows it.
 static void reportSaveFailure(APIRET rc) {
-  const char* why = rc == ERROR_ACCESS_DENIED ? "not allowed to write there"
+  const char* problem = pmx::lastFileProblem();
+  const char* why = problem != NULL            ? problem
+                    : rc == ERROR_ACCESS_DENIED ? "not allowed to write there"
                     : rc == ERROR_DISK_FULL   ? "the disk is full"
                     : rc == ERROR_PATH_NOT_FOUND || rc == ERROR_FILE_NOT_FOUND ? "no such directory"
                                                                                : "it could not be written";
   fprintf(stderr, "porlen: the settings were not saved to %s: %s (error %lu)\n", SETTINGS_FILE_NAME, why,
           (unsigned long)rc);
+}
+
+// A missing file is a first run and says nothing; anything else under the name that cannot be
+// read (a directory, a dangling link, another user's link) is said, and the defaults are used.
+static void reportReadFailure(APIRET rc) {
+  const char* problem = pmx::lastFileProblem();
+  if (problem == NULL && rc == ERROR_FILE_NOT_FOUND) return;
+  const char* why = problem != NULL ? problem : rc == ERROR_ACCESS_DENIED ? "not allowed to read it" : "it could not be opened";
+  fprintf(stderr, "porlen: the settings were not read from %s: %s (error %lu); the defaults are used\n",
+          SETTINGS_FILE_NAME, why, (unsigned long)rc);
 }
 
 void loadSettings(SHORT* x, SHORT* y, SHORT* cx, SHORT* cy) {
@@ -52,7 +66,9 @@ void loadSettings(SHORT* x, SHORT* y, SHORT* cx, SHORT* cy) {
   *cy = DEFAULT_FRAME_CY;
 
   HFILE file = NULLHANDLE;
-  if (openSettingsFile(SETTINGS_FILE_NAME, SETTINGS_OPEN_READ, &file) != NO_ERROR) {
+  APIRET openRc = openSettingsFile(SETTINGS_FILE_NAME, SETTINGS_OPEN_READ, &file);
+  if (openRc != NO_ERROR) {
+    reportReadFailure(openRc);
     setDefaultOptions(&options);  // splitBarX keeps its initial 500
     return;
   }

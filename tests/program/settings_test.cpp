@@ -2,7 +2,12 @@
 // that no damaged file stops the program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "app/options.h"
@@ -173,6 +178,51 @@ TEST_F(SettingsRun, AFirstRunWritesTheDefaults) {
   EXPECT_EQ(Bytes(file.begin() + 96, file.end()), Bytes(4, 0));
   EXPECT_EQ(readU32(file, 0) & SWP_MINIMIZE, 0u);
   EXPECT_EQ(readU32(file, 36), 500u);
+}
+
+// The settings are the user's alone: a first run writes them with mode 0600, whatever the umask.
+TEST_F(SettingsRun, AFirstRunWritesAFileOfTheUsersAlone) {
+  const mode_t oldMask = umask(0);
+  Porlen porlen;
+  porlen.start();
+  EXPECT_EQ(porlen.close(), 1);
+  umask(oldMask);
+  struct stat st {};
+  ASSERT_EQ(stat("prln.ini", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// Something under the name that is no settings file is said, on the read at start and on the
+// save at the close, in words that tell what it is; the program runs on the defaults.
+TEST_F(SettingsRun, WhatIsUnderTheNameIsSaidAndTheDefaultsAreUsed) {
+  struct Case {
+    const char* what;
+    std::function<bool()> make;
+    const char* said;
+  } const cases[] = {
+      {"a directory", [] { return mkdir("prln.ini", 0700) == 0; }, "not a regular file"},
+      {"a dangling link", [] { return symlink("gone/prln.ini", "prln.ini") == 0; }, "a dangling symbolic link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::system("rm -rf prln.ini");
+    ASSERT_TRUE(c.make());
+    testing::internal::CaptureStderr();
+    Porlen porlen;
+    porlen.start();
+    EXPECT_EQ(porlen.close(), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(std::string("not read from prln.ini: ") + c.said), std::string::npos) << said;
+    EXPECT_NE(said.find("the defaults are used"), std::string::npos) << said;
+    EXPECT_NE(said.find(std::string("not saved to prln.ini: ") + c.said), std::string::npos) << said;
+    EXPECT_EQ(options.hotCorner, defaultOptions().hotCorner);
+  }
+  std::system("rm -rf prln.ini");
+  testing::internal::CaptureStderr();
+  Porlen porlen;
+  porlen.start();
+  EXPECT_EQ(porlen.close(), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("not read from"), std::string::npos) << "a first run says nothing";
 }
 
 // A file read and written back keeps placement, split bar and options; the reserved words and

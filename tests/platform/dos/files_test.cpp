@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "dos/file_problem.h"
 #include "pm/dos.h"
 
 namespace {
@@ -228,8 +229,83 @@ TEST_F(FilesTest, ReplacingKeepsPermissionsAndSymbolicLinks) {
   ASSERT_EQ(DosClose(hf), NO_ERROR);
   umask(oldMask);
   ASSERT_EQ(stat(path("fresh.ini").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u) << "0666 less the umask";
+  EXPECT_EQ(st.st_mode & 07777, 0600u) << "the user's alone";
   EXPECT_EQ(listing(), (std::set<std::string>{"fresh.ini", "link.ini", "real.ini"}));
+}
+
+// A file DosOpen creates is the user's alone whatever the umask allows, replaced or written in
+// place; read-only when asked for. A file that exists keeps its mode when it is replaced.
+TEST_F(FilesTest, NewFilesAreTheUsersAloneAndOldOnesKeepTheirMode) {
+  const mode_t oldMask = umask(0);
+  struct {
+    const char* name;
+    ULONG openFlags;
+    ULONG attribute;
+    mode_t mode;
+  } const cases[] = {
+      {"replaced.ini", kSettingsWrite, FILE_NORMAL, 0600},
+      {"in-place.ini", OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS, FILE_NORMAL, 0600},
+      {"exclusive.ini", OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_FAIL_IF_EXISTS, FILE_NORMAL, 0600},
+      {"read-only.ini", kSettingsWrite, FILE_READONLY, 0400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HFILE hf = 0;
+    ULONG action = 0;
+    ASSERT_EQ(DosOpen(path(c.name).c_str(), &hf, &action, 0, c.attribute, c.openFlags, kWriteMode, nullptr), NO_ERROR);
+    ASSERT_EQ(DosClose(hf), NO_ERROR);
+    struct stat st {};
+    ASSERT_EQ(stat(path(c.name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+  }
+  writeFile("shared.ini", "old");
+  ASSERT_EQ(chmod(path("shared.ini").c_str(), 0644), 0);
+  HFILE hf = 0;
+  ULONG action = 0;
+  ASSERT_EQ(DosOpen(path("shared.ini").c_str(), &hf, &action, 0, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr), NO_ERROR);
+  ASSERT_EQ(DosClose(hf), NO_ERROR);
+  umask(oldMask);
+  struct stat st {};
+  ASSERT_EQ(stat(path("shared.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u) << "kept as the user chose it";
+}
+
+// What is under the name, said in words where the return code cannot tell it.
+TEST_F(FilesTest, AFailedOpenSaysWhatIsUnderTheName) {
+  ASSERT_EQ(mkdir(path("dir").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("/dev/null", path("link-to-device").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere.ini", path("dangling").c_str()), 0);
+  ASSERT_EQ(symlink("missing-dir/x.ini", path("dangling-dir").c_str()), 0);
+  writeFile("plain.ini", "x");
+  struct {
+    const char* name;
+    bool replace;
+    APIRET rc;
+    const char* problem;  // null: none beyond the return code
+  } const cases[] = {
+      {"dir", false, ERROR_ACCESS_DENIED, "not a regular file"},
+      {"dir", true, ERROR_ACCESS_DENIED, "not a regular file"},
+      {"link-to-device", false, ERROR_ACCESS_DENIED, "not a regular file"},
+      {"link-to-device", true, ERROR_ACCESS_DENIED, "not a regular file"},
+      {"dangling", false, ERROR_FILE_NOT_FOUND, "a dangling symbolic link"},
+      {"dangling", true, ERROR_PATH_NOT_FOUND, "a dangling symbolic link"},
+      {"dangling-dir", true, ERROR_PATH_NOT_FOUND, "a dangling symbolic link"},
+      {"missing.ini", false, ERROR_FILE_NOT_FOUND, nullptr},
+      {"plain.ini", false, NO_ERROR, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.replace ? ", replace" : ", read"));
+    HFILE hf = 0;
+    ULONG action = 0;
+    const APIRET rc = DosOpen(path(c.name).c_str(), &hf, &action, 1, FILE_NORMAL, c.replace ? kSettingsWrite : kSettingsRead,
+                              c.replace ? kWriteMode : kReadMode, nullptr);
+    EXPECT_EQ(rc, c.rc);
+    const char* problem = pmx::lastFileProblem();
+    EXPECT_STREQ(problem, c.problem);
+    if (rc == NO_ERROR) DosClose(hf);
+  }
+  EXPECT_FALSE(exists("nowhere.ini")) << "nothing created through the dangling link";
+  EXPECT_EQ(listing(), (std::set<std::string>{"dangling", "dangling-dir", "dir", "link-to-device", "plain.ini"}));
 }
 
 // Only regular files are opened. A fifo would block the opener until someone writes (or
@@ -273,7 +349,8 @@ TEST_F(FilesTest, WhatIsNotARegularFileIsNeitherOpenedNorWritten) {
 }
 
 // A link that another user owns (in a shared, sticky directory anyone may write to) never leads
-// a replacing write anywhere, directly or as a later link in a chain; the user's own links do.
+// a replacing write or a read anywhere, directly or as a later link in a chain; the user's own
+// links do.
 // Only root can make a link that another user owns (given to nobody here).
 TEST_F(FilesTest, ReplacingNeverWritesThroughAnotherUsersLink) {
   if (geteuid() != 0) GTEST_SKIP() << "making a link owned by another user needs root";
@@ -298,6 +375,17 @@ TEST_F(FilesTest, ReplacingNeverWritesThroughAnotherUsersLink) {
     EXPECT_EQ(ss.str(), before) << "the file behind the link is untouched";
   }
   EXPECT_EQ(readFile("victim.ini"), "the victim's own bytes");
+
+  // Nor does it lead a read to a file that the other user chose: the read is refused, and says why.
+  for (const std::string& through : {foreignLink, path("own-link-to-foreign")}) {
+    SCOPED_TRACE("read through " + through);
+    HFILE hf = 0;
+    ULONG action = 0;
+    EXPECT_EQ(DosOpen(through.c_str(), &hf, &action, 0, FILE_NORMAL, kSettingsRead, kReadMode, nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(hf, NULLHANDLE);
+    EXPECT_STREQ(pmx::lastFileProblem(), "a symbolic link that another user owns");
+  }
 
   // The user's own link keeps working.
   HFILE hf = 0;
