@@ -188,9 +188,9 @@ rlimit gSavedLimit;
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnwritableSettings,
     testing::Values(
-        // A directory under the name: nothing can replace it.
+        // A directory under the name: nothing can replace it, and the message says what it is.
         UnwritableCase{"DirectoryInItsPlace", [] { mkdir("prln.ini", 0700); }, [] { rmdir("prln.ini"); },
-                       "not allowed"},
+                       "not a regular file"},
         // The file size limit stands for a full disk: the write fails half way.
         UnwritableCase{"DiskFull",
                        [] {
