@@ -2,9 +2,13 @@
 // and this display.
 #include "object_names.h"
 
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cctype>
 
 #include <cerrno>
 #include <cstdio>
@@ -48,27 +52,89 @@ void appendEscaped(std::string* out, unsigned char c) {
 
 // Checks (and with `create`, first makes) a directory that must be this user's own: a real
 // directory, not a link, that no other user can enter. A missing directory is fine for opening
-// (there is nothing to open in it); anything else unsafe is refused and said on stderr.
-APIRET privateDirectory(const std::string& path, bool create) {
+// (there is nothing to open in it). Anything unsafe is ERROR_ACCESS_DENIED with `problem` set;
+// a directory that cannot be made is ERROR_PATH_NOT_FOUND, also with `problem`.
+APIRET checkDirectory(const std::string& path, bool create, std::string* problem) {
   if (create && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    reportOnce("cannot make " + path + " for named objects: " + std::strerror(errno));
+    *problem = std::string("cannot be made: ") + std::strerror(errno);
     return ERROR_PATH_NOT_FOUND;
   }
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0) return errno == ENOENT && !create ? NO_ERROR : ERROR_PATH_NOT_FOUND;
-  std::string problem;
   if (!S_ISDIR(st.st_mode)) {
-    problem = S_ISLNK(st.st_mode) ? "is a symbolic link" : "is not a directory";
+    *problem = S_ISLNK(st.st_mode) ? "is a symbolic link" : "is not a directory";
   } else if (st.st_uid != geteuid()) {
-    problem = "belongs to user " + std::to_string(st.st_uid);
+    *problem = "belongs to user " + std::to_string(st.st_uid);
   } else if ((st.st_mode & 077) != 0) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
-    problem = std::string("is open to other users (mode ") + mode + ")";
+    *problem = std::string("is open to other users (mode ") + mode + ")";
   }
-  if (problem.empty()) return NO_ERROR;
-  reportOnce(path + " " + problem + "; named objects are not kept there");
-  return ERROR_ACCESS_DENIED;
+  return problem->empty() ? NO_ERROR : ERROR_ACCESS_DENIED;
+}
+
+// checkDirectory(), saying on stderr what is wrong.
+APIRET privateDirectory(const std::string& path, bool create) {
+  std::string problem;
+  const APIRET rc = checkDirectory(path, create, &problem);
+  if (rc == ERROR_PATH_NOT_FOUND && !problem.empty()) reportOnce(path + " " + problem + " for named objects");
+  else if (rc != NO_ERROR && !problem.empty()) reportOnce(path + " " + problem + "; named objects are not kept there");
+  return rc;
+}
+
+// Where the name of this user's own directory under /dev/shm is kept when the usual name is
+// taken: a file in the user's home, which no other user can write. Empty without a usable home.
+std::string nameRecord() {
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') return "";
+  struct stat st {};
+  if (stat(home, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 022) != 0) return "";
+  return std::string(home) + "/." + programName() + "-objects";
+}
+
+// The directory name kept in `record`: "<program>-<uid>-" and 16 hex digits, in a regular file
+// of the user's that only the user can write.
+bool readRecordedName(const std::string& record, const std::string& prefix, std::string* name) {
+  const int fd = open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  char text[128] = {};
+  const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 022) == 0 &&
+                  read(fd, text, sizeof text - 1) > 0;
+  close(fd);
+  if (!ok) return false;
+  std::string found(text);
+  while (!found.empty() && (found.back() == '\n' || found.back() == '\r')) found.pop_back();
+  if (found.size() != prefix.size() + 16 || found.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t i = prefix.size(); i < found.size(); ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(found[i]))) return false;
+  *name = found;
+  return true;
+}
+
+// Chooses a new name that nobody can guess and keeps it in `record` (replaced whole).
+bool recordNewName(const std::string& record, const std::string& prefix, std::string* name) {
+  unsigned char random[8];
+  if (getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return false;
+  static const char kHex[] = "0123456789abcdef";
+  std::string chosen = prefix;
+  for (unsigned char c : random) {
+    chosen += kHex[c >> 4];
+    chosen += kHex[c & 15];
+  }
+  const std::string temporary = record + ".new";
+  unlink(temporary.c_str());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const std::string line = chosen + "\n";
+  const bool written = write(fd, line.data(), line.size()) == ssize_t(line.size()) && fsync(fd) == 0;
+  close(fd);
+  if (!written || rename(temporary.c_str(), record.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  *name = chosen;
+  return true;
 }
 
 // The display the objects belong to: $DISPLAY without its screen number ("host:0.1" and
@@ -88,22 +154,74 @@ std::string displayOfObjects() {
   return component;
 }
 
-// This user's directory for named objects: a directory of the program's name in the user's
-// runtime directory, or, without a usable one, a directory of the program's name and the user's
-// id in /dev/shm. Either must be private to the user.
-APIRET userDirectory(bool create, std::string* dir) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/') {
-    if (privateDirectory(runtime, false) == NO_ERROR) {
-      *dir = std::string(runtime) + "/" + programName();
-      return privateDirectory(*dir, create);
-    }
-    reportOnce(std::string("XDG_RUNTIME_DIR ") + runtime + " is not usable; named objects go to /dev/shm");
-  }
+// Without a usable runtime directory: /dev/shm/<program>-<uid>. Another user can make that
+// name first (/dev/shm is open to everybody), so when it is not this user's private directory,
+// the objects go to /dev/shm/<program>-<uid>-<16 random hex digits>, a name that nobody can
+// guess, kept in ~/.<program>-objects so that every process of the user finds the same one; if
+// that name is taken as well (it can be seen in /dev/shm), a new one is chosen. Without a home
+// to keep the name in, stderr says what to do.
+APIRET sharedMemoryDirectory(bool create, std::string* dir) {
   struct stat st {};
   const std::string top = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp";
-  *dir = top + "/" + programName() + "-" + std::to_string(geteuid());
-  return privateDirectory(*dir, create);
+  const std::string prefix = programName() + "-" + std::to_string(geteuid());
+  *dir = top + "/" + prefix;
+  std::string problem;
+  const APIRET rc = checkDirectory(*dir, create, &problem);
+  if (rc != ERROR_ACCESS_DENIED) {
+    if (rc != NO_ERROR && !problem.empty()) reportOnce(*dir + " " + problem + " for named objects");
+    return rc;
+  }
+  const std::string taken = *dir + " " + problem;
+  const std::string record = nameRecord();
+  if (record.empty()) {
+    reportOnce(taken + "; named objects are not kept there, and without a home of yours there is no other "
+               "place: set XDG_RUNTIME_DIR to a directory that only you can enter");
+    return ERROR_ACCESS_DENIED;
+  }
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::string name;
+    if (!readRecordedName(record, prefix + "-", &name)) {
+      if (!create) return ERROR_ACCESS_DENIED;  // nothing of this user's can be anywhere yet
+      if (!recordNewName(record, prefix + "-", &name)) break;
+    }
+    *dir = top + "/" + name;
+    std::string again;
+    const APIRET named = checkDirectory(*dir, create, &again);
+    if (named == NO_ERROR) {
+      reportOnce(taken + "; named objects go to " + *dir + " (its name is kept in " + record + ")");
+      return NO_ERROR;
+    }
+    if (named != ERROR_ACCESS_DENIED || !create) return named;
+    unlink(record.c_str());  // taken too: choose another
+  }
+  reportOnce(taken + "; no other place could be recorded in " + record +
+             ": set XDG_RUNTIME_DIR to a directory that only you can enter");
+  return ERROR_ACCESS_DENIED;
+}
+
+// This user's directory for named objects: a directory of the program's name in the user's
+// runtime directory, or, without a usable one (not absolute, not private, not writable), one in
+// /dev/shm. Either must be private to the user.
+APIRET userDirectory(bool create, std::string* dir) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string problem;
+  if (runtime && runtime[0] == '/') {
+    struct stat st {};
+    if (lstat(runtime, &st) != 0) {
+      problem = "does not exist";
+    } else if (checkDirectory(runtime, false, &problem) == NO_ERROR) {
+      *dir = std::string(runtime) + "/" + programName();
+      // A runtime directory that cannot be written is no place for new objects, unless the
+      // program's directory in it is already there.
+      if (lstat(dir->c_str(), &st) == 0 || access(runtime, W_OK | X_OK) == 0) return privateDirectory(*dir, create);
+      problem = "is not writable";
+    }
+  } else if (runtime && runtime[0] != '\0') {
+    problem = "is not an absolute path";
+  }
+  if (!problem.empty())
+    reportOnce(std::string("XDG_RUNTIME_DIR ") + runtime + " is not usable: it " + problem + "; named objects go to /dev/shm");
+  return sharedMemoryDirectory(create, dir);
 }
 
 }  // namespace

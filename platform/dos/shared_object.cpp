@@ -1,4 +1,5 @@
-// Creating, opening, taking over and removing the files behind named objects.
+// Creating, opening, taking over and removing the files behind named objects. The directory of
+// a display's objects goes with its last object, and comes back with the next one.
 #include "shared_object.h"
 
 #include <fcntl.h>
@@ -46,12 +47,27 @@ bool setLock(int fd, short type, off_t byte, bool wait) {
 
 bool heldByOthers(int err) { return err == EAGAIN || err == EACCES; }
 
+std::string directoryOf(const std::string& name) { return name.substr(0, name.rfind('/')); }
+
+// Removes the object's directory if it is empty: the last object of the display is gone.
+void removeDirectoryIfEmpty(const std::string& name) { rmdir(directoryOf(name).c_str()); }
+
+// Makes the object's directory again when the last holder of another object removed it in
+// between; false unless it is the user's private directory.
+bool remakeDirectory(const std::string& name) {
+  const std::string dir = directoryOf(name);
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
 // Opens the object's file and takes the guard lock on it, making sure that the file still
 // carries the name: a closer or a creator may have removed it between the open and the lock.
 // Returns the descriptor, or -1 with errno set.
 int openGuarded(const std::string& name, bool create, struct stat* st) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const int fd = open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+    if (fd < 0 && create && errno == ENOENT && remakeDirectory(name)) continue;
     if (fd < 0) return -1;
     if (!setLock(fd, F_WRLCK, kGuardByte, true) || fstat(fd, st) != 0) {
       const int err = errno;
@@ -130,6 +146,7 @@ APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind,
   if (setLock(fd, F_WRLCK, kHolderByte, false)) {
     // Nobody alive holds it: what a crashed process left. Remove it; it does not exist.
     unlink(posixName.c_str());
+    removeDirectoryIfEmpty(posixName);
     close(fd);
     return ERROR_FILE_NOT_FOUND;
   }
@@ -197,8 +214,10 @@ void SharedObject::release() {
   if (fd_ >= 0 && setLock(fd_, F_WRLCK, kGuardByte, true)) {
     setLock(fd_, F_UNLCK, kHolderByte, false);
     struct stat st {};
-    if (setLock(fd_, F_WRLCK, kHolderByte, false) && fstat(fd_, &st) == 0 && st.st_nlink > 0)
+    if (setLock(fd_, F_WRLCK, kHolderByte, false) && fstat(fd_, &st) == 0 && st.st_nlink > 0) {
       unlink(posixName_.c_str());  // the last holder takes the name away
+      removeDirectoryIfEmpty(posixName_);
+    }
   }
   unguardMapping(guardSlot_);
   if (mapping_) munmap(mapping_, mappingBytes_);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "dos/object_names.h"
 #include "dos/object_scope.h"
 #include "dos/program_name.h"
@@ -542,19 +543,161 @@ TEST_F(ObjectPlaceTest, DirectoriesNotPrivateToTheUserAreRefusedWithAMessage) {
   EXPECT_EQ(entries, 0) << "nothing made through the link";
 }
 
-// A runtime directory that is not the user's private one is passed over for /dev/shm, where the
-// user's own directory is private in turn.
+// A runtime directory that is not the user's private one, or that cannot be written, or is no
+// absolute path, is passed over for /dev/shm, where the user's own directory is private in turn;
+// stderr names the runtime directory and says why.
 TEST_F(ObjectPlaceTest, AnUnusableRuntimeDirectoryFallsBackWithAMessage) {
-  ASSERT_EQ(chmod(runtime_.c_str(), 0777), 0);
-  testing::internal::CaptureStderr();
+  struct Case {
+    const char* what;
+    std::function<std::string()> prepare;  // gives XDG_RUNTIME_DIR
+    const char* said;
+  };
+  std::vector<Case> cases = {
+      {"open to everybody", [&] { chmod(runtime_.c_str(), 0777); return runtime_; }, "is open to other users (mode 0777)"},
+      {"relative", [] { return std::string("run/user"); }, "is not an absolute path"},
+      {"missing", [&] { return runtime_ + "/missing"; }, "does not exist"},
+  };
+  // Root writes into a directory of mode 0500 all the same: there it is usable.
+  if (geteuid() != 0)
+    cases.push_back({"read-only", [&] { chmod(runtime_.c_str(), 0500); return runtime_; }, "is not writable"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    chmod(runtime_.c_str(), 0700);
+    const std::string runtime = c.prepare();
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    testing::internal::CaptureStderr();
+    HEV hev = 0;
+    ASSERT_EQ(DosCreateEventSem(semName("FALLBACK").c_str(), &hev, DC_SEM_SHARED, FALSE), NO_ERROR);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("XDG_RUNTIME_DIR " + runtime + " is not usable: it " + c.said), std::string::npos) << said;
+    std::string dir;
+    ASSERT_EQ(pmx::dos::objectDirectory(false, &dir), NO_ERROR);
+    EXPECT_EQ(dir.rfind("/dev/shm/" + pmx::programName() + "-" + std::to_string(geteuid()) + "/display", 0), 0u) << dir;
+    EXPECT_EQ(objectFiles("FALLBACK").size(), 1u);
+    EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR);
+  }
+  chmod(runtime_.c_str(), 0700);
+}
+
+// Without a runtime directory the objects go to /dev/shm/<program>-<uid>, a name that another
+// user can make first. Then they go to a name of the user's that nobody can guess, kept in the
+// user's home so that every process of the user finds it; when that name is taken in turn, a new
+// one is chosen. Without a home, stderr says what to do. The test runs under a program name of
+// its own, so that it meets no other test's directories.
+TEST_F(ObjectPlaceTest, ATakenDirectoryInDevShmIsReplacedByAPrivateName) {
+  const std::string savedName = pmx::programName();
+  ASSERT_TRUE(pmx::setProgramName(("pmtest" + std::to_string(getpid())).c_str()));
+  unsetenv("XDG_RUNTIME_DIR");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", runtime_.c_str(), 1);
+  const std::string usual = "/dev/shm/" + pmx::programName() + "-" + std::to_string(geteuid());
+  const std::string record = runtime_ + "/." + pmx::programName() + "-objects";
+  const std::string elsewhere = runtime_ + "/elsewhere";
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> take;
+    const char* said;
+  };
+  std::vector<Case> takes = {
+      {"a link", [&](const std::string& d) { return symlink(elsewhere.c_str(), d.c_str()) == 0; }, "is a symbolic link"},
+      {"open to everybody", [](const std::string& d) { return mkdir(d.c_str(), 0700) == 0 && chmod(d.c_str(), 0777) == 0; },
+       "is open to other users (mode 0777)"},
+  };
+  if (geteuid() == 0)
+    takes.push_back({"another user's", [](const std::string& d) { return mkdir(d.c_str(), 0700) == 0 && chown(d.c_str(), 4242, 4242) == 0; },
+                     "belongs to user 4242"});
+  std::string previous;
+  for (const Case& c : takes) {
+    SCOPED_TRACE(c.what);
+    std::system(("rm -rf '" + usual + "'").c_str());
+    ASSERT_TRUE(c.take(usual));
+    testing::internal::CaptureStderr();
+    HEV created = 0, opened = 0;
+    ASSERT_EQ(DosCreateEventSem(semName("TAKEN").c_str(), &created, DC_SEM_SHARED, FALSE), NO_ERROR);
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::string dir;
+    ASSERT_EQ(pmx::dos::objectDirectory(false, &dir), NO_ERROR);
+    const std::string chosen = dir.substr(0, dir.rfind('/'));
+    EXPECT_EQ(chosen.rfind(usual + "-", 0), 0u) << chosen;
+    EXPECT_EQ(chosen.size(), usual.size() + 17) << chosen;
+    EXPECT_NE(said.find(usual + " " + c.said + "; named objects go to " + chosen), std::string::npos) << said;
+    struct stat st {};
+    ASSERT_EQ(lstat(record.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(lstat(chosen.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(DosOpenEventSem(semName("TAKEN").c_str(), &opened), NO_ERROR) << "found again by its recorded name";
+    if (opened) EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    EXPECT_EQ(DosCloseEventSem(created), NO_ERROR);
+    if (!previous.empty()) EXPECT_NE(chosen, previous) << "the taken name was replaced by a new one";
+
+    // Someone who saw the name takes it while nobody uses it: the next start picks another.
+    std::system(("rm -rf '" + chosen + "'").c_str());
+    ASSERT_EQ(symlink(elsewhere.c_str(), chosen.c_str()), 0);
+    previous = chosen;
+  }
   HEV hev = 0;
-  ASSERT_EQ(DosCreateEventSem(semName("FALLBACK").c_str(), &hev, DC_SEM_SHARED, FALSE), NO_ERROR);
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("XDG_RUNTIME_DIR " + runtime_ + " is not usable"), std::string::npos) << said;
+  ASSERT_EQ(DosCreateEventSem(semName("TAKEN").c_str(), &hev, DC_SEM_SHARED, FALSE), NO_ERROR);
   std::string dir;
   ASSERT_EQ(pmx::dos::objectDirectory(false, &dir), NO_ERROR);
-  EXPECT_EQ(dir.rfind("/dev/shm/" + pmx::programName() + "-" + std::to_string(geteuid()) + "/display", 0), 0u) << dir;
-  EXPECT_EQ(objectFiles("FALLBACK").size(), 1u);
+  EXPECT_NE(dir.substr(0, dir.rfind('/')), previous);
+  EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR);
+
+  unsetenv("HOME");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(DosCreateEventSem(semName("TAKEN").c_str(), &hev, DC_SEM_SHARED, FALSE), ERROR_ACCESS_DENIED);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("set XDG_RUNTIME_DIR to a directory that only you can enter"), std::string::npos) << said;
+
+  std::system(("rm -rf '" + usual + "' '" + usual + "'-*").c_str());
+  if (!savedHome.empty()) setenv("HOME", savedHome.c_str(), 1);
+  ASSERT_TRUE(pmx::setProgramName(savedName.c_str()));
+  DIR* d = opendir(elsewhere.c_str());
+  ASSERT_NE(d, nullptr);
+  int entries = 0;
+  while (dirent* e = readdir(d)) entries += e->d_name[0] != '.';
+  closedir(d);
+  EXPECT_EQ(entries, 0) << "nothing made through the links";
+}
+
+// A display's directory goes with its last object (of any process), and comes back with the next.
+TEST_F(ObjectPlaceTest, TheDisplaysDirectoryGoesWithItsLastObject) {
+  std::string dir;
+  ASSERT_EQ(pmx::dos::objectDirectory(false, &dir), NO_ERROR);
+  struct stat st {};
+  HEV hev = 0;
+  HMTX hmtx = 0;
+  PVOID mem = nullptr;
+  ASSERT_EQ(DosCreateEventSem(semName("LAST").c_str(), &hev, DC_SEM_SHARED, FALSE), NO_ERROR);
+  ASSERT_EQ(DosCreateMutexSem(semName("LAST_MX").c_str(), &hmtx, 0, FALSE), NO_ERROR);
+  ASSERT_EQ(DosAllocSharedMem(&mem, memName("LAST").c_str(), 64, PAG_READ | PAG_WRITE), NO_ERROR);
+  EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR);
+  EXPECT_EQ(DosCloseMutexSem(hmtx), NO_ERROR);
+  EXPECT_EQ(lstat(dir.c_str(), &st), 0) << "the shared memory is still there";
+  EXPECT_EQ(DosFreeMem(mem), NO_ERROR);
+  EXPECT_NE(lstat(dir.c_str(), &st), 0) << dir << " outlived its last object";
+  EXPECT_EQ(lstat(dir.substr(0, dir.rfind('/')).c_str(), &st), 0) << "the user's directory stays";
+
+  // Left by a process that was killed: the next one to open the name finds it dead, removes it,
+  // and the directory with it.
+  const std::string leftName = semName("KILLED");
+  testing_support::ChildProcess killed([&leftName](const testing_support::ParentLink& parent) {
+    HEV mine = 0;
+    if (DosCreateEventSem(leftName.c_str(), &mine, DC_SEM_SHARED, FALSE) != NO_ERROR) return 1;
+    parent.send('c');
+    parent.receive();
+    return 0;
+  });
+  ASSERT_EQ(killed.receive(), 'c');
+  killed.killHard();
+  ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+  ASSERT_EQ(DosOpenEventSem(leftName.c_str(), &hev), ERROR_SEM_NOT_FOUND);
+  EXPECT_NE(lstat(dir.c_str(), &st), 0);
+
+  ASSERT_EQ(DosCreateEventSem(semName("LAST").c_str(), &hev, DC_SEM_SHARED, FALSE), NO_ERROR) << "made again";
   EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR);
 }
 
