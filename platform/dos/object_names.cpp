@@ -55,12 +55,17 @@ void appendEscaped(std::string* out, unsigned char c) {
 // (there is nothing to open in it). Anything unsafe is ERROR_ACCESS_DENIED with `problem` set;
 // a directory that cannot be made is ERROR_PATH_NOT_FOUND, also with `problem`.
 APIRET checkDirectory(const std::string& path, bool create, std::string* problem) {
-  if (create && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    *problem = std::string("cannot be made: ") + std::strerror(errno);
-    return ERROR_PATH_NOT_FOUND;
-  }
   struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT && !create ? NO_ERROR : ERROR_PATH_NOT_FOUND;
+  // The last holder of a display's last object removes its directory: one that goes between
+  // the mkdir and the look at it is made again.
+  for (int attempt = 0;; ++attempt) {
+    if (create && mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+      *problem = std::string("cannot be made: ") + std::strerror(errno);
+      return ERROR_PATH_NOT_FOUND;
+    }
+    if (lstat(path.c_str(), &st) == 0) break;
+    if (errno != ENOENT || !create || attempt == 100) return errno == ENOENT && !create ? NO_ERROR : ERROR_PATH_NOT_FOUND;
+  }
   if (!S_ISDIR(st.st_mode)) {
     *problem = S_ISLNK(st.st_mode) ? "is a symbolic link" : "is not a directory";
   } else if (st.st_uid != geteuid()) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -203,7 +204,10 @@ TEST(ObjectFilesTest, PlantedObjectsAreRefusedOrTakenOver) {
   const std::string file = files[0];
   ASSERT_EQ(DosCloseEventSem(hev), NO_ERROR);
 
-  // Left behind with mode 0666 by nobody alive: taken over, and made 0600.
+  // Left behind with mode 0666 by nobody alive: taken over, and made 0600. (The directory went
+  // with the last object in it.)
+  const std::string dir = file.substr(0, file.rfind('/'));
+  ASSERT_TRUE(mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST);
   int fd = open(file.c_str(), O_CREAT | O_RDWR | O_EXCL, 0666);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(fchmod(fd, 0666), 0);
@@ -215,6 +219,7 @@ TEST(ObjectFilesTest, PlantedObjectsAreRefusedOrTakenOver) {
   ASSERT_EQ(DosCloseEventSem(hev), NO_ERROR);
 
   if (geteuid() != 0) GTEST_SKIP() << "planting a file of another user needs root";
+  ASSERT_TRUE(mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST);
   fd = open(file.c_str(), O_CREAT | O_RDWR | O_EXCL, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(fchown(fd, 4242, 4242), 0);
