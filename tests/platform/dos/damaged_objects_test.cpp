@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -177,8 +178,14 @@ TEST(DamagedObjectsTest, ObjectsCutShortUnderTheirMappingsReadAsZerosAndWorkOn) 
   }
 }
 
+// How a bus error ends a process: by the signal, or, where a sanitizer's handler was there
+// first, by that handler's report and exit.
+bool endedByTheBusError(int status) {
+  return (WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) || (WIFEXITED(status) && WEXITSTATUS(status) != 0);
+}
+
 // The handler mends only mappings of named objects: a fault in any other mapping, and a SIGBUS
-// sent by someone, end the process as they always did.
+// sent by someone, end the process as they always did (the handler before it decides).
 TEST(DamagedObjectsTest, OtherBusErrorsStillEndTheProcess) {
   PVOID block = nullptr;
   ASSERT_EQ(DosAllocSharedMem(&block, memName("OTHER").c_str(), 64, PAG_READ | PAG_WRITE), NO_ERROR);
@@ -193,8 +200,13 @@ TEST(DamagedObjectsTest, OtherBusErrorsStillEndTheProcess) {
         (void)p[0];
         _exit(0);
       },
-      testing::KilledBySignal(SIGBUS), "");
-  EXPECT_EXIT(raise(SIGBUS), testing::KilledBySignal(SIGBUS), "");
+      endedByTheBusError, "");
+  EXPECT_EXIT(
+      {
+        raise(SIGBUS);
+        _exit(0);
+      },
+      endedByTheBusError, "");
   EXPECT_EQ(DosFreeMem(block), NO_ERROR);
 }
 
