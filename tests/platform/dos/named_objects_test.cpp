@@ -645,9 +645,12 @@ TEST_F(ObjectPlaceTest, ATakenDirectoryInDevShmIsReplacedByAPrivateName) {
     previous = chosen;
   }
   HEV hev = 0;
+  testing::internal::CaptureStderr();
   ASSERT_EQ(DosCreateEventSem(semName("TAKEN").c_str(), &hev, DC_SEM_SHARED, FALSE), NO_ERROR);
   std::string dir;
   ASSERT_EQ(pmx::dos::objectDirectory(false, &dir), NO_ERROR);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("named objects go to " + dir.substr(0, dir.rfind('/'))),
+            std::string::npos);
   EXPECT_NE(dir.substr(0, dir.rfind('/')), previous);
   EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR);
 
