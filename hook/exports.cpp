@@ -2,8 +2,9 @@
 //
 // The hook procedures see the input of the whole screen: hookPreAccel the keys, hookInPut the
 // pointer. Each reads the settings the program published (under the block's mutex, asked for
-// without waiting: when the program holds it, the copy read last stands), hands the input to the
-// recogniser and posts SHOWWINDOW_HOOK when it says so. Every message is passed on unchanged.
+// without waiting: when the program holds it, the copy read last stands; when its object is
+// damaged, the event calls nothing up), hands the input to the recogniser and posts
+// SHOWWINDOW_HOOK when it says so. Every message is passed on unchanged.
 //
 // A hot corner with a pause must fire while no input arrives at all: the library then arms a
 // wake-up of its own thread for the moment the pause will have passed (see timed_wake.h).
