@@ -82,6 +82,36 @@ LONG ContainerLayout::maxScrollX(int pane) const {
   return std::max<LONG>(0, panes[pane].contentWidth - panes[pane].width);
 }
 
+Box scrollThumb(const Box& track, LONG content, LONG visible, LONG offset, bool vertical) {
+  const LONG length = vertical ? track.cy : track.cx;
+  if (track.empty() || content <= 0 || length <= 0) return Box{};
+  const LONG thumbLength = std::min(length, std::max<LONG>(kMinThumbLength, length * std::min(visible, content) / content));
+  const LONG range = content - visible;
+  const LONG travel = length - thumbLength;
+  LONG start = 0;
+  if (range > 0) {
+    const LONG at = std::clamp<LONG>(offset, 0, range);
+    start = travel * at / range;
+    // The thumb touches an end of the track only at that end of the content, so that a press
+    // beside it can always page the rest of the way.
+    if (travel >= 2) start = std::clamp<LONG>(start, at > 0 ? 1 : 0, at < range ? travel - 1 : travel);
+  }
+  return vertical ? Box{track.x, track.y + start, track.cx, thumbLength}
+                  : Box{track.x + start, track.y, thumbLength, track.cy};
+}
+
+Box ContainerLayout::verticalThumb() const { return scrollThumb(verticalScrollBar, contentHeight, data.cy, scrollY, true); }
+
+Box ContainerLayout::horizontalTrack(int pane) const {
+  if (pane < 0 || pane >= paneCount || horizontalScrollBars.empty()) return Box{};
+  return Box{panes[pane].x, horizontalScrollBars.y, panes[pane].width, horizontalScrollBars.cy};
+}
+
+Box ContainerLayout::horizontalThumb(int pane) const {
+  if (pane < 0 || pane >= paneCount || !panes[pane].needsScrollBar) return Box{};
+  return scrollThumb(horizontalTrack(pane), panes[pane].contentWidth, panes[pane].width, panes[pane].scrollX, false);
+}
+
 namespace {
 
 struct Flow {

@@ -70,6 +70,11 @@ struct ContainerLayout {
   LONG columnWindowX(const ColumnGeometry& column) const;
   LONG maxScrollY() const;
   LONG maxScrollX(int pane) const;
+  // The scroll bars' thumbs, the one geometry that painting and clicks on the track share;
+  // empty where there is no bar. A pane's horizontal track is its part of the bottom strip.
+  Box verticalThumb() const;
+  Box horizontalTrack(int pane) const;
+  Box horizontalThumb(int pane) const;
 };
 
 // Fixed measures of the drawing, in pels.
@@ -77,8 +82,15 @@ inline constexpr LONG kCellPadX = 4;
 inline constexpr LONG kRowPadY = 2;
 inline constexpr LONG kSplitBarWidth = 4;
 inline constexpr LONG kScrollBarSize = 14;
+inline constexpr LONG kMinThumbLength = 10;  // a thumb stays large enough to see and to hit
 inline constexpr LONG kIconGap = 6;
 inline constexpr LONG kDefaultIconSize = 32;
+
+// The thumb in a scroll bar's `track` for `content` pels of which `visible` show from `offset` on:
+// its length is the visible share (at least kMinThumbLength), its place runs from the track's
+// start (offset 0) to its end (the last offset) and touches an end only there; it spans the
+// track across.
+Box scrollThumb(const Box& track, LONG content, LONG visible, LONG offset, bool vertical);
 
 // Reads the field a column shows out of a record, within the record's `recordBytes`; the text it
 // shows (empty for fields that are not text or numbers, or do not fit in the record).

@@ -300,6 +300,16 @@ EmphasisChanges ContainerModel::click(PRECORDCORE record, ULONG kc) {
   return changes;
 }
 
+EmphasisChanges ContainerModel::selectForMenu(PRECORDCORE record) {
+  EmphasisChanges changes;
+  if (!record || !isShown(record) || (record->flRecordAttr & CRA_SELECTED)) return changes;
+  layout();
+  selectOnly(record, &changes);
+  if (style_ & CCS_EXTENDSEL) anchor_ = record;
+  setCursor(record, &changes);
+  return changes;
+}
+
 EmphasisChanges ContainerModel::moveCursor(CursorMove move, ULONG kc) {
   EmphasisChanges changes;
   const ContainerLayout& L = layout();
@@ -478,6 +488,25 @@ bool ContainerModel::scrollVertical(LONG pels) {
   scrollY_ = std::clamp<LONG>(scrollY_ + pels, 0, layout_.maxScrollY());
   layout_.scrollY = scrollY_;
   return scrollY_ != before;
+}
+
+bool ContainerModel::pageAt(LONG x, LONG y) {
+  const Hit hit = hitTest(x, y);
+  const ContainerLayout& L = layout();
+  const LONG ly = toLayoutY(y);
+  if (hit.area == HitArea::VerticalScrollBar) {
+    const Box thumb = L.verticalThumb();
+    if (thumb.empty() || (ly >= thumb.y && ly < thumb.bottom())) return false;
+    const LONG page = std::max<LONG>(L.rowHeight, L.data.cy - L.rowHeight);
+    return scrollVertical(ly < thumb.y ? -page : page);
+  }
+  if (hit.area == HitArea::HorizontalScrollBar) {
+    const Box thumb = L.horizontalThumb(hit.pane);
+    if (thumb.empty() || (x >= thumb.x && x < thumb.right())) return false;
+    const LONG page = std::max<LONG>(8, L.panes[hit.pane].width - 16);
+    return scrollHorizontal(hit.pane, x < thumb.x ? -page : page);
+  }
+  return false;
 }
 
 bool ContainerModel::scrollHorizontal(int pane, LONG pels) {

@@ -88,6 +88,10 @@ class ContainerModel {
   EmphasisChanges moveCursor(CursorMove move, ULONG kcFlags);
   // Space: selects the cursored record (Ctrl+Space toggles it).
   EmphasisChanges selectCursored(ULONG kcFlags);
+  // A context-menu request from the pointer on a record: a record that is not selected becomes
+  // the only selected one and the cursored one, so the menu acts on what is under the pointer; a
+  // selected record leaves the selection as it is (the menu acts on every selected record).
+  EmphasisChanges selectForMenu(PRECORDCORE record);
 
   // ---- Geometry, in platform coordinates of the window.
   const ContainerLayout& layout();
@@ -102,6 +106,9 @@ class ContainerModel {
   // Scrolls by pels (positive: down or right); returns whether the view moved.
   bool scrollVertical(LONG pels);
   bool scrollHorizontal(int pane, LONG pels);
+  // A press at (x, y) (window coordinates) on a scroll bar's track: a page towards the press
+  // when it is before or after the thumb, nothing on the thumb. Returns whether the view moved.
+  bool pageAt(LONG x, LONG y);
   // Brings a shown record fully into view; returns whether the view moved.
   bool scrollIntoView(const RECORDCORE* record);
   void setSplitBar(LONG x);

@@ -56,17 +56,14 @@ void alignedText(cairo_t* cr, const Graphics& g, const Box& cell, ULONG flags, c
   drawTextInRow(cr, g, cell.y, cell.cy, x, y, text);
 }
 
-void paintScrollBar(cairo_t* cr, const Box& track, LONG content, LONG visible, LONG offset, bool vertical) {
+void paintScrollBar(cairo_t* cr, const Box& track, const Box& thumb, bool vertical) {
   if (track.empty()) return;
   colour(cr, Colours::bar);
   fillBox(cr, track);
-  const LONG length = vertical ? track.cy : track.cx;
-  if (content <= 0 || length <= 0) return;
-  const LONG thumbLength = std::max<LONG>(10, length * std::min(visible, content) / content);
-  const LONG thumbStart = content > visible ? (length - thumbLength) * offset / (content - visible) : 0;
+  if (thumb.empty()) return;
   colour(cr, Colours::thumb);
-  if (vertical) fillBox(cr, Box{track.x + 2, track.y + thumbStart, track.cx - 4, thumbLength});
-  else fillBox(cr, Box{track.x + thumbStart, track.y + 2, thumbLength, track.cy - 4});
+  if (vertical) fillBox(cr, Box{thumb.x + 2, thumb.y, thumb.cx - 4, thumb.cy});
+  else fillBox(cr, Box{thumb.x, thumb.y + 2, thumb.cx, thumb.cy - 4});
 }
 
 void paintDetails(cairo_t* cr, ContainerModel& model, const ContainerLayout& L, const Graphics& g, bool focused) {
@@ -229,14 +226,9 @@ void paintContainer(cairo_t* cr, ContainerModel& model, const Graphics& g, bool 
     case ContainerView::Icon: paintIcons(cr, L, g, focused); break;
     default: paintList(cr, L, g, focused); break;
   }
-  paintScrollBar(cr, L.verticalScrollBar, L.contentHeight, L.data.cy, L.scrollY, true);
+  paintScrollBar(cr, L.verticalScrollBar, L.verticalThumb(), true);
   if (!L.horizontalScrollBars.empty()) {
-    for (int p = 0; p < L.paneCount; ++p) {
-      const PaneGeometry& pane = L.panes[p];
-      const Box track{pane.x, L.horizontalScrollBars.y, pane.width, L.horizontalScrollBars.cy};
-      if (pane.needsScrollBar) paintScrollBar(cr, track, pane.contentWidth, pane.width, pane.scrollX, false);
-      else { colour(cr, Colours::bar); fillBox(cr, track); }
-    }
+    for (int p = 0; p < L.paneCount; ++p) paintScrollBar(cr, L.horizontalTrack(p), L.horizontalThumb(p), false);
   }
   cairo_restore(cr);
 }

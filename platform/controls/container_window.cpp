@@ -52,6 +52,16 @@ PRECORDCORE recordAt(HWND hwnd, MPARAM mp1) {
   return hit.area == HitArea::Record ? hit.record : nullptr;
 }
 
+// A context-menu request from the pointer: the record under it is selected first (unless it is
+// already), so that the owner's menu acts on the record the user pointed at.
+void contextMenuAt(HWND hwnd, MPARAM mp1) {
+  PRECORDCORE record = recordAt(hwnd, mp1);
+  EmphasisChanges changes = containerOf(hwnd).model.selectForMenu(record);
+  if (!changes.empty()) repaint(hwnd);
+  notifyEmphasis(hwnd, changes);
+  if (containers().find(hwnd)) notifyOwner(hwnd, CN_CONTEXTMENU, record);
+}
+
 // Follows the pointer while button 1 is held on the split bar. The tracking reads the queue
 // itself, so the release ends the drag here and is not handed on (a subclass never sees it).
 void trackSplitBar(HWND hwnd, LONG startX) {
@@ -79,30 +89,6 @@ void trackSplitBar(HWND hwnd, LONG startX) {
   if (qmsg.msg == WM_QUIT) WinPostMsg(qmsg.hwnd, WM_QUIT, qmsg.mp1, qmsg.mp2);
 }
 
-// A click on a scroll bar's track pages towards the click.
-void pageScrollBar(HWND hwnd, const Hit& hit, LONG x, LONG y) {
-  ContainerModel& model = syncedModel(hwnd);
-  const ContainerLayout& L = model.layout();
-  bool moved;
-  if (hit.area == HitArea::VerticalScrollBar) {
-    const LONG track = L.verticalScrollBar.cy;
-    const LONG thumbTop = L.contentHeight > L.data.cy ? (track - track * L.data.cy / L.contentHeight) * L.scrollY /
-                                                            (L.contentHeight - L.data.cy)
-                                                      : 0;
-    const LONG page = std::max<LONG>(L.rowHeight, L.data.cy - L.rowHeight);
-    moved = model.scrollVertical(model.toLayoutY(y) - L.verticalScrollBar.y < thumbTop ? -page : page);
-  } else {
-    const PaneGeometry& pane = L.panes[hit.pane];
-    const LONG thumbLeft = pane.contentWidth > pane.width
-                               ? (pane.width - pane.width * pane.width / pane.contentWidth) * pane.scrollX /
-                                     (pane.contentWidth - pane.width)
-                               : 0;
-    const LONG page = std::max<LONG>(8, pane.width - 16);
-    moved = model.scrollHorizontal(hit.pane, x - pane.x < thumbLeft ? -page : page);
-  }
-  if (moved) repaint(hwnd);
-}
-
 MRESULT buttonDown(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   WinSetFocus(HWND_DESKTOP, hwnd);
   const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
@@ -117,7 +103,9 @@ MRESULT buttonDown(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     }
     case HitArea::SplitBar: trackSplitBar(hwnd, x); break;
     case HitArea::VerticalScrollBar:
-    case HitArea::HorizontalScrollBar: pageScrollBar(hwnd, hit, x, y); break;
+    case HitArea::HorizontalScrollBar:
+      if (model.pageAt(x, y)) repaint(hwnd);
+      break;
     default: break;
   }
   return MRFROMLONG(TRUE);
@@ -212,13 +200,16 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
     case WM_BUTTON1DBLCLK: notifyEnter(hwnd, recordAt(hwnd, mp1), false); return MRFROMLONG(TRUE);
     case WM_BUTTON2DOWN:
       WinSetFocus(HWND_DESKTOP, hwnd);
-      notifyOwner(hwnd, CN_CONTEXTMENU, recordAt(hwnd, mp1));
+      contextMenuAt(hwnd, mp1);
       return MRFROMLONG(TRUE);
     case WM_BUTTON2UP:
     case WM_BUTTON2DBLCLK: return MRFROMLONG(TRUE);
     case WM_CONTEXTMENU:
       // mp1: the pointer's position, mp2: whether the request came from the pointer.
-      notifyOwner(hwnd, CN_CONTEXTMENU, SHORT2FROMMP(mp2) ? recordAt(hwnd, mp1) : syncedModel(hwnd).cursored());
+      if (SHORT2FROMMP(mp2))
+        contextMenuAt(hwnd, mp1);
+      else
+        notifyOwner(hwnd, CN_CONTEXTMENU, syncedModel(hwnd).cursored());
       return MRFROMLONG(TRUE);
     case WM_CHAR:
       if (MRESULT handled = key(hwnd, mp1, mp2); LONGFROMMR(handled)) return handled;

@@ -188,6 +188,46 @@ TEST_F(Actions, WindowCommandsActOnEverySelectedRecord) {
   EXPECT_EQ(kills[1].pid, 2003u);
 }
 
+// Button 2 on a row that is not selected: the menu's commands act on that row, not on the row
+// clicked before; on one of several selected rows they act on all of them.
+TEST_F(Actions, MenuCommandsActOnTheRowButtonTwoPressed) {
+  start();
+  auto pressOn = [&](HWND window, int button) {
+    POINTL point{0, 0};
+    porlen.onProgram([&]() {
+      for (SessionRecord* r = firstSessionRecord(hwndContainer); r != nullptr; r = nextSessionRecord(hwndContainer, r)) {
+        if (r->window != window) continue;
+        QUERYRECORDRECT query{sizeof(QUERYRECORDRECT), &r->recordCore, FALSE, CMA_TEXT_EXTENT};
+        RECTL rect{};
+        WinSendMsg(hwndContainer, CM_QUERYRECORDRECT, MPFROMP(&rect), MPFROMP(&query));
+        point = {rect.xLeft + 2, (rect.yBottom + rect.yTop) / 2};
+        WinMapWindowPoints(hwndContainer, hwndFrame, &point, 1);
+      }
+    });
+    ASSERT_NE(point.y, 0);
+    headless::click(hwndFrame, point.x, point.y, button);
+    porlen.onProgram([]() { WinSendMsg(hwndMenu, MM_ENDMENUMODE, MPFROMSHORT(TRUE), MPVOID); });
+  };
+  pressOn(first, 1);
+  pressOn(second, 2);
+  desktop().clearCalls();
+  porlen.choose(IDM_MINIMIZE);
+  EXPECT_EQ(callsOn(second, Op::SetPos).size(), 1u);
+  EXPECT_TRUE(callsOn(first, Op::SetPos).empty());
+  desktop().addProcess(2002);
+  porlen.choose(IDM_KILL_PROCESS);
+  ASSERT_EQ(calls(Op::Kill).size(), 1u);
+  EXPECT_EQ(calls(Op::Kill)[0].pid, 2002u);
+
+  select({first, fullScreen});
+  pressOn(fullScreen, 2);
+  desktop().clearCalls();
+  porlen.choose(IDM_MINIMIZE);
+  EXPECT_EQ(callsOn(first, Op::SetPos).size(), 1u);
+  EXPECT_EQ(callsOn(fullScreen, Op::SetPos).size(), 1u);
+  EXPECT_TRUE(callsOn(second, Op::SetPos).empty());
+}
+
 TEST_F(Actions, KillProcessActsOnTheSelectedEntryOnly) {
   start();
   select({second, fullScreen});

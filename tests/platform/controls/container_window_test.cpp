@@ -1,5 +1,6 @@
 // The container window: container messages in, notifications out, mouse and keys, a subclass
 // that swallows button-1 releases, the split bar dragged, and pictures of its views.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -190,6 +191,55 @@ TEST_F(ContainerWindow, MouseAndKeysSelectAndNotify) {
   notices().clear();
   key(VK_MENU);
   EXPECT_EQ(noticesOf(CN_CONTEXTMENU).size(), 1u);
+}
+
+// Button 2 on a record that is not selected makes it the only selected record before the owner
+// hears of the menu; on a selected record the selection stays; from the keyboard nothing changes.
+TEST_F(ContainerWindow, TheContextMenuActsOnTheRecordUnderThePointer) {
+  struct Case {
+    const char* what;
+    std::vector<int> before;
+    int row;  // -1: the white space under the rows, -2: the menu key
+    std::vector<int> after;
+    int noticed;  // the record the notification names, -1 none
+  };
+  const Case cases[] = {
+      {"an unselected row replaces the selection", {1}, 4, {4}, 4},
+      {"with nothing selected", {}, 2, {2}, 2},
+      {"a row of several selected keeps them", {1, 3, 4}, 3, {1, 3, 4}, 3},
+      {"white space keeps the selection", {1}, -1, {1}, -1},
+      {"the menu key keeps the selection", {1, 3}, -2, {1, 3}, 5},
+  };
+  details(150);
+  addRows(6);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const bool on = std::find(c.before.begin(), c.before.end(), static_cast<int>(i)) != c.before.end();
+      send(CM_SETRECORDEMPHASIS, &rows[i]->core, MPFROM2SHORT(on, CRA_SELECTED));
+    }
+    send(CM_SETRECORDEMPHASIS, &rows[5]->core, MPFROM2SHORT(TRUE, CRA_CURSORED));
+    notices().clear();
+    if (c.row == -2) {
+      key(VK_MENU);
+    } else {
+      const POINTL p = c.row >= 0 ? rowPoint(c.row) : inTopLevel(cnr, 30, 5, frame);
+      headless::click(frame, p.x, p.y, 2);
+      pump();
+    }
+    EXPECT_EQ(selected(), c.after);
+    std::vector<Notice> menu = noticesOf(CN_CONTEXTMENU);
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_EQ(indexOf(menu[0].record), c.noticed);
+    // The owner hears of the new selection before it is asked for the menu.
+    EXPECT_EQ(notices().back().code, CN_CONTEXTMENU);
+    if (c.after != c.before) {
+      ASSERT_FALSE(noticesOf(CN_EMPHASIS).empty());
+      EXPECT_EQ(indexOf(static_cast<PRECORDCORE>(PVOIDFROMMR(
+                    send(CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_CURSORED))))),
+                c.row);
+    }
+  }
 }
 
 PFNWP previousProc = nullptr;
