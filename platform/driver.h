@@ -83,6 +83,9 @@ struct Driver {
   // ---- Screen and pointer.
   SIZEL (*screenSize)() = nullptr;    // default 1024 x 768
   POINTL (*pointerPos)() = nullptr;   // desktop coordinates; default 0, 0
+  // The part of the screen that panels and docks leave to windows, in desktop coordinates
+  // (xRight and yTop exclusive); default: the whole screen.
+  RECTL (*workArea)() = nullptr;
 
   // ---- Top-level windows of the core.
   bool (*createTopLevel)(HWND hwnd, const TopLevelInfo& info) = nullptr;

@@ -29,6 +29,10 @@ void nullWait(int64_t deadlineMs) {
 
 SIZEL nullScreenSize() { return SIZEL{1024, 768}; }
 POINTL nullPointerPos() { return POINTL{0, 0}; }
+RECTL wholeScreen() {
+  const SIZEL screen = driver().screenSize();
+  return RECTL{0, 0, screen.cx, screen.cy};
+}
 bool nullCreateTopLevel(HWND, const TopLevelInfo&) { return true; }
 void nullDestroyTopLevel(HWND) {}
 void nullPlaceTopLevel(HWND, const Placement&) {}
@@ -78,6 +82,7 @@ Driver resolve(const Driver* given) {
   if (!d.wait) d.wait = nullWait;
   if (!d.screenSize) d.screenSize = nullScreenSize;
   if (!d.pointerPos) d.pointerPos = nullPointerPos;
+  if (!d.workArea) d.workArea = wholeScreen;
   if (!d.createTopLevel) d.createTopLevel = nullCreateTopLevel;
   if (!d.destroyTopLevel) d.destroyTopLevel = nullDestroyTopLevel;
   if (!d.placeTopLevel) d.placeTopLevel = nullPlaceTopLevel;

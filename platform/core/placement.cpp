@@ -62,6 +62,26 @@ Rect keepReachable(Window* w, Rect r) {
   return r;
 }
 
+// A frame shown at a place of its own (a saved place, say) is kept from under the panels: it is
+// no larger than the work area, and on each side where a panel takes part of the screen its edge
+// stays inside the work area. On a side without a panel it may still reach past the screen's edge,
+// as keepReachable allows.
+Rect keepInWorkArea(Rect r) {
+  const SIZEL screen = driver().screenSize();
+  RECTL area = driver().workArea();
+  // A work area that is empty or leaves the screen is not believed.
+  if (area.xLeft < 0 || area.yBottom < 0 || area.xRight > screen.cx || area.yTop > screen.cy ||
+      area.xRight - area.xLeft <= 0 || area.yTop - area.yBottom <= 0)
+    return r;
+  r.cx = std::min(r.cx, area.xRight - area.xLeft);
+  r.cy = std::min(r.cy, area.yTop - area.yBottom);
+  if (area.xRight < screen.cx) r.x = std::min(r.x, area.xRight - r.cx);
+  if (area.xLeft > 0) r.x = std::max(r.x, area.xLeft);
+  if (area.yTop < screen.cy) r.y = std::min(r.y, area.yTop - r.cy);
+  if (area.yBottom > 0) r.y = std::max(r.y, area.yBottom);
+  return r;
+}
+
 // The minimised/maximised/restored state of a top-level window and the rectangle it ends with.
 Rect applyState(Window* w, Rect r, ULONG fl, LONG x, LONG y, LONG cx, LONG cy) {
   ShowState old = w->state;
@@ -112,6 +132,9 @@ BOOL setWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy
   if (fl & SWP_SIZE) r.cx = std::max<LONG>(0, cx), r.cy = std::max<LONG>(0, cy);
   if (w->topLevel) {
     if (w->isFrame && (fl & (SWP_MOVE | SWP_SIZE))) r = keepReachable(w, r);
+    if (w->isFrame && !wasVisible && (fl & SWP_SHOW) && (fl & (SWP_MOVE | SWP_SIZE)) &&
+        !(fl & (SWP_MINIMIZE | SWP_MAXIMIZE)))
+      r = keepInWorkArea(r);
     r = applyState(w, r, fl, x, y, cx, cy);
     // A top-level window never outgrows the screen: a size from a damaged settings file would
     // otherwise cost a painting surface of gigabytes and hold the program up for seconds.

@@ -104,6 +104,7 @@ bool resetDesktop() {
   s.scriptedAnswers.clear();
   s.screenCx = fresh.screenCx;
   s.screenCy = fresh.screenCy;
+  s.workArea = fresh.workArea;
   s.pointer = fresh.pointer;
   s.pointerHeldElsewhere = fresh.pointerHeldElsewhere;
   return true;

@@ -16,6 +16,11 @@ bool open() { return true; }
 void close() {}
 int64_t nowMs() { return state().clock; }
 SIZEL screenSize() { return SIZEL{state().screenCx, state().screenCy}; }
+RECTL workArea() {
+  const RECTL area = state().workArea;
+  if (area.xRight <= area.xLeft || area.yTop <= area.yBottom) return RECTL{0, 0, state().screenCx, state().screenCy};
+  return area;
+}
 POINTL pointerPos() { return state().pointer; }
 
 bool createTopLevel(HWND hwnd, const TopLevelInfo& info) {
@@ -345,6 +350,7 @@ const pmx::Driver& table() {
     t.wait = wait;
     t.screenSize = screenSize;
     t.pointerPos = pointerPos;
+    t.workArea = workArea;
     t.createTopLevel = createTopLevel;
     t.destroyTopLevel = destroyTopLevel;
     t.placeTopLevel = placeTopLevel;
@@ -432,6 +438,8 @@ void setScreenSize(LONG cx, LONG cy) {
   detail::state().screenCx = cx;
   detail::state().screenCy = cy;
 }
+
+void setWorkArea(RECTL area) { detail::state().workArea = area; }
 
 void setPointerPos(LONG x, LONG y) { detail::state().pointer = POINTL{x, y}; }
 

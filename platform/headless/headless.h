@@ -109,6 +109,9 @@ bool resetDesktop();
 // ---- Screen, clock, message boxes -----------------------------------------------------------
 
 void setScreenSize(LONG cx, LONG cy);
+// The part of the screen that panels leave free (xRight, yTop exclusive); an empty one, as at
+// the start, is the whole screen.
+void setWorkArea(RECTL area);
 void setPointerPos(LONG x, LONG y);
 int64_t now();  // the virtual clock, in milliseconds
 // Moves the clock forward at once, as if the program had been busy for `ms`: timers that fell

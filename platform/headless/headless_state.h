@@ -42,6 +42,7 @@ struct State {
 
   int64_t clock = kClockStart;
   LONG screenCx = 1024, screenCy = 768;
+  RECTL workArea{0, 0, 0, 0};  // empty: the whole screen
   POINTL pointer{0, 0};
 
   // The simulated desktop.

@@ -18,6 +18,7 @@
   X(_NET_CLIENT_LIST)                \
   X(_NET_ACTIVE_WINDOW)              \
   X(_NET_CURRENT_DESKTOP)            \
+  X(_NET_WORKAREA)                   \
   X(_NET_WM_DESKTOP)                 \
   X(_NET_WM_NAME)                    \
   X(_NET_WM_PID)                     \

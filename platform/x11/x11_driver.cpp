@@ -15,6 +15,7 @@
 #include "keyboard.h"
 #include "own_windows.h"
 #include "painting.h"
+#include "properties.h"
 #include "text_render.h"
 #include "dos/program_name.h"
 
@@ -97,6 +98,29 @@ SIZEL screenSize() {
   return {display().screenWidth, display().screenHeight};
 }
 
+// The window manager's _NET_WORKAREA for the current desktop, asked of the server each time: the
+// core asks only when it shows a frame at a place of its own. The values come from another
+// client, so an area that is empty or leaves the screen counts as none: the whole screen.
+RECTL workArea() {
+  const RECTL whole{0, 0, display().screenWidth, display().screenHeight};
+  if (!connected()) return RECTL{0, 0, 1024, 768};
+  Display& d = display();
+  auto desktopCookie = askProperty(d.root, d.atoms._NET_CURRENT_DESKTOP, 1);
+  auto areaCookie = askProperty(d.root, d.atoms._NET_WORKAREA, 4 * 64);
+  PropertyReply desktop = takeProperty(desktopCookie, d.root);
+  PropertyReply area = takeProperty(areaCookie, d.root);
+  uint32_t current = 0;
+  if (desktop && !propertyLong(desktop.get(), &current)) current = 0;
+  if (!area || area->type != XCB_ATOM_CARDINAL) return whole;
+  const std::vector<uint32_t> values = propertyLongs(area.get());
+  if (values.size() < 4) return whole;
+  if (size_t(current) * 4 + 4 > values.size()) current = 0;
+  const int64_t x = values[current * 4], y = values[current * 4 + 1];
+  const int64_t cx = values[current * 4 + 2], cy = values[current * 4 + 3];
+  if (cx <= 0 || cy <= 0 || x + cx > d.screenWidth || y + cy > d.screenHeight) return whole;
+  // The platform counts y upwards from the bottom row.
+  return RECTL{LONG(x), LONG(d.screenHeight - (y + cy)), LONG(x + cx), LONG(d.screenHeight - y)};
+}
 
 // Asked of the server each time: the program asks only when it needs it (a context menu at the
 // pointer), and following the pointer's motion instead would wake us whenever it moves.
@@ -132,6 +156,7 @@ Driver makeDriver() {
   d.wait = wait;
   d.screenSize = screenSize;
   d.pointerPos = pointerPos;
+  d.workArea = workArea;
   d.createTopLevel = [](HWND hwnd, const TopLevelInfo& info) { return ownCreate(hwnd, info); };
   d.destroyTopLevel = ownDestroy;
   d.placeTopLevel = ownPlace;

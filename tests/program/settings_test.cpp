@@ -263,6 +263,39 @@ TEST_F(SettingsRun, ARoundTripKeepsEverythingButTheReservedBytes) {
   EXPECT_EQ(Bytes(file.begin() + 96, file.end()), Bytes(4, 0));
 }
 
+// A saved place is kept from under the panels: inside the work area (what panels leave of the
+// 1024 x 768 screen) on the sides that have a panel, no larger than it; a work area that leaves
+// the screen is not believed.
+TEST_F(SettingsRun, ASavedPlaceIsKeptInsideTheWorkArea) {
+  struct Case {
+    const char* what;
+    RECTL area;
+    Placement saved, shown;
+  };
+  const Case cases[] = {
+      {"a panel at the bottom", {0, 30, 1024, 768}, {30, 10, 700, 350}, {30, 30, 700, 350}},
+      {"a panel at the top", {0, 0, 1024, 740}, {30, 400, 700, 350}, {30, 390, 700, 350}},
+      {"a dock at the left", {60, 0, 1024, 768}, {10, 40, 700, 350}, {60, 40, 700, 350}},
+      {"a dock at the right", {0, 0, 964, 768}, {300, 40, 700, 350}, {264, 40, 700, 350}},
+      {"larger than the work area", {0, 30, 1024, 768}, {0, 0, 1024, 768}, {0, 30, 1024, 738}},
+      {"already inside", {0, 30, 1024, 768}, {100, 200, 600, 300}, {100, 200, 600, 300}},
+      {"a work area off the screen", {0, 30, 2000, 768}, {30, 10, 700, 350}, {30, 10, 700, 350}},
+      {"off the left edge, where no panel is", {0, 30, 1024, 768}, {-500, 10, 600, 300}, {-500, 30, 600, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::setWorkArea(c.area);
+    const Options stored = defaultOptions();
+    writeFile("prln.ini", settingsFile(c.saved.x, c.saved.y, c.saved.cx, c.saved.cy, 260, &stored));
+    Porlen porlen;
+    porlen.start();
+    const Placement frame = porlen.framePlacement();
+    EXPECT_EQ((std::vector<LONG>{frame.x, frame.y, frame.cx, frame.cy}),
+              (std::vector<LONG>{c.shown.x, c.shown.y, c.shown.cx, c.shown.cy}));
+    EXPECT_EQ(porlen.close(), 1);
+  }
+}
+
 // A file of any length and any bytes starts the program and lets it close normally.
 std::vector<Bytes> damagedFiles() {
   std::mt19937 random(20240607);

@@ -190,6 +190,33 @@ TEST_F(CoreOnX11Test, PlacementIsInBottomLeftCoordinatesWithTheOuterSize) {
   EXPECT_EQ(swp.cy, 200);
 }
 
+// A frame shown at a place of its own stays inside the work area the window manager publishes
+// (here a 40-pel panel at the bottom); a work area that leaves the screen is not believed.
+TEST_F(CoreOnX11Test, AFrameShownAtAPlaceOfItsOwnStaysInTheWorkArea) {
+  xtest::Probe p;
+  const xcb_atom_t cardinal = XCB_ATOM_CARDINAL;
+  p.setLongs(p.root(), "_NET_WORKAREA", cardinal, {5000, 0, 800, 600});
+  ASSERT_EQ(p.longs(p.root(), "_NET_WORKAREA").size(), 4u);  // a round trip: the server has it
+  RECTL area = pmx::driver().workArea();
+  EXPECT_EQ((std::vector<LONG>{area.xLeft, area.yBottom, area.xRight, area.yTop}),
+            (std::vector<LONG>{0, 0, 1024, 768}));
+  ASSERT_EQ(p.currentDesktop(), 0u);
+  p.setLongs(p.root(), "_NET_WORKAREA", cardinal, {0, 0, 1024, 728, 0, 0, 1024, 768});
+  ASSERT_EQ(p.longs(p.root(), "_NET_WORKAREA").size(), 8u);
+  area = pmx::driver().workArea();
+  EXPECT_EQ((std::vector<LONG>{area.xLeft, area.yBottom, area.xRight, area.yTop}),
+            (std::vector<LONG>{0, 40, 1024, 768})) << "the current desktop's area, y upwards";
+
+  const HWND frame = createFrame("kept above the panel", 100, 0, 400, 300, kFrameFlags, nullptr);
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 1; }));
+  const Extents e = extentsOf(frame);
+  int x = 0, y = 0, w = 0, h = 0;
+  EXPECT_TRUE(p.waitUntil([&] { return p.geometry(window, &x, &y, &w, &h) && y + h + e.bottom == 768 - 40; }))
+      << "the frame's bottom is at " << y + h + e.bottom;
+  EXPECT_TRUE(runUntil([&] { return sameRect(frame, 100, 40, 400, 300); })) << describe(frame);
+}
+
 TEST_F(CoreOnX11Test, MinimiseRestoreAndTheManagersOwnChanges) {
   const HWND frame = createFrame("states", 100, 100, 400, 300, kFrameFlags, nullptr);
   const xcb_window_t window = pmx::x11WindowOf(frame);
