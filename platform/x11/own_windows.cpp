@@ -27,6 +27,12 @@ std::vector<xcb_window_t> gCreationOrder;  // every own window, oldest first
 std::vector<HWND> gFocusOut;
 HWND gFocusIn = NULLHANDLE;
 HWND gXFocus = NULLHANDLE;  // the own window with the input focus now
+// The managed own window that last had the input focus: the one a pop-up menu took it from.
+HWND gManagedFocus = NULLHANDLE;
+// Set while a pop-up menu that had the input focus has just been hidden: the window it took the
+// focus from, to which the focus goes straight back if it is asked for before the program waits
+// for events again.
+HWND gFocusToReturn = NULLHANDLE;
 
 constexpr uint32_t kSourcePager = 2;
 constexpr uint32_t kNormalState = 1, kIconicState = 3;
@@ -344,6 +350,8 @@ void ownDestroy(HWND hwnd) {
   gFocusOut.erase(std::remove(gFocusOut.begin(), gFocusOut.end(), hwnd), gFocusOut.end());
   if (gFocusIn == hwnd) gFocusIn = NULLHANDLE;
   if (gXFocus == hwnd) gXFocus = NULLHANDLE;
+  if (gManagedFocus == hwnd) gManagedFocus = NULLHANDLE;
+  if (gFocusToReturn == hwnd) gFocusToReturn = NULLHANDLE;
   gByHwnd.erase(it);
 }
 
@@ -377,7 +385,9 @@ void ownPlace(HWND hwnd, const Placement& p) {
     // Unmapped, and without the keyboard, from now on rather than from when the server says so:
     // a show that follows at once must map the window again and ask for the focus again.
     w->mapped = false;
+    if (gXFocus == hwnd && !w->managed) gFocusToReturn = gManagedFocus;
     if (gXFocus == hwnd) gXFocus = NULLHANDLE;
+    if (gManagedFocus == hwnd) gManagedFocus = NULLHANDLE;
   }
   if (p.fl & SWP_SHOW) w->wantVisible = true;
   if (p.fl & SWP_MINIMIZE) {
@@ -465,6 +475,17 @@ void ownActivate(HWND hwnd) {
     return;
   }
   const xcb_timestamp_t time = serverTime();
+  const bool returned = gFocusToReturn == hwnd && gXFocus == NULLHANDLE && w->mapped;
+  gFocusToReturn = NULLHANDLE;
+  if (returned) {
+    // A pop-up menu of ours has just ended and gives back the keyboard it took from this window,
+    // which the manager still counts as active: the focus goes back at once, in the order of our
+    // requests. Asking the manager would be answered later, after whatever the menu's command
+    // focused next (another program's window), and would take that focus away again.
+    request(xcb_set_input_focus, d.c, uint8_t(XCB_INPUT_FOCUS_PARENT), w->window, time);
+    xcb_flush(d.c);
+    return;
+  }
   if (w->managed && ewmhManager()) {
     // As a task switcher the program brings its own window forward on the user's request (the
     // hot key): asked as a pager, which managers do not hold back.
@@ -543,8 +564,13 @@ void ownTrackEvent(const xcb_generic_event_t* event) {
       auto* e = reinterpret_cast<const xcb_focus_in_event_t*>(event);
       OwnWindow* w = ownByX(e->event);
       if (!w || !realFocusChange(e)) return;
-      if ((event->response_type & 0x7f) == XCB_FOCUS_IN) gXFocus = w->hwnd;
-      else if (gXFocus == w->hwnd) gXFocus = NULLHANDLE;
+      if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
+        gFocusToReturn = NULLHANDLE;
+        gXFocus = w->hwnd;
+        if (w->managed) gManagedFocus = w->hwnd;
+      } else if (gXFocus == w->hwnd) {
+        gXFocus = NULLHANDLE;
+      }
       return;
     }
     default:
@@ -616,12 +642,14 @@ void ownReportChanges() {
 
 HWND ownFocusedWindow() { return gXFocus; }
 
+void ownForgetFocusToReturn() { gFocusToReturn = NULLHANDLE; }
+
 void ownCloseAll() {
   std::vector<HWND> all;
   for (const auto& [hwnd, w] : gByHwnd) all.push_back(hwnd);
   for (HWND h : all) ownDestroy(h);
   gFocusOut.clear();
-  gFocusIn = gXFocus = NULLHANDLE;
+  gFocusIn = gXFocus = gManagedFocus = gFocusToReturn = NULLHANDLE;
 }
 
 }  // namespace pmx::x11

@@ -57,6 +57,9 @@ bool ownHandleEvent(const xcb_generic_event_t* event);
 void ownReportChanges();
 // The own window that has the X input focus, or 0.
 HWND ownFocusedWindow();
+// The program waits for events: a focus given back by a pop-up menu that just ended is no longer
+// given straight back.
+void ownForgetFocusToReturn();
 // All own windows go (the display closes).
 void ownCloseAll();
 

@@ -85,6 +85,7 @@ int64_t nowMs() {
 
 void wait(int64_t deadlineMs) {
   if (!connected()) return;
+  ownForgetFocusToReturn();
   int timeout = -1;
   if (deadlineMs >= 0) {
     const int64_t remaining = deadlineMs - nowMs();

@@ -212,6 +212,22 @@ TEST_F(ProgramTest, TheContextMenuMinimisesAndCloses) {
   EXPECT_TRUE(client_->running());
 }
 
+// "Focus" from the menu gives the entry's window the input focus, and it keeps it once the
+// menu has ended: the menu gives back nothing over what the command did.
+TEST_F(ProgramTest, FocusFromTheMenuStaysWithTheEntrysWindow) {
+  calibrateRows();
+  const xcb_window_t terminal = client_->windows()[1];
+  probe_->watch(terminal);
+  // Focus... is the eighth item that can be highlighted; ~Focus is the first of its submenu.
+  ASSERT_TRUE(menuCommand(1, {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "f"}));
+  ASSERT_TRUE(probe_->waitUntil([&] { return probe_->inputFocus() == terminal; })) << "focus: " << probe_->inputFocus();
+  // Once the menu has let the pointer go and the window manager has marked the terminal
+  // active, nothing the menu's end asked for is still on its way.
+  ASSERT_TRUE(probe_->waitUntil([&] { return probe_->canGrabPointer(); }, 3000, 10));
+  EXPECT_TRUE(probe_->waitUntil([&] { return probe_->activeWindow() == terminal; }));
+  EXPECT_EQ(probe_->inputFocus(), terminal) << "the focus went back after the menu ended";
+}
+
 TEST_F(ProgramTest, KillEndsTheProcessOfTheEntry) {
   calibrateRows();
   ASSERT_TRUE(menuCommand(1, {"k", "k"}));  // ~Kill... > Dos~KillProcess
