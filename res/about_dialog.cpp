@@ -6,8 +6,8 @@
 
 #define ABOUT_CX 176
 #define ABOUT_CY 228
-#define BITMAP_CX 40  // room for the 54 by 56 pels of the bitmap, which is drawn centred
-#define BITMAP_CY 32
+#define BITMAP_CX 40  // room for the 54 by 56 pels of the bitmap, which is drawn centred, in
+#define BITMAP_CY 36  // the dialog font of the smallest height it meets (13 pels: 1.625 per unit)
 #define BITMAP_X ((ABOUT_CX - BITMAP_CX) / 2)
 #define LINE_X 8
 #define LINE_CX (ABOUT_CX - 2 * LINE_X)
@@ -19,7 +19,7 @@
   {WC_STATIC, text, SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK | WS_VISIBLE, LINE_X, y, LINE_CX, cy, id, DIALOG_FONT, 0, 0}
 
 static const RESCONTROL controls[] = {
-    BITMAP(ABOUT_CY - 4 - BITMAP_CY),
+    BITMAP(ABOUT_CY - 2 - BITMAP_CY),
     CENTRED_LINE(102, "Porlen", 178),
     CENTRED_LINE(103, "A window list switcher for X11", 168),
     CENTRED_LINE(104, "Written by the Porlen authors", 158),

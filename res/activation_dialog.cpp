@@ -14,16 +14,17 @@
 #define CORNER_STYLE VISIBLE(BS_AUTORADIOBUTTON | BS_NOCURSORSELECT | WS_TABSTOP)
 
 // Dialog units, origin at the bottom left: the corner group fills the left half, the pause group
-// the upper right, the two check boxes the lower right. The corner buttons keep the platform's font
+// the upper right, the two check boxes the lower right. Each group box leaves a line of the dialog
+// font (8 units) above what it holds, for its title, and a little room inside its sides. The corner buttons keep the platform's font
 // so that their short texts fit beside their small boxes.
 static const RESCONTROL activationControls[] = {
-    {WC_STATIC, "Hot Corner", VISIBLE(SS_GROUPBOX | WS_GROUP), 0, 0, 65, 38, ID_CORNER_GROUP, FONT, 0, 0},
-    {WC_BUTTON, "SW", CORNER_STYLE, 2, 2, 8, 8, ID_CORNER_SW, nullptr, 0, 0},
-    {WC_BUTTON, "NW", CORNER_STYLE, 2, 23, 8, 8, ID_CORNER_NW, nullptr, 0, 0},
-    {WC_BUTTON, "SE", CORNER_STYLE, 55, 1, 8, 8, ID_CORNER_SE, nullptr, 0, 0},
+    {WC_STATIC, "Hot Corner", VISIBLE(SS_GROUPBOX | WS_GROUP), 0, 0, 65, 42, ID_CORNER_GROUP, FONT, 0, 0},
+    {WC_BUTTON, "SW", CORNER_STYLE, 4, 2, 8, 8, ID_CORNER_SW, nullptr, 0, 0},
+    {WC_BUTTON, "NW", CORNER_STYLE, 4, 23, 8, 8, ID_CORNER_NW, nullptr, 0, 0},
+    {WC_BUTTON, "SE", CORNER_STYLE, 54, 2, 8, 8, ID_CORNER_SE, nullptr, 0, 0},
     {WC_BUTTON, "NE", CORNER_STYLE, 54, 23, 8, 8, ID_CORNER_NE, nullptr, 0, 0},
     {WC_BUTTON, "None", VISIBLE(BS_AUTORADIOBUTTON), 28, 11, 32, 10, ID_CORNER_NONE, FONT, 0, 0},
-    {WC_STATIC, "Pause", VISIBLE(SS_GROUPBOX | WS_GROUP), 66, 20, 65, 18, ID_PAUSE_GROUP, FONT, 0, 0},
+    {WC_STATIC, "Pause", VISIBLE(SS_GROUPBOX | WS_GROUP), 66, 20, 65, 22, ID_PAUSE_GROUP, FONT, 0, 0},
     {WC_STATIC, "  time [s]", VISIBLE(SS_TEXT | DT_LEFT | DT_VCENTER), 68, 22, 34, 10, ID_PAUSE_LABEL, FONT, 0, 0},
     {WC_SPINBUTTON, "", VISIBLE(SPBS_MASTER | SPBS_NUMERICONLY | SPBS_FASTSPIN | WS_TABSTOP), 103, 22, 25, 10,
      ID_PAUSE_SPIN, FONT, 0, 0},
@@ -40,7 +41,7 @@ const RESDIALOG activationDialogTemplate = {
     20,
     20,
     131,
-    38,
+    42,
     sizeof(activationControls) / sizeof(activationControls[0]),
     activationControls,
     nullptr,
