@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "active_window.h"
 #include "connection.h"
 #include "corners.h"
 #include "desktop.h"
@@ -27,6 +28,7 @@ void earlyEvent(const xcb_generic_event_t* event) {
   cornersTrackEvent(event);
   ownTrackEvent(event);
   focusHandOverTrack(event);
+  activeWindowTrack(event);
 }
 
 void lateEvent(const xcb_generic_event_t* event) {
@@ -61,6 +63,7 @@ bool open() {
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   if (!openDisplay()) return false;
   desktopOpen();
+  activeWindowReset();
   if (!keyboardOpen())
     std::fprintf(stderr, "%s: the X server has no usable keyboard extension; keys carry no characters\n", pmx::programName().c_str());
   return true;
@@ -73,6 +76,7 @@ void close() {
   keyboardClose();
   paintCloseDisplay();
   desktopClose();
+  activeWindowReset();
   closeDisplay();
 }
 
@@ -84,6 +88,7 @@ int64_t nowMs() {
 
 void wait(int64_t deadlineMs) {
   if (!connected()) return;
+  desktopIdle();
   int timeout = -1;
   if (deadlineMs >= 0) {
     const int64_t remaining = deadlineMs - nowMs();
@@ -163,6 +168,8 @@ Driver makeDriver() {
   d.closeForeignWindow = x11::closeForeignWindow;
   d.foreignWindowIcon = x11::foreignWindowIcon;
   d.killProcess = x11::killProcess;
+  d.activationSerial = x11::activationSerial;
+  d.activationStamp = x11::activationStamp;
   return d;
 }
 
