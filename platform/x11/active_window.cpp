@@ -1,5 +1,6 @@
-// Following _NET_ACTIVE_WINDOW. The property is read only after the root reported a change, so
-// an idle tick asks the server nothing.
+// Following _NET_ACTIVE_WINDOW. The property is read only after the root reported a change (once
+// per batch of events, so activations a moment apart are told apart), so an idle tick asks the
+// server nothing.
 #include "active_window.h"
 
 #include <algorithm>
@@ -71,6 +72,10 @@ void activeWindowTrack(const xcb_generic_event_t* event) {
   if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return;
   auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
   if (e->window == display().root && e->atom == display().atoms._NET_ACTIVE_WINDOW) gActive.stale = true;
+}
+
+void activeWindowAfterEvents() {
+  if (gActive.stale && published()) readActiveWindow();
 }
 
 ULONG activationSerial() {

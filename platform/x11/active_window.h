@@ -13,6 +13,8 @@ namespace pmx::x11 {
 void activeWindowReset();
 // The early event handler's part: the root's _NET_ACTIVE_WINDOW changed.
 void activeWindowTrack(const xcb_generic_event_t* event);
+// After a batch of events: reads the property when the root reported a change in it.
+void activeWindowAfterEvents();
 // The latest activation's number (reading the property once after it changed), 0 when the
 // window manager does not publish the active window.
 ULONG activationSerial();

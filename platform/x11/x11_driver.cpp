@@ -42,6 +42,7 @@ void lateEvent(const xcb_generic_event_t* event) {
 void afterEvents() {
   ownReportChanges();
   cornersAfterEvents();
+  activeWindowAfterEvents();
 }
 
 }  // namespace x11
