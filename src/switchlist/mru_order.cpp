@@ -34,7 +34,9 @@ typedef struct _RecordLists {
   ULONG ownCount;
 } RecordLists;
 
-static BOOL ownRecord(const SessionRecord* record) { return record->pid == (ULONG)getpid(); }
+// The records of this process's own windows. Asked once per arrangement: getpid is a system call.
+static ULONG ownProcess;
+static BOOL ownRecord(const SessionRecord* record) { return record->pid == ownProcess; }
 
 static BOOL allocateLists(RecordLists* lists, ULONG capacity) {
   lists->frontCount = lists->ownCount = 0;
@@ -76,19 +78,17 @@ static void placeRecords(HWND hwndCnr, RecordLists* lists) {
   for (ULONG i = 0; i < lists->ownCount; i++) moveRecord(hwndCnr, lists->own[i], (PRECORDCORE)CMA_END);
 }
 
-static ULONG recordCount(HWND hwndCnr) {
-  CNRINFO info;
-  memset(&info, 0, sizeof(info));
-  WinSendMsg(hwndCnr, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMLONG(sizeof(info)));
-  return info.cRecords;
-}
+// Room for every record: each record was made for an entry of the current snapshot, at most
+// one per entry. (Asking the container for its count would lay out every record.)
+static ULONG recordRoom() { return snapshotEntries(&currentSnapshot); }
 
 // The first time (and after the order was switched on): every record by its latest activation.
 static void arrangeAll(HWND hwndCnr) {
+  ownProcess = (ULONG)getpid();
   RecordLists lists;
-  if (allocateLists(&lists, recordCount(hwndCnr))) {
+  if (allocateLists(&lists, recordRoom())) {
     ULONG place = 0;
-    for (SessionRecord* r = firstSessionRecord(hwndCnr); r != NULL; r = nextSessionRecord(hwndCnr, r), place++) {
+    for (SessionRecord* r = firstSessionRecord(hwndCnr); r != NULL && place <= recordRoom(); r = nextSessionRecord(hwndCnr, r), place++) {
       if (ownRecord(r)) {
         lists.own[lists.ownCount++] = r;
       } else {
@@ -104,12 +104,13 @@ static void arrangeAll(HWND hwndCnr) {
 // A later tick: only what was activated since the last look moves to the front, and own records
 // that new records landed behind go back to the end.
 static BOOL followActivations(HWND hwndCnr, BOOL newActivations) {
+  ownProcess = (ULONG)getpid();
   RecordLists lists;
   BOOL moved = FALSE;
-  if (allocateLists(&lists, recordCount(hwndCnr))) {
+  if (allocateLists(&lists, recordRoom())) {
     BOOL ownOutOfPlace = FALSE;
     ULONG place = 0;
-    for (SessionRecord* r = firstSessionRecord(hwndCnr); r != NULL; r = nextSessionRecord(hwndCnr, r), place++) {
+    for (SessionRecord* r = firstSessionRecord(hwndCnr); r != NULL && place <= recordRoom(); r = nextSessionRecord(hwndCnr, r), place++) {
       if (ownRecord(r)) {
         lists.own[lists.ownCount++] = r;
         continue;
