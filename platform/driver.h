@@ -134,6 +134,13 @@ struct Driver {
   // not this user's processes on this machine.
   APIRET (*killProcess)(PID pid) = nullptr;
 
+  // ---- Activation: the driver numbers the changes of the desktop's active window (own windows
+  // and others). activationSerial gives the latest number, 0 when the desktop does not say which
+  // window is active; activationStamp the number of a window's latest activation, 0 when it was
+  // never seen active. Default: 0 for both.
+  ULONG (*activationSerial)() = nullptr;
+  ULONG (*activationStamp)(HWND hwnd) = nullptr;
+
   // ---- The global input feed for system hooks: while on, the driver hands every key, button
   // and pointer motion of the whole screen to deliverGlobalInput.
   void (*setGlobalInputFeed)(bool on) = nullptr;

@@ -21,6 +21,9 @@
 //       or 0x hexadecimal) is in the ICCCM normal state again, read from the PropertyNotify of its
 //       WM_STATE; then waits for PROGRAM. The time includes PROGRAM's own start (a few ms with
 //       xdotool; time `xdotool key` alone to know it).
+//   porlen-deskprobe append-clients N
+//       Appends N ids of no window (0x7f000000 up) to the root's _NET_CLIENT_LIST, as another
+//       client may; the window manager writes the list anew at its next change.
 //
 // MATCH is --name PREFIX (WM_NAME or _NET_WM_NAME starts with PREFIX) or --class NAME (either
 // string of WM_CLASS equals NAME). The window that is mapped on the root may be a frame: the
@@ -378,6 +381,20 @@ int timeShown(xcb_window_t window, int timeoutMs, char** argv) {
   return 0;
 }
 
+int appendClients(uint32_t count) {
+  std::vector<uint32_t> ids(count);
+  for (uint32_t k = 0; k < count; ++k) ids[k] = 0x7f000000u + k;
+  const xcb_atom_t list = atom("_NET_CLIENT_LIST");
+  // In pieces, each well under the server's request size limit.
+  for (uint32_t done = 0; done < count;) {
+    const uint32_t n = std::min<uint32_t>(count - done, 16384);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, root, list, XCB_ATOM_WINDOW, 32, n, ids.data() + done);
+    done += n;
+  }
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // a round trip: all applied
+  return 0;
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: porlen-deskprobe wm-ready [TIMEOUT_MS]\n"
@@ -385,7 +402,8 @@ int usage() {
                "       porlen-deskprobe wait-map (--name PREFIX | --class NAME) [TIMEOUT_MS]\n"
                "       porlen-deskprobe time-map (--name PREFIX | --class NAME) [--cwd DIR] [--timeout MS]"
                " -- PROGRAM [ARGS...]\n"
-               "       porlen-deskprobe time-shown WINDOW [--timeout MS] -- PROGRAM [ARGS...]\n");
+               "       porlen-deskprobe time-shown WINDOW [--timeout MS] -- PROGRAM [ARGS...]\n"
+               "       porlen-deskprobe append-clients N\n");
   return 2;
 }
 
@@ -422,6 +440,7 @@ int main(int argc, char** argv) {
     const size_t count = size_t(std::strtoul(argv[i++], nullptr, 10));
     return waitClients(count, timeoutArg(10000));
   }
+  if (command == "append-clients" && i < argc) return appendClients(uint32_t(std::strtoul(argv[i], nullptr, 10)));
   if (command == "time-shown" && i < argc) {
     const xcb_window_t window = xcb_window_t(std::strtoul(argv[i++], nullptr, 0));
     int timeoutMs = 5000;

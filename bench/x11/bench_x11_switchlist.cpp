@@ -1,5 +1,7 @@
 // The switch list on a real X server: what one refresh tick costs when nothing changed (time and
-// requests to the server), and what it costs right after a title changed.
+// requests to the server; also with the activation count that the most-recently-used order asks
+// for on every tick), what it costs right after a title changed, and what following an
+// activation costs (the one read of _NET_ACTIVE_WINDOW).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -51,16 +53,51 @@ void BM_IdleRefreshTick(benchmark::State& state) {
   const pmx::Driver& driver = pmx::x11Driver();
   driver.querySwitchList(entries.data(), ULONG(entries.size()));
   const uint64_t before = pmx::x11RequestCount();
+  const bool mru = state.range(1) != 0;
   for (auto _ : state) {
-    // What the program does on a tick: the count, then the entries.
+    // What the program does on a tick: the count, then the entries (and in the most-recently-used
+    // order the activation count).
     const ULONG n = driver.querySwitchList(nullptr, 0);
     benchmark::DoNotOptimize(driver.querySwitchList(entries.data(), n));
+    if (mru) benchmark::DoNotOptimize(driver.activationSerial());
   }
   state.counters["requests_per_tick"] =
       benchmark::Counter(double(pmx::x11RequestCount() - before) / double(state.iterations()));
   state.counters["entries"] = double(driver.querySwitchList(nullptr, 0));
 }
-BENCHMARK(BM_IdleRefreshTick)->Arg(10)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleRefreshTick)
+    ->ArgsProduct({{10, 100, 500, 1000}, {0, 1}})
+    ->ArgNames({"windows", "mru"})
+    ->Unit(benchmark::kMicrosecond);
+
+// A window activated by the window manager, up to the driver's count having followed it.
+void BM_FollowActivation(benchmark::State& state) {
+  const int windows = int(state.range(0));
+  Desktop desktop(windows);
+  if (!desktop.error.empty()) {
+    state.SkipWithError(desktop.error.c_str());
+    return;
+  }
+  const pmx::Driver& driver = pmx::x11Driver();
+  xtest::Probe probe;
+  const std::vector<xcb_window_t> clients = probe.clientList();
+  uint64_t requests = 0;
+  size_t next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const ULONG seen = driver.activationSerial();
+    const xcb_window_t target = clients[(next += 7) % clients.size()];
+    probe.sendToManager(target, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
+    probe.waitUntil([&] { return probe.activeWindow() == target; });
+    state.ResumeTiming();
+    const uint64_t before = pmx::x11RequestCount();
+    while (driver.activationSerial() == seen) driver.wait(driver.nowMs() + 1000);
+    requests += pmx::x11RequestCount() - before;
+    if (driver.activationStamp(HWND(target)) != driver.activationSerial()) state.SkipWithError("wrong window stamped");
+  }
+  state.counters["requests_per_activation"] = benchmark::Counter(double(requests) / double(state.iterations()));
+}
+BENCHMARK(BM_FollowActivation)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_RefreshAfterTitleChange(benchmark::State& state) {
   const int windows = int(state.range(0));

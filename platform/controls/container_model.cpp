@@ -87,6 +87,25 @@ PRECORDCORE ContainerModel::queryRecord(const RECORDCORE* record, USHORT command
   }
 }
 
+bool ContainerModel::filterRecords(PFNFILTER keep, PVOID storage) {
+  bool changed = false;
+  for (PRECORDCORE r = records_.first(); r; r = records_.next(r)) {
+    const bool filtered = keep && !keep(r, storage);
+    if (filtered == ((r->flRecordAttr & CRA_FILTERED) != 0)) continue;
+    if (filtered) r->flRecordAttr |= CRA_FILTERED;
+    else r->flRecordAttr &= ~CRA_FILTERED;
+    changed = true;
+  }
+  if (changed) layoutValid_ = false;
+  return changed;
+}
+
+bool ContainerModel::moveRecord(PRECORDCORE record, PRECORDCORE order) {
+  if (!records_.move(record, order)) return false;
+  layoutValid_ = false;
+  return true;
+}
+
 bool ContainerModel::invalidateRecords(const PRECORDCORE* records, ULONG count, ULONG) {
   if (records && count > 0) {
     for (ULONG i = 0; i < count; ++i)

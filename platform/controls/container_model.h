@@ -56,6 +56,11 @@ class ContainerModel {
   // Null (or count 0) means every record. False for a record that is not in the container.
   bool invalidateRecords(const PRECORDCORE* records, ULONG count, ULONG flags);
   const RecordStore& records() const { return records_; }
+  // CM_FILTER: every record that `keep` turns down gets CRA_FILTERED, every other loses it (no
+  // function: all are shown). Returns whether any record changed.
+  bool filterRecords(PFNFILTER keep, PVOID storage);
+  // CM_MOVETREE among top-level records: moves one record to just after `order`.
+  bool moveRecord(PRECORDCORE record, PRECORDCORE order);
 
   // ---- Columns.
   PFIELDINFO allocateFields(ULONG count) { return fields_.allocate(count); }

@@ -110,6 +110,27 @@ bool RecordStore::remove(std::span<const PRECORDCORE> records, bool freeThem) {
     unlink(record, *find(record));
     if (freeThem) release(record);
   }
+  // A table that held many more records than it does now gives its buckets back.
+  if (entries_.bucket_count() > 1024 && entries_.size() * 8 < entries_.bucket_count()) entries_.rehash(0);
+  return true;
+}
+
+bool RecordStore::move(PRECORDCORE record, PRECORDCORE order) {
+  Entry* entry = find(record);
+  if (!entry || !entry->inserted || order == record) return false;
+  const bool atFirst = order == recordCode(CMA_FIRST);
+  const bool atEnd = order == recordCode(CMA_END);
+  if (!atFirst && !atEnd && !isInserted(order)) return false;
+  PRECORDCORE after = atFirst ? nullptr : atEnd ? tail_ : order;
+  if (after == record) return true;  // the last record moved to the end
+  if (entry->prev == after) return true;  // already there
+  const size_t bytes = entry->bytes;
+  unlink(record, *entry);
+  ++insertedCount_;
+  PRECORDCORE before = after ? find(after)->next : head_;
+  *entry = Entry{bytes, true, after, before};
+  if (after) find(after)->next = record; else head_ = record;
+  if (before) find(before)->prev = record; else tail_ = record;
   return true;
 }
 

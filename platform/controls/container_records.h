@@ -38,6 +38,9 @@ class RecordStore {
   // Takes records out of the item order; with `freeThem` releases their memory too. All or
   // nothing: every record must be inserted and named once. An empty span takes out all.
   bool remove(std::span<const PRECORDCORE> records, bool freeThem);
+  // Moves an inserted record to just after `order` (CMA_FIRST, CMA_END or another inserted
+  // record) in one step, without taking it out. False on bad input.
+  bool move(PRECORDCORE record, PRECORDCORE order);
 
   bool isAllocated(const RECORDCORE* record) const;
   bool isInserted(const RECORDCORE* record) const;

@@ -244,6 +244,18 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
       if (ok) repaint(hwnd);
       return MRFROMLONG(ok);
     }
+    case CM_FILTER: {
+      // The filter function is the caller's code, run while the container walks its records.
+      if (containerOf(hwnd).model.filterRecords(reinterpret_cast<PFNFILTER>(PVOIDFROMMP(mp1)), PVOIDFROMMP(mp2)))
+        repaint(hwnd);
+      return MRFROMLONG(TRUE);
+    }
+    case CM_MOVETREE: {
+      // Records are moved in place; the caller repaints once when it has moved them all.
+      auto* move = static_cast<PTREEMOVE>(PVOIDFROMMP(mp1));
+      if (!move || move->preccNewParent || move->flMoveSiblings) return MRFROMLONG(FALSE);
+      return MRFROMLONG(containerOf(hwnd).model.moveRecord(move->preccMove, move->pRecordOrder));
+    }
     case CM_ERASERECORD:
     case CM_ARRANGE:
       containerOf(hwnd).model.invalidateLayout();

@@ -71,6 +71,8 @@ BOOL nullCloseForeignWindow(HWND) { return FALSE; }
 HPOINTER nullForeignWindowIcon(HWND) { return NULLHANDLE; }
 APIRET nullKillProcess(PID) { return ERROR_INVALID_PROCID; }
 void nullSetGlobalInputFeed(bool) {}
+ULONG nullActivationSerial() { return 0; }
+ULONG nullActivationStamp(HWND) { return 0; }
 
 // Copies a driver table and fills every empty entry with the null behaviour.
 Driver resolve(const Driver* given) {
@@ -106,6 +108,8 @@ Driver resolve(const Driver* given) {
   if (!d.foreignWindowIcon) d.foreignWindowIcon = nullForeignWindowIcon;
   if (!d.killProcess) d.killProcess = nullKillProcess;
   if (!d.setGlobalInputFeed) d.setGlobalInputFeed = nullSetGlobalInputFeed;
+  if (!d.activationSerial) d.activationSerial = nullActivationSerial;
+  if (!d.activationStamp) d.activationStamp = nullActivationStamp;
   return d;
 }
 

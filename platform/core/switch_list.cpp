@@ -56,4 +56,10 @@ HSWITCH APIENTRY WinQuerySwitchHandle(HWND hwnd, PID pid) {
   return 0;
 }
 
+ULONG APIENTRY WinQueryActivationStamp(HAB, HWND hwnd) {
+  if (hwnd == HWND_DESKTOP) return pmx::driver().activationSerial();
+  if (hwnd == NULLHANDLE) return 0;
+  return pmx::driver().activationStamp(hwnd);
+}
+
 }  // extern "C"

@@ -82,6 +82,8 @@ void Desktop::clearCalls() { detail::state().calls.clear(); }
 
 unsigned long Desktop::switchListQueries() const { return detail::state().switchListQueries; }
 
+void Desktop::setActiveWindowPublished(bool published) { detail::state().activeWindowPublished = published; }
+
 void Desktop::addProcess(PID pid, const std::string& host) { detail::state().processes[pid] = host; }
 
 bool resetDesktop() {
@@ -107,6 +109,9 @@ bool resetDesktop() {
   s.workArea = fresh.workArea;
   s.pointer = fresh.pointer;
   s.pointerHeldElsewhere = fresh.pointerHeldElsewhere;
+  s.activeWindowPublished = fresh.activeWindowPublished;
+  s.activationSerial = fresh.activationSerial;
+  s.activationStamps.clear();
   return true;
 }
 

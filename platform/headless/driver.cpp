@@ -114,6 +114,7 @@ void activateTopLevel(HWND hwnd) {
   raise(hwnd);
   s.focusedTop = hwnd;
   for (auto& [h, w] : s.foreign) w.active = w.focused = false;
+  stampActivation(hwnd);
 }
 
 bool grabPointer(HWND hwnd) {
@@ -215,6 +216,7 @@ void makeActive(ForeignWindow& w) {
   w.active = w.focused = true;
   raise(w.hwnd);
   takeFocusFromOwnWindows();
+  stampActivation(w.hwnd);
 }
 
 BOOL switchToProgram(HSWITCH hswitch) {
@@ -372,6 +374,12 @@ const pmx::Driver& table() {
     t.foreignWindowIcon = foreignWindowIcon;
     t.killProcess = killProcess;
     t.setGlobalInputFeed = setGlobalInputFeed;
+    t.activationSerial = [] { return state().activeWindowPublished ? state().activationSerial : ULONG(0); };
+    t.activationStamp = [](HWND hwnd) {
+      const State& s = state();
+      auto it = s.activationStamps.find(hwnd);
+      return s.activeWindowPublished && it != s.activationStamps.end() ? it->second : ULONG(0);
+    };
     return t;
   }();
   return d;
@@ -394,6 +402,19 @@ void lower(HWND hwnd) {
   auto& z = state().zOrder;
   z.erase(std::remove(z.begin(), z.end(), hwnd), z.end());
   z.push_back(hwnd);
+}
+
+void stampActivation(HWND hwnd) {
+  State& s = state();
+  s.activationStamps[hwnd] = ++s.activationSerial;
+}
+
+void activateForeign(HWND hwnd) {
+  if (ForeignWindow* w = foreignWindow(hwnd)) {
+    w->minimized = false;
+    w->visible = true;
+    makeActive(*w);
+  }
 }
 
 void takeFocusFromOwnWindows() {

@@ -88,6 +88,9 @@ class Desktop {
   // How often the core asked for the switch list (a count, not a call of its own in calls()).
   unsigned long switchListQueries() const;
 
+  // Whether the simulated window manager says which window is active (it does by default).
+  void setActiveWindowPublished(bool published);
+
   // A process that DosKillProcess may end; killing it closes its windows.
   void addProcess(PID pid, const std::string& host = "");
 
@@ -201,6 +204,10 @@ void requestClose(HWND topLevel);
 void userPlace(HWND topLevel, LONG x, LONG y, LONG cx, LONG cy, ShowState state);
 // The window manager gave the input focus to an own top-level window or took it away.
 void userFocus(HWND topLevel, bool focused);
+// The user makes a foreign window the active one (a click on it, a switch in the window
+// manager): it is raised and focused, own windows lose the focus, and it gets the next
+// activation number.
+void userActivate(HWND foreign);
 
 // The pointer as the display shares it between programs. A click outside every own window (on
 // another program's window or on the bare desktop; x, y in desktop coordinates) reaches the

@@ -55,6 +55,11 @@ struct State {
   HWND nextForeign = kForeignWindowBase;
   HSWITCH nextSwitch = 1;
   bool globalFeed = false;
+  // Activations of windows, numbered as a window manager that publishes the active window would
+  // let the driver number them; 0 while it publishes none.
+  bool activeWindowPublished = true;
+  ULONG activationSerial = 1;
+  std::map<HWND, ULONG> activationStamps;
 
   std::map<HWND, Screen> screens;
   HWND focusedTop = NULLHANDLE;  // the own top-level window with the display's focus
@@ -79,6 +84,10 @@ void raise(HWND hwnd);
 void lower(HWND hwnd);
 // A foreign window becomes the active one: own windows lose the display's focus.
 void takeFocusFromOwnWindows();
+// A window (own or foreign) became the active one: it gets the next activation number.
+void stampActivation(HWND hwnd);
+// A foreign window becomes the active one, raised and focused, as a switch to it makes it.
+void activateForeign(HWND hwnd);
 void frameExtents(HWND hwnd, LONG* l, LONG* r, LONG* t, LONG* b);
 void updateScreenState(Screen& s);
 

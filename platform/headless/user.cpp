@@ -55,11 +55,16 @@ void userFocus(HWND topLevel, bool focused) {
       s.focusedTop = topLevel;
       detail::raise(topLevel);
       for (auto& [h, w] : s.foreign) w.active = w.focused = false;
+      detail::stampActivation(topLevel);
     } else if (s.focusedTop == topLevel) {
       s.focusedTop = NULLHANDLE;
     }
     pmx::deliverFocus(topLevel, focused);
   });
+}
+
+void userActivate(HWND foreign) {
+  runOnProgram([=] { detail::activateForeign(foreign); });
 }
 
 void clickOutside(LONG x, LONG y, int button) {

@@ -2,6 +2,7 @@
 // manager, from the mapped top-level windows with WM_STATE) and kept current from events.
 #include "desktop.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +42,11 @@ struct DesktopState {
   // Switch handles of our own listed windows, given at first sight and kept for their life, so
   // an entry keeps its handle when the window manager starts listing the window.
   std::unordered_map<xcb_window_t, HSWITCH> ownHandles;
+
+  // The most clients listed since the cache last gave memory back, and whether it should at the
+  // next update (by then the program has let go of the entries that went, too).
+  size_t peakClients = 0;
+  bool trimPending = false;
 };
 
 DesktopState gState;
@@ -234,7 +240,28 @@ void readClientList() {
   }
   s.order = std::move(order);
   s.entriesStale = true;
+  s.peakClients = std::max(s.peakClients, s.clients.size());
+  if (s.peakClients > 1024 && s.clients.size() * 4 < s.peakClients) s.trimPending = true;
 }
+
+}  // namespace
+
+// After a list of thousands has shrunk to a fraction (a storm of windows, or ids someone
+// appended to the client list, come and gone), the cache's tables shrink to what they hold and
+// the freed heap goes back to the system, so memory follows the windows there are.
+void desktopIdle() {
+  DesktopState& s = gState;
+  if (!s.trimPending) return;
+  s.trimPending = false;
+  s.peakClients = s.clients.size();
+  s.clients.rehash(0);
+  s.entries.shrink_to_fit();
+  s.ownHandles.rehash(0);
+  s.watchedTopLevels.rehash(0);
+  malloc_trim(0);
+}
+
+namespace {
 
 // ---- Properties of clients ------------------------------------------------------------------
 

@@ -58,6 +58,9 @@ bool desktopHandleEvent(const xcb_generic_event_t* event);
 
 // Reads what changed since the last call. Makes no request when nothing did.
 void desktopUpdate();
+// The program is about to sleep: after the list shrank to a fraction of thousands, the cache
+// gives its memory back (by then the program has let go of the entries that went, too).
+void desktopIdle();
 
 // The switch list: takes the events already read (wait() reads the socket whenever it has
 // data), brings the cache up to date, copies up to `max` entries and returns how many there are.

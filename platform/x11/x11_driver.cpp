@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "active_window.h"
 #include "connection.h"
 #include "corners.h"
 #include "desktop.h"
@@ -28,6 +29,7 @@ void earlyEvent(const xcb_generic_event_t* event) {
   cornersTrackEvent(event);
   ownTrackEvent(event);
   focusHandOverTrack(event);
+  activeWindowTrack(event);
 }
 
 void lateEvent(const xcb_generic_event_t* event) {
@@ -41,6 +43,7 @@ void lateEvent(const xcb_generic_event_t* event) {
 void afterEvents() {
   ownReportChanges();
   cornersAfterEvents();
+  activeWindowAfterEvents();
 }
 
 }  // namespace x11
@@ -62,6 +65,7 @@ bool open() {
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   if (!openDisplay()) return false;
   desktopOpen();
+  activeWindowReset();
   if (!keyboardOpen())
     std::fprintf(stderr, "%s: the X server has no usable keyboard extension; keys carry no characters\n", pmx::programName().c_str());
   return true;
@@ -74,6 +78,7 @@ void close() {
   keyboardClose();
   paintCloseDisplay();
   desktopClose();
+  activeWindowReset();
   closeDisplay();
 }
 
@@ -86,6 +91,7 @@ int64_t nowMs() {
 void wait(int64_t deadlineMs) {
   if (!connected()) return;
   ownForgetFocusToReturn();
+  desktopIdle();
   int timeout = -1;
   if (deadlineMs >= 0) {
     const int64_t remaining = deadlineMs - nowMs();
@@ -189,6 +195,8 @@ Driver makeDriver() {
   d.closeForeignWindow = x11::closeForeignWindow;
   d.foreignWindowIcon = x11::foreignWindowIcon;
   d.killProcess = x11::killProcess;
+  d.activationSerial = x11::activationSerial;
+  d.activationStamp = x11::activationStamp;
   return d;
 }
 

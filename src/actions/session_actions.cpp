@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/options.h"
 #include "switchlist/selection.h"
+#include "switchlist/typed_text.h"
 
 void switchToSelectedSession() {
   SessionRecord* record = findSelectedRecord(hwndContainer);
@@ -75,6 +76,9 @@ MRESULT EXPENTRY containerSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM 
     case UM_SWITCHTOSESSION:
       switchToSelectedSession();
       return 0;
+    case WM_CHAR:
+      if (typedTextKey(hwnd, mp1, mp2)) return MRFROMLONG(TRUE);
+      break;
   }
   return oldContainerProc(hwnd, msg, mp1, mp2);
 }

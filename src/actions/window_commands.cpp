@@ -42,6 +42,7 @@ void raiseSessionWindow(HWND window) {
 }
 
 void raiseFlaggedWindows() {
+  if (flaggedRecords == 0) return;  // the usual tick: no walk over every record
   for (SessionRecord* record = firstSessionRecord(hwndContainer); record != NULL;
        record = nextSessionRecord(hwndContainer, record)) {
     if (record->flagged != 0) raiseSessionWindow(record->window);

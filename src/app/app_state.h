@@ -35,7 +35,7 @@ extern ULONG titleDialogOpen;      // 540
 #define ID_POPUP_MENU 1001
 #define ID_REFRESH_TIMER 32267
 #define REFRESH_PERIOD_MS 300
-#define SNAPSHOT_HEAP_SIZE 100000UL
+#define SNAPSHOT_HEAP_SIZE 100000UL  // at start; it grows with the list
 
 // Dialog resource ids, which are also the window ids of the open dialogs.
 #define ID_ABOUT_DIALOG 504

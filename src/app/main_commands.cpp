@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "switchlist/container_views.h"
 #include "switchlist/selection.h"
+#include "switchlist/typed_text.h"
 
 // A flag toggles to 1 from 0 and to 0 from anything else.
 #define TOGGLE(flag) ((flag) = (flag) == 0 ? 1 : 0)
@@ -74,5 +75,6 @@ MRESULT mainWindowCommand(HWND hwnd, MPARAM mp1, MPARAM mp2) {
       TOGGLE(options.columnTitles);
       break;
   }
+  keepTypedTextShown(hwndContainer);  // the view commands replace the container's attributes
   return WinDefWindowProc(hwnd, WM_COMMAND, mp1, mp2);
 }

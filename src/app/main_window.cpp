@@ -36,6 +36,7 @@ void pollShowWindowSemaphore() {
 static MRESULT onCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   unflagMenu = NULLHANDLE;
   flagCount = 0;
+  flaggedRecords = 0;
   options.titleLayout[TITLE_SLOTS - 1] = TitleAllSessionsCount;
   if (hookLibraryMissing) {
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, MISSING_LIBRARY_TEXT, MISSING_LIBRARY_CAPTION, 0,

@@ -67,6 +67,7 @@ ULONG runMainWindow(SHORT x, SHORT y, SHORT cx, SHORT cy, PCSZ title) {
 
   DosAllocMem(&snapshotHeap, SNAPSHOT_HEAP_SIZE, PAG_READ | PAG_WRITE);
   DosSubSetMem(snapshotHeap, DOSSUB_INIT | DOSSUB_SPARSE_OBJ, SNAPSHOT_HEAP_SIZE);
+  snapshotHeapSize = SNAPSHOT_HEAP_SIZE;
   currentSnapshot = takeSnapshot(appHab);
 
   hwndContainer = WinCreateWindow(hwndClient, WC_CONTAINER, "List",
@@ -95,6 +96,7 @@ ULONG runMainWindow(SHORT x, SHORT y, SHORT cx, SHORT cy, PCSZ title) {
   DosSubUnsetMem(snapshotHeap);
   DosFreeMem(snapshotHeap);
   snapshotHeap = NULL;
+  snapshotHeapSize = 0;
   return 0;
 }
 

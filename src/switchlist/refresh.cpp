@@ -7,7 +7,10 @@
 #include "app/app_state.h"
 #include "dialogs/title_text.h"
 #include "switchlist/session_record.h"
+#include "switchlist/mru_order.h"
+#include "switchlist/selection.h"
 #include "switchlist/snapshot.h"
+#include "switchlist/typed_text.h"
 #include "switchlist/window_index.h"
 
 ULONG titleRefreshPending;
@@ -20,6 +23,7 @@ void fillSessionRecords(HWND hwndCnr) {
   PSWBLOCK block = currentSnapshot.block;
   ULONG entries = snapshotEntries(&currentSnapshot);
   for (ULONG i = 0; i < entries; i++) insertSessionRecord(hwndCnr, &block->aswentry[i]);
+  orderSessionRecords(hwndCnr, TRUE);
   invalidateAllRecords(hwndCnr);
 }
 
@@ -31,6 +35,7 @@ static BOOL keepRecord(const SessionRecord* record, const WindowIndex* firstEntr
 
 static void removeSessionRecord(SessionRecord* record) {
   if (record->visibility == SWL_INVISIBLE) invisibleCount--;
+  if (record->flagged != 0 && flaggedRecords > 0) flaggedRecords--;
   PRECORDCORE removed = &record->recordCore;
   WinSendMsg(hwndContainer, CM_REMOVERECORD, MPFROMP(&removed), MPFROM2SHORT(1, CMA_FREE));
 }
@@ -109,6 +114,9 @@ BOOL refreshSessionRecords() {
   destroyWindowIndex(&keptRecords);
   destroyWindowIndex(&firstEntries);
 
+  // New and retitled records are narrowed by the typed text at once, and put in order.
+  if (changed && typedText[0] != 0) narrowSessionRecords(hwndContainer, TRUE);
+  if (orderSessionRecords(hwndContainer, changed)) changed = TRUE;
   if (changed) invalidateAllRecords(hwndContainer);
   return TRUE;
 }

@@ -8,6 +8,7 @@
 
 HWND unflagMenu;
 ULONG flagCount;
+ULONG flaggedRecords;
 
 SessionRecord* findSelectedRecord(HWND hwndCnr) {
   RECTL viewport;
@@ -51,6 +52,7 @@ void flagSelected() {
                  record->title);
   record->flagged = 1;
   flagCount++;
+  flaggedRecords++;
 }
 
 BOOL handleUnflagCommand(USHORT command) {
@@ -72,6 +74,7 @@ void unflagByTitle(PCSZ title) {
   for (SessionRecord* record = firstSessionRecord(hwndContainer); record != NULL;
        record = nextSessionRecord(hwndContainer, record)) {
     if (strcmp(record->title, title) == 0) {
+      if (record->flagged != 0 && flaggedRecords > 0) flaggedRecords--;
       record->flagged = 0;
       return;
     }

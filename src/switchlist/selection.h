@@ -11,6 +11,7 @@
 
 extern HWND unflagMenu;   // the "~Unflag" submenu, NULLHANDLE until the first flag
 extern ULONG flagCount;   // unflag items ever made; never goes down
+extern ULONG flaggedRecords;  // records whose flag is set now
 
 // The first selected record, in item order, at least partly in view; NULL if none.
 SessionRecord* findSelectedRecord(HWND hwndCnr);

@@ -15,9 +15,14 @@ typedef struct _SwitchSnapshot {
 } SwitchSnapshot;
 
 extern SwitchSnapshot currentSnapshot;
+// Bytes of the snapshot heap now (SNAPSHOT_HEAP_SIZE at start), and the blocks taken from it
+// and not given back; the heap is only made anew while it holds none.
+extern ULONG snapshotHeapSize;
+extern ULONG snapshotBlocksOut;
 
-// Sizes, sub-allocates and fills a new snapshot. A list larger than the heap holds is cut to
-// the entries that fit; the rest come in as the list shrinks.
+// Sizes, sub-allocates and fills a new snapshot, first growing (or shrinking) the heap to the
+// list when it holds no block. A list larger than the heap can be made for is cut to the
+// entries that fit; the rest come in as the list shrinks.
 SwitchSnapshot takeSnapshot(HAB hab);
 // Gives the snapshot's block back to the heap.
 void releaseSnapshot(SwitchSnapshot snapshot);

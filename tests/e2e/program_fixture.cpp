@@ -118,9 +118,9 @@ xcb_window_t ProgramFixture::findFrame() {
   return XCB_WINDOW_NONE;
 }
 
-void ProgramFixture::startProgram() {
+void ProgramFixture::startProgram(const std::string& program) {
   frame_ = XCB_WINDOW_NONE;
-  program_ = spawnLogged(PORLEN_PROGRAM_PATH, workDir_, workDir_ + "/porlen.log");
+  program_ = spawnLogged(program, workDir_, workDir_ + "/porlen.log");
   ASSERT_GT(program_, 0);
   ASSERT_TRUE(probe_->waitUntil([&] { return (frame_ = findFrame()) != XCB_WINDOW_NONE; }, 20000))
       << "the program's frame was not listed by the window manager";

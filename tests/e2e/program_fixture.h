@@ -44,9 +44,9 @@ class ProgramFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts bin/porlen in the scratch directory and waits (bounded) for its frame and for the
-  // first status title.
-  void startProgram();
+  // Starts bin/porlen (or another build of the program) in the scratch directory and waits
+  // (bounded) for its frame and for the first status title.
+  void startProgram(const std::string& program = PORLEN_PROGRAM_PATH);
   // Waits (bounded) for the program to end; its wait status or -1. The pid is given up then.
   int waitProgramExit(int timeoutMs);
   bool programRunning() const;

@@ -25,7 +25,9 @@
 #include "switchlist/refresh.h"
 #include "switchlist/selection.h"
 #include "switchlist/session_record.h"
+#include "switchlist/mru_order.h"
 #include "switchlist/snapshot.h"
+#include "switchlist/typed_text.h"
 
 namespace porlen_test {
 
@@ -93,8 +95,17 @@ void resetProgramState() {
   titleRefreshPending = 0;
   invisibleCount = 0;
   memset(&currentSnapshot, 0, sizeof(currentSnapshot));
+  snapshotHeapSize = 0;
+  snapshotBlocksOut = 0;
+  memset(typedText, 0, sizeof(typedText));
+  memset(foldedTypedText, 0, sizeof(foldedTypedText));
+  memset(typedTextBand, 0, sizeof(typedTextBand));
+  activationSeen = 0;
+  mruOrderShown = 0;
+  activationUnknownSaid = 0;
   unflagMenu = NULLHANDLE;
   flagCount = 0;
+  flaggedRecords = 0;
   mouseButton1Flag = mouseButton2Flag = mouseButton3Flag = 0;
   memset(&hotKeyCodes, 0, sizeof(hotKeyCodes));
   hevShowWindow = hevScanningHotKey = hevHotKeyScannedTest = hevFlushKeyMsg = NULLHANDLE;

@@ -289,6 +289,33 @@ TEST_F(Actions, FlaggingRaisesTheWindowUntilItsItemIsChosen) {
   EXPECT_EQ(SHORT1FROMMR(porlen.send(hwndMenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(13))), IDM_UNFLAG_MENU);
 }
 
+// The tick raises flagged windows by a count of flags, not by a walk over every record: a flag
+// whose record goes with its window, or that is ended through its item, leaves the other flags
+// raised; with no flag left the tick raises nothing.
+TEST_F(Actions, FlagsStayRaisedWhileAnyIsLeftAndNothingIsRaisedAfterTheLast) {
+  start();
+  select({first});
+  porlen.choose(IDM_FLAG_TO_TOP);
+  select({second});
+  porlen.choose(IDM_FLAG_TO_TOP);
+  select({fullScreen});
+  porlen.choose(IDM_FLAG_TO_TOP);
+  EXPECT_EQ(flaggedRecords, 3u);
+  desktop().closeWindow(first);
+  porlen.tick();  // the record of the closed window goes
+  EXPECT_EQ(flaggedRecords, 2u);
+  porlen.choose(IDM_UNFLAG_FIRST + 1);  // "Second"
+  desktop().clearCalls();
+  porlen.tick();
+  EXPECT_TRUE(callsOn(second, Op::SetPos).empty());
+  EXPECT_EQ(callsOn(fullScreen, Op::SetPos).size(), 1u);
+  porlen.choose(IDM_UNFLAG_FIRST + 2);
+  EXPECT_EQ(flaggedRecords, 0u);
+  desktop().clearCalls();
+  porlen.tick();
+  EXPECT_TRUE(calls(Op::SetPos).empty());
+}
+
 // The context menu: check marks as the options say, the texts that name what a command will
 // do, and the record items enabled only while an entry is selected.
 TEST_F(Actions, TheContextMenuIsBroughtUpToDate) {

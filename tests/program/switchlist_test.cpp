@@ -1,5 +1,5 @@
 // The records follow the switch list: entries that come, go, change titles and share windows,
-// the texts of the columns, the invisible count, and switch lists larger than the heap.
+// the texts of the columns, the invisible count, and the heap that grows with the list.
 // The program's own record shows the frame title of the tick before: a refresh takes its
 // snapshot before it writes the status title.
 #include <gtest/gtest.h>
@@ -290,26 +290,35 @@ TEST_F(SwitchList, AnEmptiedContainerStaysEmpty) {
   EXPECT_TRUE(porlen.records().empty());
 }
 
-// A switch list larger than the heap holds no longer ends the program: the entries that fit
-// are listed, and the rest come in as the list shrinks.
-TEST_F(SwitchList, AListLargerThanTheHeapListsWhatFits) {
+// The snapshot heap grows with the list: past the 999 entries its first size holds, every
+// window is listed and counted in the title. When the list shrinks the heap gives the memory
+// back, and a list that hovers around one size does not make it anew at every tick.
+TEST_F(SwitchList, TheHeapGrowsWithTheListAndShrinksAfterIt) {
   std::vector<HWND> windows;
-  for (int i = 0; i < 1100; i++) windows.push_back(desktop().openWindow("w" + std::to_string(i), 3000 + i));
+  for (int i = 0; i < 1499; i++) windows.push_back(desktop().openWindow("w" + std::to_string(i), 3000 + i));
   porlen.start();
   porlen.tick();
   EXPECT_FALSE(porlen.ended());
   std::vector<RecordSeen> records = porlen.records();
-  ASSERT_EQ(records.size(), 999u);
+  ASSERT_EQ(records.size(), 1500u);  // 1499 windows and the program's own
   EXPECT_EQ(records.front().title, "w0");
-  EXPECT_EQ(records.back().title, "w998");
-  EXPECT_EQ(currentSnapshot.count, 999u);
+  EXPECT_EQ(records[1498].title, "w1498");
+  EXPECT_EQ(currentSnapshot.count, 1500u);
+  EXPECT_EQ(porlen.title().rfind("Porlen.1500 ", 0), 0u) << porlen.title();
+  const ULONG grown = snapshotHeapSize;
+  EXPECT_GE(grown, SNAPSHOT_SIZE(1500));
 
-  for (int i = 0; i < 200; i++) desktop().closeWindow(windows[i]);
+  for (int i = 0; i < 1000; i++) desktop().closeWindow(windows[i]);
+  porlen.tick();
+  EXPECT_EQ(porlen.records().size(), 500u);
+  EXPECT_EQ(snapshotHeapSize, grown);  // 500 entries still need more than a quarter of it
+  for (int i = 1000; i < 1499; i++) desktop().closeWindow(windows[i]);
   porlen.tick();
   records = porlen.records();
-  ASSERT_EQ(records.size(), 901u);  // 900 windows left and the program's own
-  EXPECT_EQ(records.front().title, "w200");
-  EXPECT_EQ(records.back().window, hwndFrame);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records.front().window, hwndFrame);
+  EXPECT_EQ(snapshotHeapSize, SNAPSHOT_HEAP_SIZE);
+  EXPECT_EQ(porlen.title().rfind("Porlen.1 ", 0), 0u) << porlen.title();
   EXPECT_EQ(porlen.close(), 1);
 }
 

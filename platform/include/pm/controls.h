@@ -183,6 +183,18 @@ typedef struct _RECORDINSERT {
   ULONG cRecordsInsert;
 } RECORDINSERT, *PRECORDINSERT;
 
+// mp1 of CM_MOVETREE. Without a new parent the record moves among the top-level records, to
+// just after pRecordOrder (CMA_FIRST: to the front, CMA_END: to the end).
+typedef struct _TREEMOVE {
+  PRECORDCORE preccMove;
+  PRECORDCORE preccNewParent;
+  PRECORDCORE pRecordOrder;
+  BOOL flMoveSiblings;
+} TREEMOVE, *PTREEMOVE;
+
+// mp1 of CM_FILTER: TRUE keeps the record shown, FALSE filters it out.
+typedef BOOL(EXPENTRY* PFNFILTER)(PRECORDCORE precc, PVOID pStorage);
+
 typedef struct _FIELDINFOINSERT {
   ULONG cb;
   PFIELDINFO pFieldInfoOrder;
@@ -211,7 +223,7 @@ typedef struct _QUERYRECORDRECT {
 #define CM_ALLOCRECORD 0x0331           // mp1: extra bytes per record; mp2: count; result: first record
 #define CM_ARRANGE 0x0332
 #define CM_ERASERECORD 0x0333
-#define CM_FILTER 0x0334
+#define CM_FILTER 0x0334               // mp1: PFNFILTER or NULL (show all); mp2: its pStorage
 #define CM_FREEDETAILFIELDINFO 0x0335   // mp1: array of PFIELDINFO; mp2: count
 #define CM_FREERECORD 0x0336            // mp1: array of PRECORDCORE; mp2: count
 #define CM_HORZSCROLLSPLITWINDOW 0x0337
@@ -240,6 +252,7 @@ typedef struct _QUERYRECORDRECT {
 #define CM_COLLAPSETREE 0x034e
 #define CM_EXPANDTREE 0x034f
 #define CM_QUERYRECORDINFO 0x0350
+#define CM_MOVETREE 0x0351              // mp1: PTREEMOVE; result: TRUE when moved
 
 // Container notifications (WM_CONTROL high word), sent to the container's owner.
 #define CN_DRAGAFTER 101

@@ -558,6 +558,11 @@ ULONG APIENTRY WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax
 ULONG APIENTRY WinQuerySwitchList(HAB hab, PSWBLOCK pswblk, ULONG usDataLength);
 ULONG APIENTRY WinSwitchToProgram(HSWITCH hswitch);
 HSWITCH APIENTRY WinQuerySwitchHandle(HWND hwnd, PID pid);
+// The desktop's activations, numbered: each time another window becomes the active one, the
+// count goes up by one and that window is stamped with it. For HWND_DESKTOP the count itself,
+// 0 when the desktop does not tell which window is active; for a window, the number of its
+// latest activation, 0 when it was never seen active.
+ULONG APIENTRY WinQueryActivationStamp(HAB hab, HWND hwnd);
 
 BOOL APIENTRY WinSetHook(HAB hab, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod);
 BOOL APIENTRY WinReleaseHook(HAB hab, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod);

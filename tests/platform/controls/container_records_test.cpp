@@ -201,4 +201,70 @@ TEST_F(Records, InvalidateChecksTheRecordsNamed) {
   EXPECT_FALSE(model.invalidateRecords(bad, 1, CMA_TEXTCHANGED));
 }
 
+// CM_MOVETREE among top-level records: one record to the front, to the end, or after another,
+// in both directions of the walk; a record that is not in the container, or a place that is
+// not, changes nothing.
+TEST_F(Records, AMoveTakesARecordToItsNewPlaceInBothWalks) {
+  AppRecord* r[5];
+  for (ULONG i = 0; i < 5; ++i) {
+    r[i] = alloc(i + 1);
+    insert(r[i], recordCode(CMA_END));
+  }
+  struct Step {
+    int record;
+    int after;  // -1: CMA_FIRST, -2: CMA_END
+    std::vector<ULONG> order;
+  };
+  const Step steps[] = {
+      {3, -1, {4, 1, 2, 3, 5}},  // to the front
+      {3, -1, {4, 1, 2, 3, 5}},  // already there
+      {0, -2, {4, 2, 3, 5, 1}},  // to the end
+      {0, -2, {4, 2, 3, 5, 1}},  // the last one to the end: stays
+      {2, 4, {4, 2, 5, 3, 1}},   // after another, forwards
+      {0, 3, {4, 1, 2, 5, 3}},   // after another, backwards
+  };
+  for (const Step& s : steps) {
+    PRECORDCORE after = s.after == -1 ? recordCode(CMA_FIRST) : s.after == -2 ? recordCode(CMA_END) : &r[s.after]->core;
+    EXPECT_TRUE(model.moveRecord(&r[s.record]->core, after));
+    EXPECT_EQ(order(), s.order);
+    std::vector<ULONG> backwards(s.order.rbegin(), s.order.rend());
+    EXPECT_EQ(reverseOrder(), backwards);
+    EXPECT_EQ(model.records().insertedCount(), 5u);
+  }
+  AppRecord* loose = alloc(9);
+  EXPECT_FALSE(model.moveRecord(&loose->core, recordCode(CMA_FIRST)));
+  EXPECT_FALSE(model.moveRecord(&r[0]->core, &loose->core));
+  EXPECT_FALSE(model.moveRecord(&r[0]->core, &r[0]->core));
+  EXPECT_EQ(order(), (std::vector<ULONG>{4, 1, 2, 5, 3}));
+}
+
+// CM_FILTER: the function decides every record's CRA_FILTERED, both ways, and leaves the other
+// bits alone; no function shows them all. It reports a change only when a bit changed.
+TEST_F(Records, AFilterSetsAndClearsFilteredByTheFunctionsAnswer) {
+  for (ULONG i = 1; i <= 4; ++i) insert(alloc(i), recordCode(CMA_END));
+  PRECORDCORE first = model.queryRecord(nullptr, CMA_FIRST, CMA_ITEMORDER);
+  first->flRecordAttr |= CRA_SELECTED;
+  auto odd = [](PRECORDCORE r, PVOID) -> BOOL { return reinterpret_cast<AppRecord*>(r)->id % 2 == 1; };
+  auto filtered = [&] {
+    std::vector<ULONG> ids;
+    for (PRECORDCORE r = model.queryRecord(nullptr, CMA_FIRST, CMA_ITEMORDER); r; r = model.queryRecord(r, CMA_NEXT, CMA_ITEMORDER))
+      if (r->flRecordAttr & CRA_FILTERED) ids.push_back(reinterpret_cast<AppRecord*>(r)->id);
+    return ids;
+  };
+  EXPECT_TRUE(model.filterRecords(odd, nullptr));
+  EXPECT_EQ(filtered(), (std::vector<ULONG>{2, 4}));
+  EXPECT_FALSE(model.filterRecords(odd, nullptr));  // nothing changed
+  EXPECT_EQ(model.layout().shown.size(), 2u);
+  ULONG wanted = 4;
+  auto only = [](PRECORDCORE r, PVOID storage) -> BOOL {
+    return reinterpret_cast<AppRecord*>(r)->id == *static_cast<ULONG*>(storage);
+  };
+  EXPECT_TRUE(model.filterRecords(only, &wanted));
+  EXPECT_EQ(filtered(), (std::vector<ULONG>{1, 2, 3}));
+  EXPECT_TRUE(first->flRecordAttr & CRA_SELECTED);  // other bits stay
+  EXPECT_TRUE(model.filterRecords(nullptr, nullptr));
+  EXPECT_TRUE(filtered().empty());
+  EXPECT_EQ(model.layout().shown.size(), 4u);
+}
+
 }  // namespace
