@@ -9,7 +9,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "client_pids.h"
 #include "connection.h"
+#include "hint_icon.h"
 #include "icons.h"
 #include "own_windows.h"
 #include "properties.h"
@@ -45,6 +47,10 @@ struct DesktopState {
 
 DesktopState gState;
 
+// Whether an event numbered `sequence` came after the request numbered `since` (sequence
+// numbers wrap).
+bool notBefore(uint32_t sequence, uint32_t since) { return int32_t(sequence - since) >= 0; }
+
 // The icon handles made for a client go with it; a handle still held somewhere then fails as
 // any stale handle does.
 void releaseIcons(Client& c) {
@@ -56,6 +62,12 @@ void releaseIcons(Client& c) {
 
 void releaseAllIcons() {
   for (auto& [window, c] : gState.clients) releaseIcons(c);
+}
+
+// A client is listed while it lives, a window manager manages it (WM_STATE) and it is not the
+// manager's own check window (which anyone may add to the root's list).
+bool listed(const Client& c) {
+  return !c.destroyed && c.managed && c.window != gState.checkWindow;
 }
 
 HSWITCH newSwitchHandle() {
@@ -76,6 +88,7 @@ uint32_t fieldOfAtom(xcb_atom_t atom) {
   if (atom == a.WM_STATE) return kFieldWmState;
   if (atom == XCB_ATOM_WM_CLIENT_MACHINE) return kFieldMachine;
   if (atom == a._NET_WM_DESKTOP) return kFieldDesktop;
+  if (atom == a._NET_WM_ICON || atom == XCB_ATOM_WM_HINTS) return kFieldIcon;
   return 0;
 }
 
@@ -221,16 +234,25 @@ void readClientList() {
     }
   }
   for (xcb_window_t w : order) {
-    if (s.clients.count(w)) continue;
+    auto it = s.clients.find(w);
+    if (it != s.clients.end()) {
+      if (!it->second.destroyed) continue;
+      // The id of a destroyed window is listed again: it is a new window with that id (or the
+      // manager has not yet seen the old one go, which the check below tells).
+      releaseIcons(it->second);
+      s.clients.erase(it);
+    }
     Client& c = s.clients[w];
     c.window = w;
     c.hswitch = newSwitchHandle();
     c.stale = kFieldAll;
     // Follow its properties from now on; the reads below come after this in the server's order,
     // so no change between the two is missed.
-    if (!isOwnXWindow(w))
-      requestOn(w, xcb_change_window_attributes, d.c, w, uint32_t(XCB_CW_EVENT_MASK),
-                static_cast<const void*>(&kEventsOfClients));
+    if (!isOwnXWindow(w)) {
+      c.since = requestOn(w, xcb_change_window_attributes, d.c, w, uint32_t(XCB_CW_EVENT_MASK),
+                          static_cast<const void*>(&kEventsOfClients)).sequence;
+      c.checkAlive = true;
+    }
   }
   s.order = std::move(order);
   s.entriesStale = true;
@@ -249,7 +271,7 @@ void applyProperty(Client& c, uint32_t field, const xcb_get_property_reply_t* re
   switch (field) {
     case kFieldPid: {
       uint32_t pid = 0;
-      c.pid = propertyLong(reply, &pid) ? pid : 0;
+      c.netPid = propertyLong(reply, &pid) && pid <= 0x7FFFFFFFu ? PID(pid) : 0;
       break;
     }
     case kFieldNetName:
@@ -276,7 +298,8 @@ void applyProperty(Client& c, uint32_t field, const xcb_get_property_reply_t* re
     }
     case kFieldWmState: {
       uint32_t state = 0;
-      c.wmState = propertyLong(reply, &state) ? state : 0;
+      c.managed = reply && reply->type == a.WM_STATE;
+      c.wmState = c.managed && propertyLong(reply, &state) ? state : 0;
       break;
     }
     case kFieldMachine: {
@@ -292,13 +315,49 @@ void applyProperty(Client& c, uint32_t field, const xcb_get_property_reply_t* re
   }
 }
 
+// The picture of a window: _NET_WM_ICON, else the WM_HINTS icon, else the generic one; the
+// client takes a handle for it, keeping the one it had (someone may still draw it).
+void takeIcon(Client& c, const xcb_get_property_reply_t* netWmIcon) {
+  const std::vector<uint32_t> data = propertyLongs(netWmIcon);
+  std::vector<uint32_t> pixels = iconFromNetWmIcon(data.data(), data.size());
+  if (pixels.empty()) pixels = iconFromWmHints(c.window);
+  if (pixels.empty()) {
+    static const std::vector<uint32_t> generic = genericProgramIcon();
+    pixels = generic;
+  }
+  const HPOINTER icon = acquireIcon(pixels);
+  if (icon == c.icon) {
+    releaseIcon(icon);  // the picture did not change: one reference is enough
+  } else {
+    if (c.icon != NULLHANDLE) c.oldIcons.push_back(c.icon);
+    c.icon = icon;
+  }
+  c.iconRead = true;
+}
+
+// Reads every stale field of every client at once: all requests are sent before the first
+// reply is awaited, so a thousand new windows cost about one round trip, not thousands.
 void readStaleClients() {
   Display& d = display();
   DesktopState& s = gState;
+  struct AliveCheck {
+    xcb_window_t window;
+    xcb_get_window_attributes_cookie_t cookie;
+  };
+  struct PidQuery {
+    xcb_window_t window;
+    ClientPidQuery query;
+  };
+  std::vector<AliveCheck> alive;
+  std::vector<PidQuery> pids;
   std::vector<PendingRead> reads;
+  std::vector<xcb_window_t> read;
   for (xcb_window_t w : s.order) {
     Client& c = s.clients[w];
     if (!c.stale || c.destroyed) continue;
+    read.push_back(w);
+    if (c.checkAlive) alive.push_back({w, requestOn(w, xcb_get_window_attributes, d.c, w)});
+    if (c.stale & kFieldServerPid) pids.push_back({w, askClientPid(w)});
     struct { uint32_t field; xcb_atom_t atom; uint32_t length; } const wanted[] = {
         {kFieldPid, d.atoms._NET_WM_PID, 1},
         {kFieldNetName, d.atoms._NET_WM_NAME, 256},
@@ -307,22 +366,54 @@ void readStaleClients() {
         {kFieldWmState, d.atoms.WM_STATE, 2},
         {kFieldMachine, XCB_ATOM_WM_CLIENT_MACHINE, 64},
         {kFieldDesktop, d.atoms._NET_WM_DESKTOP, 1},
+        // Large enough for a few sizes up to 256 x 256; a bigger property is cut and its last
+        // images ignored.
+        {kFieldIcon, d.atoms._NET_WM_ICON, 1u << 18},
     };
     for (const auto& f : wanted)
       if (c.stale & f.field) reads.push_back({w, f.field, askProperty(w, f.atom, f.length)});
     c.stale = 0;
   }
-  if (reads.empty()) return;
+  if (reads.empty() && alive.empty() && pids.empty()) return;
+  for (const AliveCheck& a : alive) {
+    xcb_generic_error_t* error = nullptr;
+    std::unique_ptr<xcb_get_window_attributes_reply_t, FreeReply> reply(
+        xcb_get_window_attributes_reply(d.c, a.cookie, &error));
+    if (error) {
+      handleError(error, a.window);
+      free(error);
+    }
+    auto it = s.clients.find(a.window);
+    if (it == s.clients.end()) continue;
+    it->second.checkAlive = false;
+    // Gone before our selection reached it (the manager still lists a destroyed window), or
+    // gone and its id taken again in between: either way this record watches nothing. A later
+    // change of the manager's list brings the window back as a new one.
+    if (!reply || (reply->your_event_mask & kEventsOfClients) != kEventsOfClients)
+      it->second.destroyed = true;
+  }
+  for (const PidQuery& q : pids) {
+    const PID pid = takeClientPid(q.query, q.window);
+    auto it = s.clients.find(q.window);
+    if (it != s.clients.end()) it->second.serverPid = pid;
+  }
   for (const PendingRead& r : reads) {
     PropertyReply reply = takeProperty(r.cookie, r.window);
     auto it = s.clients.find(r.window);
+    if (it == s.clients.end() || it->second.destroyed) continue;
+    Client& c = it->second;
+    if (r.field == kFieldIcon) takeIcon(c, reply.get());
+    else applyProperty(c, r.field, reply.get());
+  }
+  // The pid shown: the server's where it knows it; else what the window says, which is only
+  // shown, never acted on.
+  for (xcb_window_t w : read) {
+    auto it = s.clients.find(w);
     if (it == s.clients.end()) continue;
     Client& c = it->second;
-    applyProperty(c, r.field, reply.get());
-    if (r.field == kFieldPid || r.field == kFieldMachine) {
-      const pid_t sid = c.pid > 0 && c.pid <= 0x7fffffff && c.local() ? getsid(pid_t(c.pid)) : -1;
-      c.session = sid > 0 ? ULONG(sid) : 0;
-    }
+    c.pid = c.serverPid ? c.serverPid : c.netPid;
+    const pid_t sid = c.pid > 0 && (c.serverPid || c.local()) ? getsid(pid_t(c.pid)) : -1;
+    c.session = sid > 0 ? ULONG(sid) : 0;
   }
   s.entriesStale = true;
 }
@@ -355,14 +446,15 @@ void buildEntries() {
   std::unordered_set<xcb_window_t> listedOwn;
   for (xcb_window_t w : s.order) {
     const Client& c = s.clients[w];
-    if (c.destroyed) continue;
+    if (!listed(c)) continue;
     const OwnWindow* own = ownByX(w);
     if (own && !own->info.inSwitchList) continue;
     if (own) listedOwn.insert(w);
     SWENTRY e{};
     e.hswitch = own ? ownSwitchHandle(w) : c.hswitch;
     e.swctl.hwnd = own ? own->hwnd : HWND(w);
-    e.swctl.hwndIcon = NULLHANDLE;
+    // Our own windows answer WM_QUERYICON themselves.
+    e.swctl.hwndIcon = own ? NULLHANDLE : c.icon;
     e.swctl.hprog = NULLHANDLE;
     e.swctl.idProcess = c.pid;
     e.swctl.idSession = c.session;
@@ -388,11 +480,13 @@ void buildEntries() {
 void desktopOpen() {
   releaseAllIcons();
   gState = DesktopState{};
+  forgetServerPids();
 }
 
 void desktopClose() {
   releaseAllIcons();
   gState = DesktopState{};
+  forgetServerPids();
 }
 
 void desktopOwnWindowsChanged() { gState.entriesStale = true; }
@@ -418,7 +512,6 @@ bool desktopHandleEvent(const xcb_generic_event_t* event) {
       }
       auto it = s.clients.find(e->window);
       if (it != s.clients.end()) {
-        if (e->atom == d.atoms._NET_WM_ICON || e->atom == XCB_ATOM_WM_HINTS) it->second.iconRead = false;
         const uint32_t field = fieldOfAtom(e->atom);
         if (isOwnXWindow(e->window) && (field == kFieldNetName || field == kFieldWmName))
           s.entriesStale = true;  // our own title: known without asking
@@ -437,7 +530,10 @@ bool desktopHandleEvent(const xcb_generic_event_t* event) {
       if (e->window == s.checkWindow) s.managerStale = true;
       s.watchedTopLevels.erase(e->window);
       auto it = s.clients.find(e->window);
-      if (it != s.clients.end() && !it->second.destroyed) {
+      // A DestroyNotify from before we selected the events of this window is that of an earlier
+      // window with the same id.
+      if (it != s.clients.end() && !it->second.destroyed &&
+          (it->second.since == 0 || notBefore(event->full_sequence, it->second.since))) {
         it->second.destroyed = true;
         s.entriesStale = true;
       }
@@ -491,13 +587,13 @@ ULONG desktopQuerySwitchList(SWENTRY* out, ULONG max) {
 
 Client* clientByWindow(xcb_window_t window) {
   auto it = gState.clients.find(window);
-  return it == gState.clients.end() || it->second.destroyed ? nullptr : &it->second;
+  return it == gState.clients.end() || !listed(it->second) ? nullptr : &it->second;
 }
 
 Client* clientBySwitch(HSWITCH hswitch) {
   if (hswitch == 0) return nullptr;
   for (auto& [window, client] : gState.clients)
-    if (client.hswitch == hswitch && !client.destroyed) return &client;
+    if (client.hswitch == hswitch && listed(client)) return &client;
   return nullptr;
 }
 

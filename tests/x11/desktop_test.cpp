@@ -53,7 +53,7 @@ TEST_F(DesktopTest, SwitchListIsTheClientListWithTitlesPidsAndVisibility) {
     EXPECT_EQ(e->swctl.idSession, ULONG(getsid(x.pid)));
     EXPECT_EQ(e->swctl.uchVisibility, x.visibility);
     EXPECT_EQ(e->swctl.bProgType, ULONG(PROG_PM));
-    EXPECT_EQ(e->swctl.hwndIcon, NULLHANDLE);
+    EXPECT_NE(e->swctl.hwndIcon, NULLHANDLE) << "the icon is read with the entry";
     EXPECT_EQ(std::string(e->swctl.szSwtitle), x.title);
   }
   EXPECT_EQ(handles.size(), 4u) << "every entry has a handle of its own";
