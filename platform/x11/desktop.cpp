@@ -264,6 +264,7 @@ struct PendingRead {
   xcb_window_t window;
   uint32_t field;
   xcb_get_property_cookie_t cookie;
+  xcb_get_property_cookie_t hints;  // with kFieldIcon: WM_HINTS, for want of _NET_WM_ICON
 };
 
 void applyProperty(Client& c, uint32_t field, const xcb_get_property_reply_t* reply) {
@@ -317,10 +318,10 @@ void applyProperty(Client& c, uint32_t field, const xcb_get_property_reply_t* re
 
 // The picture of a window: _NET_WM_ICON, else the WM_HINTS icon, else the generic one; the
 // client takes a handle for it, keeping the one it had (someone may still draw it).
-void takeIcon(Client& c, const xcb_get_property_reply_t* netWmIcon) {
+void takeIcon(Client& c, const xcb_get_property_reply_t* netWmIcon, const xcb_get_property_reply_t* hints) {
   const std::vector<uint32_t> data = propertyLongs(netWmIcon);
   std::vector<uint32_t> pixels = iconFromNetWmIcon(data.data(), data.size());
-  if (pixels.empty()) pixels = iconFromWmHints(c.window);
+  if (pixels.empty()) pixels = iconFromWmHints(hints);
   if (pixels.empty()) {
     static const std::vector<uint32_t> generic = genericProgramIcon();
     pixels = generic;
@@ -370,8 +371,12 @@ void readStaleClients() {
         // images ignored.
         {kFieldIcon, d.atoms._NET_WM_ICON, 1u << 18},
     };
-    for (const auto& f : wanted)
-      if (c.stale & f.field) reads.push_back({w, f.field, askProperty(w, f.atom, f.length)});
+    for (const auto& f : wanted) {
+      if (!(c.stale & f.field)) continue;
+      PendingRead r{w, f.field, askProperty(w, f.atom, f.length), {}};
+      if (f.field == kFieldIcon) r.hints = askProperty(w, XCB_ATOM_WM_HINTS, 9);
+      reads.push_back(r);
+    }
     c.stale = 0;
   }
   if (reads.empty() && alive.empty() && pids.empty()) return;
@@ -399,10 +404,11 @@ void readStaleClients() {
   }
   for (const PendingRead& r : reads) {
     PropertyReply reply = takeProperty(r.cookie, r.window);
+    PropertyReply hints = r.field == kFieldIcon ? takeProperty(r.hints, r.window) : nullptr;
     auto it = s.clients.find(r.window);
     if (it == s.clients.end() || it->second.destroyed) continue;
     Client& c = it->second;
-    if (r.field == kFieldIcon) takeIcon(c, reply.get());
+    if (r.field == kFieldIcon) takeIcon(c, reply.get(), hints.get());
     else applyProperty(c, r.field, reply.get());
   }
   // The pid shown: the server's where it knows it; else what the window says, which is only
