@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -341,24 +343,28 @@ void takeIcon(Client& c, const xcb_get_property_reply_t* netWmIcon, const xcb_ge
 void readStaleClients() {
   Display& d = display();
   DesktopState& s = gState;
-  struct AliveCheck {
+  // What was asked about one client, in the order it was sent. Replies are taken in that order
+  // too: XCB keeps replies that came before they were asked for in a list, so taking them out of
+  // order would cost a search of the list each.
+  struct Pending {
     xcb_window_t window;
-    xcb_get_window_attributes_cookie_t cookie;
+    bool checkAlive;
+    xcb_get_window_attributes_cookie_t attributes;
+    bool askedPid;
+    ClientPidQuery pid;
+    int reads;
+    PendingRead read[8];
   };
-  struct PidQuery {
-    xcb_window_t window;
-    ClientPidQuery query;
-  };
-  std::vector<AliveCheck> alive;
-  std::vector<PidQuery> pids;
-  std::vector<PendingRead> reads;
-  std::vector<xcb_window_t> read;
+  std::vector<Pending> pending;
   for (xcb_window_t w : s.order) {
     Client& c = s.clients[w];
     if (!c.stale || c.destroyed) continue;
-    read.push_back(w);
-    if (c.checkAlive) alive.push_back({w, requestOn(w, xcb_get_window_attributes, d.c, w)});
-    if (c.stale & kFieldServerPid) pids.push_back({w, askClientPid(w)});
+    Pending p{};
+    p.window = w;
+    p.checkAlive = c.checkAlive;
+    if (c.checkAlive) p.attributes = requestOn(w, xcb_get_window_attributes, d.c, w);
+    p.askedPid = c.stale & kFieldServerPid;
+    if (p.askedPid) p.pid = askClientPid(w);
     struct { uint32_t field; xcb_atom_t atom; uint32_t length; } const wanted[] = {
         {kFieldPid, d.atoms._NET_WM_PID, 1},
         {kFieldNetName, d.atoms._NET_WM_NAME, 256},
@@ -371,50 +377,56 @@ void readStaleClients() {
         // images ignored.
         {kFieldIcon, d.atoms._NET_WM_ICON, 1u << 18},
     };
+    static_assert(std::size(wanted) <= std::size(Pending{}.read));
     for (const auto& f : wanted) {
       if (!(c.stale & f.field)) continue;
-      PendingRead r{w, f.field, askProperty(w, f.atom, f.length), {}};
+      PendingRead& r = p.read[p.reads++];
+      r = {w, f.field, askProperty(w, f.atom, f.length), {}};
       if (f.field == kFieldIcon) r.hints = askProperty(w, XCB_ATOM_WM_HINTS, 9);
-      reads.push_back(r);
     }
     c.stale = 0;
+    pending.push_back(p);
   }
-  if (reads.empty() && alive.empty() && pids.empty()) return;
-  for (const AliveCheck& a : alive) {
-    xcb_generic_error_t* error = nullptr;
-    std::unique_ptr<xcb_get_window_attributes_reply_t, FreeReply> reply(
-        xcb_get_window_attributes_reply(d.c, a.cookie, &error));
-    if (error) {
-      handleError(error, a.window);
-      free(error);
+  if (pending.empty()) return;
+  for (const Pending& p : pending) {
+    bool gone = false;
+    if (p.checkAlive) {
+      xcb_generic_error_t* error = nullptr;
+      std::unique_ptr<xcb_get_window_attributes_reply_t, FreeReply> reply(
+          xcb_get_window_attributes_reply(d.c, p.attributes, &error));
+      if (error) {
+        handleError(error, p.window);
+        free(error);
+      }
+      // Gone before our selection reached it (the manager still lists a destroyed window), or
+      // gone and its id taken again in between: either way this record watches nothing. A later
+      // change of the manager's list brings the window back as a new one.
+      gone = !reply || (reply->your_event_mask & kEventsOfClients) != kEventsOfClients;
     }
-    auto it = s.clients.find(a.window);
+    const PID serverPid = p.askedPid ? takeClientPid(p.pid, p.window) : 0;
+    PropertyReply replies[std::size(Pending{}.read)], hints;
+    for (int i = 0; i < p.reads; ++i) {
+      replies[i] = takeProperty(p.read[i].cookie, p.window);
+      if (p.read[i].field == kFieldIcon) hints = takeProperty(p.read[i].hints, p.window);
+    }
+    auto it = s.clients.find(p.window);
     if (it == s.clients.end()) continue;
-    it->second.checkAlive = false;
-    // Gone before our selection reached it (the manager still lists a destroyed window), or
-    // gone and its id taken again in between: either way this record watches nothing. A later
-    // change of the manager's list brings the window back as a new one.
-    if (!reply || (reply->your_event_mask & kEventsOfClients) != kEventsOfClients)
-      it->second.destroyed = true;
-  }
-  for (const PidQuery& q : pids) {
-    const PID pid = takeClientPid(q.query, q.window);
-    auto it = s.clients.find(q.window);
-    if (it != s.clients.end()) it->second.serverPid = pid;
-  }
-  for (const PendingRead& r : reads) {
-    PropertyReply reply = takeProperty(r.cookie, r.window);
-    PropertyReply hints = r.field == kFieldIcon ? takeProperty(r.hints, r.window) : nullptr;
-    auto it = s.clients.find(r.window);
-    if (it == s.clients.end() || it->second.destroyed) continue;
     Client& c = it->second;
-    if (r.field == kFieldIcon) takeIcon(c, reply.get(), hints.get());
-    else applyProperty(c, r.field, reply.get());
+    if (p.checkAlive) {
+      c.checkAlive = false;
+      if (gone) c.destroyed = true;
+    }
+    if (c.destroyed) continue;
+    if (p.askedPid) c.serverPid = serverPid;
+    for (int i = 0; i < p.reads; ++i) {
+      if (p.read[i].field == kFieldIcon) takeIcon(c, replies[i].get(), hints.get());
+      else applyProperty(c, p.read[i].field, replies[i].get());
+    }
   }
   // The pid shown: the server's where it knows it; else what the window says, which is only
   // shown, never acted on.
-  for (xcb_window_t w : read) {
-    auto it = s.clients.find(w);
+  for (const Pending& p : pending) {
+    auto it = s.clients.find(p.window);
     if (it == s.clients.end()) continue;
     Client& c = it->second;
     c.pid = c.serverPid ? c.serverPid : c.netPid;
