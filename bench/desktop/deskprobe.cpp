@@ -9,11 +9,14 @@
 //   porlen-deskprobe wait-map MATCH [TIMEOUT_MS]
 //       Returns once a window that MATCH names is mapped (one already mapped counts), and prints
 //       its id.
-//   porlen-deskprobe time-map MATCH [--cwd DIR] [--timeout MS] -- PROGRAM [ARGS...]
+//   porlen-deskprobe time-map MATCH [--cwd DIR] [--timeout MS] [--painted] -- PROGRAM [ARGS...]
 //       Starts PROGRAM, prints the milliseconds from just before the fork to the moment its
 //       window is mapped on the root (the window manager's frame, or the window itself when it is
 //       override-redirect), then ends PROGRAM (WM_DELETE_WINDOW if its window takes it, then
-//       SIGTERM, then SIGKILL, 5 s apart) and waits for it.
+//       SIGTERM, then SIGKILL, 5 s apart) and waits for it. With --painted it prints a second
+//       figure, from the fork to the moment the window shows a list: below the band of column
+//       titles at its left edge, at least one band of text (read with GetImage every
+//       millisecond after the map).
 //       PROGRAM's standard output goes to standard error, so standard output holds only the time.
 //   porlen-deskprobe time-shown WINDOW [--timeout MS] -- PROGRAM [ARGS...]
 //       Starts PROGRAM (xdotool pressing a chord, or moving the pointer) and prints the
@@ -272,7 +275,36 @@ void endChild(pid_t pid, xcb_window_t window) {
   waitpid(pid, nullptr, 0);
 }
 
-int timeMap(const Match& m, const char* cwd, int timeoutMs, char** argv) {
+// Whether the window shows a list: in a strip at its left edge, two bands of dark pels (text)
+// one below the other, the column titles and a first row.
+bool showsAList(xcb_window_t w) {
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+  if (!g) return false;
+  const int height = g->height, left = 2, width = std::min(24, int(g->width) - 2);
+  free(g);
+  if (width <= 0 || height <= 0) return false;
+  xcb_get_image_reply_t* r = xcb_get_image_reply(
+      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(left), 0, uint16_t(width), uint16_t(height), ~0u),
+      nullptr);
+  if (!r) return false;
+  const uint8_t* p = xcb_get_image_data(r);
+  const bool whole = xcb_get_image_data_length(r) >= width * height * 4;
+  int bands = 0;
+  bool inBand = false;
+  for (int line = 0; whole && line < height && bands < 2; ++line) {
+    bool ink = false;
+    for (int i = 0; i < width && !ink; ++i) {
+      const uint8_t* pel = p + 4 * (size_t(line) * width + i);  // 32 bpp, blue first
+      ink = (299 * pel[2] + 587 * pel[1] + 114 * pel[0]) / 1000 < 110;
+    }
+    if (ink && !inBand) ++bands;
+    inBand = ink;
+  }
+  free(r);
+  return bands >= 2;
+}
+
+int timeMap(const Match& m, const char* cwd, int timeoutMs, bool painted, char** argv) {
   selectOnRoot(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
   const pid_t parent = getpid();
   const double start = nowMs();
@@ -316,7 +348,20 @@ int timeMap(const Match& m, const char* cwd, int timeoutMs, char** argv) {
       return 1;
     }
   }
-  std::printf("%.2f\n", mapped - start);
+  double listed = -1;
+  if (painted) {
+    while (listed < 0 && nowMs() < deadline && !xcb_connection_has_error(c)) {
+      if (showsAList(window)) listed = nowMs();
+      else usleep(1000);
+    }
+    if (listed < 0) {
+      std::fprintf(stderr, "porlen-deskprobe: no list was painted within %d ms\n", timeoutMs);
+      endChild(pid, window);
+      return 1;
+    }
+  }
+  if (painted) std::printf("%.2f %.2f\n", mapped - start, listed - start);
+  else std::printf("%.2f\n", mapped - start);
   std::fflush(stdout);
   endChild(pid, window);
   return 0;
@@ -401,7 +446,7 @@ int usage() {
                "       porlen-deskprobe wait-clients N [TIMEOUT_MS]\n"
                "       porlen-deskprobe wait-map (--name PREFIX | --class NAME) [TIMEOUT_MS]\n"
                "       porlen-deskprobe time-map (--name PREFIX | --class NAME) [--cwd DIR] [--timeout MS]"
-               " -- PROGRAM [ARGS...]\n"
+               " [--painted] -- PROGRAM [ARGS...]\n"
                "       porlen-deskprobe time-shown WINDOW [--timeout MS] -- PROGRAM [ARGS...]\n"
                "       porlen-deskprobe append-clients N\n");
   return 2;
@@ -453,15 +498,17 @@ int main(int argc, char** argv) {
   if (command == "time-map" && readMatch(argc, argv, i, m)) {
     const char* cwd = nullptr;
     int timeoutMs = 20000;
+    bool painted = false;
     for (; i < argc; ++i) {
       const std::string arg = argv[i];
       if (arg == "--cwd" && i + 1 < argc) cwd = argv[++i];
+      else if (arg == "--painted") painted = true;
       else if (arg == "--timeout" && i + 1 < argc) timeoutMs = std::atoi(argv[++i]);
       else if (arg == "--") break;
       else return usage();
     }
     if (i + 1 >= argc) return usage();
-    return timeMap(m, cwd, timeoutMs, argv + i + 1);
+    return timeMap(m, cwd, timeoutMs, painted, argv + i + 1);
   }
   return usage();
 }

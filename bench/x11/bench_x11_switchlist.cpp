@@ -1,7 +1,8 @@
 // The switch list on a real X server: what one refresh tick costs when nothing changed (time and
 // requests to the server; also with the activation count that the most-recently-used order asks
-// for on every tick), what it costs right after a title changed, and what following an
-// activation costs (the one read of _NET_ACTIVE_WINDOW).
+// for on every tick), what it costs right after a title changed, what following an activation
+// costs (the one read of _NET_ACTIVE_WINDOW), and what the first one after the display opened
+// costs.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -127,6 +128,39 @@ void BM_RefreshAfterTitleChange(benchmark::State& state) {
   state.counters["requests_per_change"] = benchmark::Counter(double(requests) / double(state.iterations()));
 }
 BENCHMARK(BM_RefreshAfterTitleChange)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The first switch list after the display opened, as at the program's start: every window's
+// properties, pid and icon are read. The requests are sent before the first reply is awaited,
+// so the time grows with the windows by far less than a round trip each.
+void BM_FirstSwitchList(benchmark::State& state) {
+  const int windows = int(state.range(0));
+  Desktop desktop(windows);
+  if (!desktop.error.empty()) {
+    state.SkipWithError(desktop.error.c_str());
+    return;
+  }
+  const pmx::Driver& driver = pmx::x11Driver();
+  std::vector<SWENTRY> entries(size_t(windows) + 8);
+  uint64_t requests = 0;
+  ULONG listed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    driver.close();
+    if (!driver.open()) {
+      state.SkipWithError("the driver did not open the display again");
+      return;
+    }
+    const uint64_t before = pmx::x11RequestCount();
+    state.ResumeTiming();
+    listed = driver.querySwitchList(entries.data(), ULONG(entries.size()));
+    state.PauseTiming();
+    requests += pmx::x11RequestCount() - before;
+    state.ResumeTiming();
+  }
+  state.counters["entries"] = double(listed);
+  state.counters["requests"] = benchmark::Counter(double(requests) / double(state.iterations()));
+}
+BENCHMARK(BM_FirstSwitchList)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

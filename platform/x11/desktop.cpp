@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "client_pids.h"
 #include "connection.h"
+#include "hint_icon.h"
 #include "icons.h"
 #include "own_windows.h"
 #include "properties.h"
@@ -51,6 +55,10 @@ struct DesktopState {
 
 DesktopState gState;
 
+// Whether an event numbered `sequence` came after the request numbered `since` (sequence
+// numbers wrap).
+bool notBefore(uint32_t sequence, uint32_t since) { return int32_t(sequence - since) >= 0; }
+
 // The icon handles made for a client go with it; a handle still held somewhere then fails as
 // any stale handle does.
 void releaseIcons(Client& c) {
@@ -62,6 +70,12 @@ void releaseIcons(Client& c) {
 
 void releaseAllIcons() {
   for (auto& [window, c] : gState.clients) releaseIcons(c);
+}
+
+// A client is listed while it lives, a window manager manages it (WM_STATE) and it is not the
+// manager's own check window (which anyone may add to the root's list).
+bool listed(const Client& c) {
+  return !c.destroyed && c.managed && c.window != gState.checkWindow;
 }
 
 HSWITCH newSwitchHandle() {
@@ -82,6 +96,7 @@ uint32_t fieldOfAtom(xcb_atom_t atom) {
   if (atom == a.WM_STATE) return kFieldWmState;
   if (atom == XCB_ATOM_WM_CLIENT_MACHINE) return kFieldMachine;
   if (atom == a._NET_WM_DESKTOP) return kFieldDesktop;
+  if (atom == a._NET_WM_ICON || atom == XCB_ATOM_WM_HINTS) return kFieldIcon;
   return 0;
 }
 
@@ -227,16 +242,25 @@ void readClientList() {
     }
   }
   for (xcb_window_t w : order) {
-    if (s.clients.count(w)) continue;
+    auto it = s.clients.find(w);
+    if (it != s.clients.end()) {
+      if (!it->second.destroyed) continue;
+      // The id of a destroyed window is listed again: it is a new window with that id (or the
+      // manager has not yet seen the old one go, which the check below tells).
+      releaseIcons(it->second);
+      s.clients.erase(it);
+    }
     Client& c = s.clients[w];
     c.window = w;
     c.hswitch = newSwitchHandle();
     c.stale = kFieldAll;
     // Follow its properties from now on; the reads below come after this in the server's order,
     // so no change between the two is missed.
-    if (!isOwnXWindow(w))
-      requestOn(w, xcb_change_window_attributes, d.c, w, uint32_t(XCB_CW_EVENT_MASK),
-                static_cast<const void*>(&kEventsOfClients));
+    if (!isOwnXWindow(w)) {
+      c.since = requestOn(w, xcb_change_window_attributes, d.c, w, uint32_t(XCB_CW_EVENT_MASK),
+                          static_cast<const void*>(&kEventsOfClients)).sequence;
+      c.checkAlive = true;
+    }
   }
   s.order = std::move(order);
   s.entriesStale = true;
@@ -269,6 +293,7 @@ struct PendingRead {
   xcb_window_t window;
   uint32_t field;
   xcb_get_property_cookie_t cookie;
+  xcb_get_property_cookie_t hints;  // with kFieldIcon: WM_HINTS, for want of _NET_WM_ICON
 };
 
 void applyProperty(Client& c, uint32_t field, const xcb_get_property_reply_t* reply) {
@@ -276,7 +301,7 @@ void applyProperty(Client& c, uint32_t field, const xcb_get_property_reply_t* re
   switch (field) {
     case kFieldPid: {
       uint32_t pid = 0;
-      c.pid = propertyLong(reply, &pid) ? pid : 0;
+      c.netPid = propertyLong(reply, &pid) && pid <= 0x7FFFFFFFu ? PID(pid) : 0;
       break;
     }
     case kFieldNetName:
@@ -303,7 +328,8 @@ void applyProperty(Client& c, uint32_t field, const xcb_get_property_reply_t* re
     }
     case kFieldWmState: {
       uint32_t state = 0;
-      c.wmState = propertyLong(reply, &state) ? state : 0;
+      c.managed = reply && reply->type == a.WM_STATE;
+      c.wmState = c.managed && propertyLong(reply, &state) ? state : 0;
       break;
     }
     case kFieldMachine: {
@@ -319,13 +345,53 @@ void applyProperty(Client& c, uint32_t field, const xcb_get_property_reply_t* re
   }
 }
 
+// The picture of a window: _NET_WM_ICON, else the WM_HINTS icon, else the generic one; the
+// client takes a handle for it, keeping the one it had (someone may still draw it).
+void takeIcon(Client& c, const xcb_get_property_reply_t* netWmIcon, const xcb_get_property_reply_t* hints) {
+  const std::vector<uint32_t> data = propertyLongs(netWmIcon);
+  std::vector<uint32_t> pixels = iconFromNetWmIcon(data.data(), data.size());
+  if (pixels.empty()) pixels = iconFromWmHints(hints);
+  if (pixels.empty()) {
+    static const std::vector<uint32_t> generic = genericProgramIcon();
+    pixels = generic;
+  }
+  const HPOINTER icon = acquireIcon(pixels);
+  if (icon == c.icon) {
+    releaseIcon(icon);  // the picture did not change: one reference is enough
+  } else {
+    if (c.icon != NULLHANDLE) c.oldIcons.push_back(c.icon);
+    c.icon = icon;
+  }
+  c.iconRead = true;
+}
+
+// Reads every stale field of every client at once: all requests are sent before the first
+// reply is awaited, so a thousand new windows cost about one round trip, not thousands.
 void readStaleClients() {
   Display& d = display();
   DesktopState& s = gState;
-  std::vector<PendingRead> reads;
+  // What was asked about one client, in the order it was sent. Replies are taken in that order
+  // too: XCB keeps replies that came before they were asked for in a list, so taking them out of
+  // order would cost a search of the list each.
+  struct Pending {
+    xcb_window_t window;
+    bool checkAlive;
+    xcb_get_window_attributes_cookie_t attributes;
+    bool askedPid;
+    ClientPidQuery pid;
+    int reads;
+    PendingRead read[8];
+  };
+  std::vector<Pending> pending;
   for (xcb_window_t w : s.order) {
     Client& c = s.clients[w];
     if (!c.stale || c.destroyed) continue;
+    Pending p{};
+    p.window = w;
+    p.checkAlive = c.checkAlive;
+    if (c.checkAlive) p.attributes = requestOn(w, xcb_get_window_attributes, d.c, w);
+    p.askedPid = c.stale & kFieldServerPid;
+    if (p.askedPid) p.pid = askClientPid(w);
     struct { uint32_t field; xcb_atom_t atom; uint32_t length; } const wanted[] = {
         {kFieldPid, d.atoms._NET_WM_PID, 1},
         {kFieldNetName, d.atoms._NET_WM_NAME, 256},
@@ -334,22 +400,65 @@ void readStaleClients() {
         {kFieldWmState, d.atoms.WM_STATE, 2},
         {kFieldMachine, XCB_ATOM_WM_CLIENT_MACHINE, 64},
         {kFieldDesktop, d.atoms._NET_WM_DESKTOP, 1},
+        // Large enough for a few sizes up to 256 x 256; a bigger property is cut and its last
+        // images ignored.
+        {kFieldIcon, d.atoms._NET_WM_ICON, 1u << 18},
     };
-    for (const auto& f : wanted)
-      if (c.stale & f.field) reads.push_back({w, f.field, askProperty(w, f.atom, f.length)});
+    static_assert(std::size(wanted) <= std::size(Pending{}.read));
+    for (const auto& f : wanted) {
+      if (!(c.stale & f.field)) continue;
+      PendingRead& r = p.read[p.reads++];
+      r = {w, f.field, askProperty(w, f.atom, f.length), {}};
+      if (f.field == kFieldIcon) r.hints = askProperty(w, XCB_ATOM_WM_HINTS, 9);
+    }
     c.stale = 0;
+    pending.push_back(p);
   }
-  if (reads.empty()) return;
-  for (const PendingRead& r : reads) {
-    PropertyReply reply = takeProperty(r.cookie, r.window);
-    auto it = s.clients.find(r.window);
+  if (pending.empty()) return;
+  for (const Pending& p : pending) {
+    bool gone = false;
+    if (p.checkAlive) {
+      xcb_generic_error_t* error = nullptr;
+      std::unique_ptr<xcb_get_window_attributes_reply_t, FreeReply> reply(
+          xcb_get_window_attributes_reply(d.c, p.attributes, &error));
+      if (error) {
+        handleError(error, p.window);
+        free(error);
+      }
+      // Gone before our selection reached it (the manager still lists a destroyed window), or
+      // gone and its id taken again in between: either way this record watches nothing. A later
+      // change of the manager's list brings the window back as a new one.
+      gone = !reply || (reply->your_event_mask & kEventsOfClients) != kEventsOfClients;
+    }
+    const PID serverPid = p.askedPid ? takeClientPid(p.pid, p.window) : 0;
+    PropertyReply replies[std::size(Pending{}.read)], hints;
+    for (int i = 0; i < p.reads; ++i) {
+      replies[i] = takeProperty(p.read[i].cookie, p.window);
+      if (p.read[i].field == kFieldIcon) hints = takeProperty(p.read[i].hints, p.window);
+    }
+    auto it = s.clients.find(p.window);
     if (it == s.clients.end()) continue;
     Client& c = it->second;
-    applyProperty(c, r.field, reply.get());
-    if (r.field == kFieldPid || r.field == kFieldMachine) {
-      const pid_t sid = c.pid > 0 && c.pid <= 0x7fffffff && c.local() ? getsid(pid_t(c.pid)) : -1;
-      c.session = sid > 0 ? ULONG(sid) : 0;
+    if (p.checkAlive) {
+      c.checkAlive = false;
+      if (gone) c.destroyed = true;
     }
+    if (c.destroyed) continue;
+    if (p.askedPid) c.serverPid = serverPid;
+    for (int i = 0; i < p.reads; ++i) {
+      if (p.read[i].field == kFieldIcon) takeIcon(c, replies[i].get(), hints.get());
+      else applyProperty(c, p.read[i].field, replies[i].get());
+    }
+  }
+  // The pid shown: the server's where it knows it; else what the window says, which is only
+  // shown, never acted on.
+  for (const Pending& p : pending) {
+    auto it = s.clients.find(p.window);
+    if (it == s.clients.end()) continue;
+    Client& c = it->second;
+    c.pid = c.serverPid ? c.serverPid : c.netPid;
+    const pid_t sid = c.pid > 0 && (c.serverPid || c.local()) ? getsid(pid_t(c.pid)) : -1;
+    c.session = sid > 0 ? ULONG(sid) : 0;
   }
   s.entriesStale = true;
 }
@@ -382,14 +491,15 @@ void buildEntries() {
   std::unordered_set<xcb_window_t> listedOwn;
   for (xcb_window_t w : s.order) {
     const Client& c = s.clients[w];
-    if (c.destroyed) continue;
+    if (!listed(c)) continue;
     const OwnWindow* own = ownByX(w);
     if (own && !own->info.inSwitchList) continue;
     if (own) listedOwn.insert(w);
     SWENTRY e{};
     e.hswitch = own ? ownSwitchHandle(w) : c.hswitch;
     e.swctl.hwnd = own ? own->hwnd : HWND(w);
-    e.swctl.hwndIcon = NULLHANDLE;
+    // Our own windows answer WM_QUERYICON themselves.
+    e.swctl.hwndIcon = own ? NULLHANDLE : c.icon;
     e.swctl.hprog = NULLHANDLE;
     e.swctl.idProcess = c.pid;
     e.swctl.idSession = c.session;
@@ -415,11 +525,13 @@ void buildEntries() {
 void desktopOpen() {
   releaseAllIcons();
   gState = DesktopState{};
+  forgetServerPids();
 }
 
 void desktopClose() {
   releaseAllIcons();
   gState = DesktopState{};
+  forgetServerPids();
 }
 
 void desktopOwnWindowsChanged() { gState.entriesStale = true; }
@@ -445,7 +557,6 @@ bool desktopHandleEvent(const xcb_generic_event_t* event) {
       }
       auto it = s.clients.find(e->window);
       if (it != s.clients.end()) {
-        if (e->atom == d.atoms._NET_WM_ICON || e->atom == XCB_ATOM_WM_HINTS) it->second.iconRead = false;
         const uint32_t field = fieldOfAtom(e->atom);
         if (isOwnXWindow(e->window) && (field == kFieldNetName || field == kFieldWmName))
           s.entriesStale = true;  // our own title: known without asking
@@ -464,7 +575,10 @@ bool desktopHandleEvent(const xcb_generic_event_t* event) {
       if (e->window == s.checkWindow) s.managerStale = true;
       s.watchedTopLevels.erase(e->window);
       auto it = s.clients.find(e->window);
-      if (it != s.clients.end() && !it->second.destroyed) {
+      // A DestroyNotify from before we selected the events of this window is that of an earlier
+      // window with the same id.
+      if (it != s.clients.end() && !it->second.destroyed &&
+          (it->second.since == 0 || notBefore(event->full_sequence, it->second.since))) {
         it->second.destroyed = true;
         s.entriesStale = true;
       }
@@ -518,13 +632,13 @@ ULONG desktopQuerySwitchList(SWENTRY* out, ULONG max) {
 
 Client* clientByWindow(xcb_window_t window) {
   auto it = gState.clients.find(window);
-  return it == gState.clients.end() || it->second.destroyed ? nullptr : &it->second;
+  return it == gState.clients.end() || !listed(it->second) ? nullptr : &it->second;
 }
 
 Client* clientBySwitch(HSWITCH hswitch) {
   if (hswitch == 0) return nullptr;
   for (auto& [window, client] : gState.clients)
-    if (client.hswitch == hswitch && !client.destroyed) return &client;
+    if (client.hswitch == hswitch && listed(client)) return &client;
   return nullptr;
 }
 

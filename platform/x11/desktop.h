@@ -18,7 +18,17 @@ struct Client {
   HSWITCH hswitch = 0;
   uint32_t stale = 0;        // properties to read again (Field bits)
   bool destroyed = false;    // gone, though the window manager may still list it
-  PID pid = 0;
+  // Sequence number of the request that selected its events: an event of an earlier number
+  // concerns an earlier window that had the same id.
+  uint32_t since = 0;
+  bool checkAlive = false;   // whether that selection reached this window is still to be seen
+  bool managed = false;      // WM_STATE is set: a window manager manages it
+  // The pid of the process whose connection created the window, as the X server knows it;
+  // 0 when it cannot tell (the client came over the network, no X Resource extension, or the
+  // server's pids are not this machine's).
+  PID serverPid = 0;
+  PID netPid = 0;            // _NET_WM_PID: whatever the window wrote there
+  PID pid = 0;               // the pid shown: the server's, else _NET_WM_PID, else 0
   ULONG session = 0;
   std::string netName;       // _NET_WM_NAME, UTF-8
   std::string wmName;        // WM_NAME, converted to UTF-8
@@ -26,8 +36,8 @@ struct Client {
   bool skipTaskbar = false, maximizedVert = false, maximizedHorz = false, hidden = false;
   uint32_t wmState = 0;      // ICCCM state: 0 withdrawn, 1 normal, 3 iconic
   uint32_t desktop = 0xFFFFFFFF;
-  // The icon, a shared handle (icons.h) read on demand and read again after its properties
-  // changed. The client holds one reference on it.
+  // The icon, a shared handle (icons.h) read with the other properties when the window is first
+  // listed and again when _NET_WM_ICON or WM_HINTS change. The client holds one reference on it.
   bool iconRead = false;
   HPOINTER icon = NULLHANDLE;
   // Handles it had before its properties changed: whoever was given one may still draw it, so
@@ -46,7 +56,9 @@ enum Field : uint32_t {
   kFieldWmState = 1u << 4,
   kFieldMachine = 1u << 5,
   kFieldDesktop = 1u << 6,
-  kFieldAll = (1u << 7) - 1,
+  kFieldIcon = 1u << 7,       // _NET_WM_ICON, else the WM_HINTS icon
+  kFieldServerPid = 1u << 8,  // asked of the X server once per window
+  kFieldAll = (1u << 9) - 1,
 };
 
 // Starts and ends following the desktop (with the display).
@@ -66,9 +78,10 @@ void desktopIdle();
 // data), brings the cache up to date, copies up to `max` entries and returns how many there are.
 ULONG desktopQuerySwitchList(SWENTRY* out, ULONG max);
 
+// Listed clients only: live, managed (WM_STATE) and not the window manager's check window.
 Client* clientByWindow(xcb_window_t window);
 Client* clientBySwitch(HSWITCH hswitch);
-// The live clients in switch-list order.
+// The listed clients in switch-list order.
 std::vector<Client*> liveClients();
 
 // The window manager: whether an EWMH manager runs, and what it supports.

@@ -8,7 +8,6 @@
 #include "connection.h"
 #include "desktop.h"
 #include "focus_handover.h"
-#include "hint_icon.h"
 #include "icons.h"
 #include "properties.h"
 
@@ -194,42 +193,18 @@ BOOL closeForeignWindow(HWND hwnd) {
   return TRUE;
 }
 
-namespace {
-
-// The window's picture: _NET_WM_ICON, else the WM_HINTS icon, else the generic one.
-std::vector<uint32_t> readWindowIcon(xcb_window_t window) {
-  // Large enough for a few sizes up to 256 x 256; a bigger property is cut and its last images
-  // ignored.
-  PropertyReply reply = takeProperty(askProperty(window, display().atoms._NET_WM_ICON, 1u << 18), window);
-  const std::vector<uint32_t> data = propertyLongs(reply.get());
-  std::vector<uint32_t> pixels = iconFromNetWmIcon(data.data(), data.size());
-  if (pixels.empty()) pixels = iconFromWmHints(window);
-  if (pixels.empty()) {
-    static const std::vector<uint32_t> generic = genericProgramIcon();
-    pixels = generic;
-  }
-  return pixels;
-}
-
-}  // namespace
-
+// The icon is read with the window's other properties (desktop.cpp); one not read yet (asked
+// before the first query of the list) is read now.
 HPOINTER foreignWindowIcon(HWND hwnd) {
   Client* c = nullptr;
   const xcb_window_t window = foreignTarget(hwnd, &c);
   if (!c) return NULLHANDLE;
-  if (c->iconRead) return c->icon;
-  const std::vector<uint32_t> pixels = readWindowIcon(window);
-  // The client may have gone while we waited.
-  if (!(c = clientByWindow(window))) return NULLHANDLE;
-  const HPOINTER icon = acquireIcon(pixels);
-  if (icon == c->icon) {
-    releaseIcon(icon);  // the picture did not change: one reference is enough
-  } else {
-    if (c->icon != NULLHANDLE) c->oldIcons.push_back(c->icon);
-    c->icon = icon;
+  if (!c->iconRead) {
+    c->stale |= kFieldIcon;
+    desktopUpdate();
+    c = clientByWindow(window);  // it may have gone meanwhile
   }
-  c->iconRead = true;
-  return c->icon;
+  return c ? c->icon : NULLHANDLE;
 }
 
 const uint32_t* foreignIconPixels(HWND hwnd) {

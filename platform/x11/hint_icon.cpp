@@ -135,9 +135,14 @@ std::vector<uint32_t> hintImageToArgb(const ImageLayout& image, const uint8_t* p
 
 std::vector<uint32_t> iconFromWmHints(xcb_window_t window) {
   if (!connected()) return {};
-  Display& d = display();
   PropertyReply hints = takeProperty(askProperty(window, XCB_ATOM_WM_HINTS, 9), window);
-  const std::vector<uint32_t> values = propertyLongs(hints.get());
+  return iconFromWmHints(hints.get());
+}
+
+std::vector<uint32_t> iconFromWmHints(const xcb_get_property_reply_t* hints) {
+  if (!connected()) return {};
+  Display& d = display();
+  const std::vector<uint32_t> values = propertyLongs(hints);
   if (values.size() < 4 || !(values[0] & kIconPixmapHint) || values[3] == XCB_PIXMAP_NONE) return {};
   const xcb_pixmap_t pixmap = values[3];
   const xcb_pixmap_t maskPixmap =

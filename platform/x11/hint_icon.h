@@ -15,6 +15,9 @@ namespace pmx::x11 {
 // usable icon. Everything read is checked first: the hints' length, the pixmaps' depth and size
 // (at most kLargestHintIcon on a side), and the length of the image data.
 std::vector<uint32_t> iconFromWmHints(xcb_window_t window);
+// The same from a WM_HINTS property already read (at least 9 items asked for): the pixmaps it
+// names are read now.
+std::vector<uint32_t> iconFromWmHints(const xcb_get_property_reply_t* hints);
 
 inline constexpr uint16_t kLargestHintIcon = 512;
 

@@ -1,7 +1,7 @@
-// Ending a process on request: only a process of this user on this machine, and only one that
-// shows a window on the desktop, gets a termination signal it can catch. The pid a window
-// announces (_NET_WM_PID) is whatever its program wrote; only the X server's own record of the
-// process behind the connection that made the window is believed.
+// Ending a process on request: a termination signal it can catch goes only to the process that
+// the X server says created a listed window (see client_pids.h), and only when that process is
+// this user's and not this program. The pid a window announces (_NET_WM_PID) is whatever its
+// program wrote and is never acted on.
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,8 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include <xcb/res.h>
-
+#include "client_pids.h"
 #include "connection.h"
 #include "desktop.h"
 #include "foreign.h"
@@ -39,40 +38,6 @@ long realUidOf(pid_t pid) {
   return uid;
 }
 
-// Asks the X Resource extension about one client with one mask; the pair's type is the one the
-// request takes.
-template <typename Cookie, typename Pair>
-Cookie queryClientIds(Cookie (*send)(xcb_connection_t*, uint32_t, const Pair*), xcb_connection_t* c,
-                      uint32_t client, uint32_t mask) {
-  const Pair pair{client, mask};
-  return request(send, c, uint32_t(1), &pair);
-}
-
-// The pid of the local process whose connection created `window`, as the X server knows it
-// (X Resource extension 1.2, client ids), or 0 when the server cannot say: no such extension,
-// the window is gone, or the client came over the network.
-PID serverConfirmedPid(xcb_window_t window) {
-  Display& d = display();
-  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(d.c, &xcb_res_id);
-  if (!ext || !ext->present) return 0;
-  const auto cookie = queryClientIds(xcb_res_query_client_ids, d.c, window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID);
-  xcb_generic_error_t* error = nullptr;
-  std::unique_ptr<xcb_res_query_client_ids_reply_t, decltype(&std::free)> reply(
-      xcb_res_query_client_ids_reply(d.c, cookie, &error), &std::free);
-  std::free(error);
-  if (!reply) return 0;
-  PID pid = 0;
-  for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem;
-       xcb_res_client_id_value_next(&it)) {
-    const xcb_res_client_id_value_t* value = it.data;
-    // Only the pid was asked for: a value of one word is the pid.
-    if (xcb_res_client_id_value_value_length(value) != 1) continue;
-    const uint32_t reported = *xcb_res_client_id_value_value(value);
-    if (reported > 0 && reported <= 0x7FFFFFFFu) pid = PID(reported);
-  }
-  return pid;
-}
-
 APIRET fromErrno(int error) {
   return error == EPERM ? ERROR_ACCESS_DENIED : ERROR_INVALID_PROCID;
 }
@@ -80,19 +45,16 @@ APIRET fromErrno(int error) {
 }  // namespace
 
 APIRET killProcess(PID pid) {
-  if (LONG(pid) <= 0) return ERROR_INVALID_PROCID;
-  // The pid must be that of a listed window of this machine: a pid written by a program on
-  // another host names an unrelated process here.
+  if (LONG(pid) <= 0 || pid_t(pid) == getpid()) return ERROR_INVALID_PROCID;
   if (connected()) {
     pumpEvents();
     desktopUpdate();
   }
-  // ... and the server must confirm that the process behind the window's connection is that
-  // pid: a window may name any process at all, another program of the user, Porlen itself or
-  // pid 1.
+  // The pid must be the one the server gave for a listed window, and the server must still
+  // say so now (the list was read a moment ago; the window may have gone since).
   bool shownHere = false;
   for (const Client* c : liveClients())
-    if (c->pid == pid && c->local() && serverConfirmedPid(c->window) == pid) {
+    if (c->serverPid == pid && serverPidOf(c->window) == pid) {
       shownHere = true;
       break;
     }

@@ -40,7 +40,7 @@ static void removeSessionRecord(SessionRecord* record) {
   WinSendMsg(hwndContainer, CM_REMOVERECORD, MPFROMP(&removed), MPFROM2SHORT(1, CMA_FREE));
 }
 
-// Pass 1: records whose window is no longer listed go. A title change is taken from the first
+// Pass 1: records whose window is no longer listed go. A title or icon change is taken from the first
 // entry of the window when that entry is the record's own, and written into the first record
 // of the window (when one window has several records, that may be another than the one
 // compared). Records are found by window through `keptRecords`, which ends up holding the first
@@ -57,6 +57,12 @@ static void updateRecords(const WindowIndex* firstEntries, WindowIndex* keptReco
         SessionRecord* target = (SessionRecord*)findInWindowIndex(keptRecords, record->window);
         memset(target->title, 0, SESSION_TITLE_SIZE);
         memcpy(target->title, entry->swctl.szSwtitle, strnlen(entry->swctl.szSwtitle, MAXNAMEL + 4));
+        *changed = TRUE;
+      }
+      // A window's new icon (an entry that names one) replaces the record's, as its title does.
+      if (entry->hswitch == record->switchHandle && entry->swctl.hwndIcon != NULLHANDLE &&
+          entry->swctl.hwndIcon != record->recordCore.hptrIcon) {
+        record->recordCore.hptrIcon = entry->swctl.hwndIcon;
         *changed = TRUE;
       }
     } else {

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
-#include "program_fixture.h"
+#include "dialog_fixture.h"
 
 namespace e2e {
 namespace {
@@ -45,6 +46,45 @@ TEST_F(ScreenshotTest, TheFrameShowsTheList) {
   // Background, text, its anti-aliased edges, the column titles' and the scroll bar's shades.
   EXPECT_GE(colours.size(), 8u) << "distinct colours inside the frame: " << colours.size();
   std::printf("distinct colours inside the frame: %zu; screenshot %s\n", colours.size(), path.c_str());
+}
+
+// A program that sets its icon after its window was listed: the icon view shows the new icon at
+// the next tick. Its picture (porlen-testclient's 48-pel one) is pure blue, a colour the generic
+// icon and the rest of the frame do not have.
+class IconViewTest : public DialogFixture {};
+
+TEST_F(IconViewTest, ShowsAnIconSetLater) {
+  clients_.push_back(std::make_unique<xtest::TestClient>(std::vector<std::string>{"--window", "Late icon"}));
+  ASSERT_TRUE(clients_.back()->ready());
+  ASSERT_TRUE(probe_->waitUntil([&] { return listedWindows() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(startOnDesktop());
+  // Pels of the frame that pass a test.
+  const auto pels = [&](bool (*test)(uint32_t)) {
+    int x, y, width, height;
+    if (!probe_->geometry(frame_, &x, &y, &width, &height)) return -1;
+    const std::vector<uint32_t> all = readPixels(frame_, 0, 0, width, height);
+    if (all.empty()) return -1;
+    return int(std::count_if(all.begin(), all.end(), test));
+  };
+  const auto bluePels = [&] { return pels([](uint32_t p) { return p == 0x0000FFu; }); };
+  // The icons' title bars (the generic one's, the program's own) are blue-grey: the view is
+  // painted.
+  const auto iconsPainted = [&] {
+    return pels([](uint32_t p) { return (p & 0xFF) > ((p >> 16) & 0xFF) + 60 && p != 0x0000FFu; }) > 0;
+  };
+  const auto shot = [&](const char* name) {
+    mkdir(PORLEN_SCREENSHOT_DIR, 0755);
+    EXPECT_TRUE(xtest::screenshot(std::string(PORLEN_SCREENSHOT_DIR) + "/IconViewTest." + name + ".png"));
+  };
+  ASSERT_TRUE(openFromMenu({"v", "i"}));  // View, Icons
+  // The generic icon is painted (its title-bar blue is not pure blue).
+  ASSERT_TRUE(pollUntil(iconsPainted, 5000));
+  EXPECT_EQ(bluePels(), 0);
+  shot("generic");
+
+  ASSERT_TRUE(clients_.back()->command("icon 0"));
+  EXPECT_TRUE(pollUntil([&] { return bluePels() > 0; }, 5000)) << "the new icon is painted";
+  shot("new");
 }
 
 }  // namespace

@@ -129,6 +129,31 @@ TEST_F(SwitchList, ATitleChangeIsCopiedIntoTheRecord) {
   EXPECT_EQ(records[1].pid, 2002u);
 }
 
+// A window's entry that names a new icon changes the record's icon; an entry that names
+// none keeps the icon its window gave (WM_QUERYICON).
+TEST_F(SwitchList, AnIconChangeIsTakenIntoTheRecord) {
+  headless::Entry named;
+  named.hwnd = headless::kForeignWindowBase + 0x10;
+  named.title = "Named";
+  named.icon = 0x1111;
+  const HSWITCH namedHandle = desktop().addEntry(named);
+  const HWND asked = desktop().openWindow("Asked", 2002);
+  desktop().window(asked)->icon = 0x2222;
+  porlen.start();
+  porlen.tick();
+  ASSERT_EQ(porlen.records()[0].icon, HPOINTER(0x1111));
+  ASSERT_EQ(porlen.records()[1].icon, HPOINTER(0x2222));
+
+  desktop().entry(namedHandle)->icon = 0x3333;
+  desktop().window(asked)->icon = 0x4444;  // asked only when its record is made
+  porlen.tick();
+  std::vector<RecordSeen> records = porlen.records();
+  EXPECT_EQ(records[0].icon, HPOINTER(0x3333));
+  EXPECT_EQ(records[0].title, "Named");
+  EXPECT_EQ(records[0].switchHandle, namedHandle);
+  EXPECT_EQ(records[1].icon, HPOINTER(0x2222));
+}
+
 // A title of the longest size fills the record's buffer and stays terminated.
 TEST_F(SwitchList, TheLongestTitleFits) {
   std::string longest(MAXNAMEL + 3, 'x');

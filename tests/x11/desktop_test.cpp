@@ -53,7 +53,7 @@ TEST_F(DesktopTest, SwitchListIsTheClientListWithTitlesPidsAndVisibility) {
     EXPECT_EQ(e->swctl.idSession, ULONG(getsid(x.pid)));
     EXPECT_EQ(e->swctl.uchVisibility, x.visibility);
     EXPECT_EQ(e->swctl.bProgType, ULONG(PROG_PM));
-    EXPECT_EQ(e->swctl.hwndIcon, NULLHANDLE);
+    EXPECT_NE(e->swctl.hwndIcon, NULLHANDLE) << "the icon is read with the entry";
     EXPECT_EQ(std::string(e->swctl.szSwtitle), x.title);
   }
   EXPECT_EQ(handles.size(), 4u) << "every entry has a handle of its own";
@@ -96,6 +96,49 @@ TEST_F(DesktopTest, FollowsWindowsThatOpenCloseAndChangeTitle) {
   ASSERT_NE(two, nullptr);
   EXPECT_EQ(two->hswitch, twoHandle) << "an entry keeps its handle while it lives";
   EXPECT_EQ(driver().switchToProgram(0), FALSE);
+}
+
+// The server gives a client that connects the lowest free client slot, and with it the ids of
+// the last client that had it: a program that ends and starts again gets back the id of its
+// window. When that happens between two queries, the window is a new one: listed at the first
+// query after its events arrived, under its new title and pid, and acted on.
+TEST_F(DesktopTest, AWindowWhoseIdComesBackIsListedAtOnce) {
+  xtest::Probe probe;
+  auto client = std::make_unique<xtest::TestClient>(std::vector<std::string>{"--window", "run 0"});
+  ASSERT_TRUE(client->ready());
+  const xcb_window_t id = client->windows()[0];
+  ASSERT_TRUE(waitForClientList(probe));
+  const auto listed = [&] {
+    const auto list = probe.clientList();
+    return std::find(list.begin(), list.end(), id) != list.end();
+  };
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    client.reset();  // no query of the list until the new window is there
+    ASSERT_TRUE(probe.waitUntil([&] { return !listed(); }));
+    const std::string title = "run " + std::to_string(run);
+    client = std::make_unique<xtest::TestClient>(std::vector<std::string>{"--window", title});
+    ASSERT_TRUE(client->ready());
+    ASSERT_EQ(client->windows()[0], id) << "the server gave the slot to another client";
+    ASSERT_TRUE(probe.waitUntil([&] { return listed() && probe.wmState(id) == 1; }));
+    // Everything the server sent about it is on our connection after this round trip.
+    xcb_connection_t* c = pmx::x11::display().c;
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const std::vector<SWENTRY> entries = switchList();
+    const SWENTRY* e = entryOf(entries, id);
+    ASSERT_NE(e, nullptr) << "listed at the first query";
+    EXPECT_EQ(std::string(e->swctl.szSwtitle), title);
+    EXPECT_EQ(e->swctl.idProcess, PID(client->pid()));
+    // Its events are selected again: a new title is followed.
+    ASSERT_TRUE(client->command("title 0 renamed"));
+    EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
+      const SWENTRY* r = entryOf(l, id);
+      return r && std::string(r->swctl.szSwtitle) == "renamed";
+    }));
+  }
+  // And it is acted on.
+  EXPECT_EQ(driver().killProcess(PID(client->pid())), ULONG(NO_ERROR));
+  EXPECT_TRUE(client->waitForLine("sigterm"));
 }
 
 TEST_F(DesktopTest, TitlesInCompoundTextAndWithDirectionControlsAreReadable) {

@@ -135,8 +135,10 @@ TEST_F(CoreOnX11Test, AFrameWeDestroyedIsNotTakenForAnotherProgramsWindow) {
   frames_.clear();
   ASSERT_TRUE(p.waitUntil([&] { return !managerLists(window); }));
 
-  // The manager's list as it was a moment before, with a window of another program in front.
+  // The manager's list as it was a moment before, with a window of another program in front
+  // (which the manager would have given WM_STATE).
   const xcb_window_t other = p.createWindow(false);
+  p.setLongs(other, "WM_STATE", p.atom("WM_STATE"), {1, 0});
   const uint64_t expectedErrors = pmx::x11ExpectedErrorCount(), loggedErrors = pmx::x11LoggedErrorCount();
   p.setLongs(p.root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW, {other, window});
   std::vector<SWENTRY> entries;

@@ -1,13 +1,13 @@
 // porlen-testclient: opens titled top-level windows and changes them on command, for tests of
 // the X11 driver and of the program on a real display.
 //
-//   porlen-testclient [--machine HOST] [--pid N] [--icon] [--hint-icon bitmap|pixmap]
+//   porlen-testclient [--machine HOST] [--pid N | --no-pid] [--icon] [--hint-icon bitmap|pixmap]
 //                     [--no-net-name] [--window TITLE [--skip-taskbar]]...
 //
 // --window opens one window (indices from 0 in order); --skip-taskbar asks the window manager
 // to leave the window before it out of task lists. --machine writes HOST into
 // WM_CLIENT_MACHINE instead of this machine's name; --pid writes N into _NET_WM_PID instead of
-// the client's own pid; --icon gives every window a _NET_WM_ICON
+// the client's own pid, --no-pid leaves _NET_WM_PID out; --icon gives every window a _NET_WM_ICON
 // of two images (16 x 16 red, 48 x 48 blue); --hint-icon names a 16 x 16 icon pixmap and mask in
 // every window's WM_HINTS: "bitmap" a depth-1 pixmap, top half set (black), bottom half clear
 // (white); "pixmap" one of the screen's depth, all green; the mask is set in the left half only.
@@ -15,7 +15,7 @@
 //
 // Prints "window <i> 0x<id>" per window and "ready" once all are mapped. Commands on stdin,
 // one a line, each answered by "ok" once the server has carried it out:
-//   title <i> <text>   open <title>   close <i>   quit
+//   title <i> <text>   open <title>   close <i>   icon <i> (the --icon picture)   quit
 // WM_DELETE_WINDOW closes that window ("closed <i>"); a pointer button pressed in a window prints
 // "press <i> <button> <n>", n counting every press the client was given; SIGTERM ends the client
 // with status 0.
@@ -37,6 +37,7 @@ namespace {
 struct Options {
   std::string machine;
   uint32_t pid = 0;
+  bool noPid = false;
   bool icon = false;
   std::string hintIcon;  // "", "bitmap" or "pixmap"
   bool netName = true;
@@ -107,6 +108,12 @@ std::vector<uint32_t> iconData() {
   return data;
 }
 
+void setIcon(xcb_window_t w) {
+  const std::vector<uint32_t> icon = iconData();
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_ICON, XCB_ATOM_CARDINAL, 32,
+                      uint32_t(icon.size()), icon.data());
+}
+
 // The WM_HINTS icon pixmaps, made once and shared by every window.
 xcb_pixmap_t hintPixmap = XCB_PIXMAP_NONE, hintMask = XCB_PIXMAP_NONE;
 
@@ -147,7 +154,8 @@ int openWindow(const std::string& title, bool skipTaskbar) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                       sizeof wmClass, wmClass);
   const uint32_t pid = options.pid ? options.pid : uint32_t(getpid());
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_PID, XCB_ATOM_CARDINAL, 32, 1, &pid);
+  if (!options.noPid)
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_PID, XCB_ATOM_CARDINAL, 32, 1, &pid);
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
                       uint32_t(options.machine.size()), options.machine.data());
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, WM_PROTOCOLS, XCB_ATOM_ATOM, 32, 1,
@@ -155,11 +163,7 @@ int openWindow(const std::string& title, bool skipTaskbar) {
   if (skipTaskbar)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_STATE, XCB_ATOM_ATOM, 32, 1,
                         &NET_WM_STATE_SKIP_TASKBAR);
-  if (options.icon) {
-    const std::vector<uint32_t> icon = iconData();
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_ICON, XCB_ATOM_CARDINAL, 32,
-                        uint32_t(icon.size()), icon.data());
-  }
+  if (options.icon) setIcon(w);
   if (hintPixmap != XCB_PIXMAP_NONE) {
     // flags (IconPixmapHint | IconMaskHint), input, initial state, icon pixmap, icon window,
     // icon x, icon y, icon mask, window group
@@ -248,6 +252,9 @@ bool handleCommand(const std::string& line) {
     say("window %d 0x%x", index, windows[size_t(index)].id);
   } else if (line.rfind("close ", 0) == 0) {
     closeWindow(std::atoi(line.c_str() + 6));
+  } else if (line.rfind("icon ", 0) == 0) {
+    const int index = std::atoi(line.c_str() + 5);
+    if (index >= 0 && index < int(windows.size())) setIcon(windows[size_t(index)].id);
   }
   sync();
   say("ok");
@@ -269,6 +276,7 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--machine" && i + 1 < argc) options.machine = argv[++i];
     else if (arg == "--pid" && i + 1 < argc) options.pid = uint32_t(std::strtoul(argv[++i], nullptr, 10));
+    else if (arg == "--no-pid") options.noPid = true;
     else if (arg == "--icon") options.icon = true;
     else if (arg == "--hint-icon" && i + 1 < argc &&
              (std::string(argv[i + 1]) == "bitmap" || std::string(argv[i + 1]) == "pixmap"))
