@@ -139,11 +139,11 @@ class OnePerDisplay : public testing::Test {
 };
 
 TEST_F(OnePerDisplay, AStartWhereAProgramRunsCallsThatOneUpAndWritesNothing) {
+  Porlen porlen;  // first: it gives this process its named-object scope
   HEV running = NULLHANDLE;
   ASSERT_EQ(DosCreateEventSem(SEM_SHOWWINDOW_HOOK, &running, DC_SEM_SHARED, FALSE), NO_ERROR);
   const Bytes stored = settingsFile(140, 90, 520, 410, 200, nullptr);
   writeFile("prln.ini", stored);
-  Porlen porlen;
   StderrCapture err;
   porlen.start();
   const std::string said = err.text();
@@ -172,9 +172,9 @@ TEST_F(OnePerDisplay, AStartWhereAProgramRunsCallsThatOneUpAndWritesNothing) {
 }
 
 TEST_F(OnePerDisplay, ANameHeldByWhatCannotBeCalledUpEndsTheStartBeforeItsFrameIsShown) {
+  Porlen porlen;
   HMTX squatter = NULLHANDLE;  // an object of another kind under the event's name
   ASSERT_EQ(DosCreateMutexSem(SEM_SHOWWINDOW_HOOK, &squatter, 0, FALSE), NO_ERROR);
-  Porlen porlen;
   StderrCapture err;
   porlen.start();
   const std::string said = err.text();
@@ -192,9 +192,9 @@ TEST_F(OnePerDisplay, ANameHeldByWhatCannotBeCalledUpEndsTheStartBeforeItsFrameI
 }
 
 TEST_F(OnePerDisplay, WithoutAllSixObjectsTheProgramRunsWithoutItsHooks) {
+  Porlen porlen;
   HMTX held = NULLHANDLE;
   ASSERT_EQ(DosCreateMutexSem(MUTEX_ACCESSMEM, &held, 0, FALSE), NO_ERROR);
-  Porlen porlen;
   StderrCapture err;
   porlen.start();
   const std::string said = err.text();
