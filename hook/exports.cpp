@@ -80,7 +80,11 @@ class Activation {
   // that is merely busy leaves the copy read last in force.
   bool readSettings(const HookObjects& objects) {
     bool usable = true;
-    if (objects.block && objects.accessMem) {
+    // No block or no mutex to be had: no program (or a damaged one) to call up.
+    if (!objects.block || !objects.accessMem) {
+      settings_ = ActivationSettings{};
+      usable = false;
+    } else {
       const APIRET rc = DosRequestMutexSem(objects.accessMem, SEM_IMMEDIATE_RETURN);
       if (rc == NO_ERROR || rc == ERROR_SEM_OWNER_DIED) {
         settings_ = settingsFromBlock(*objects.block, false);
