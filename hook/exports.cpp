@@ -4,7 +4,8 @@
 // pointer. Each reads the settings the program published (under the block's mutex, asked for
 // without waiting: when the program holds it, the copy read last stands; when its object is
 // damaged, the event calls nothing up), hands the input to the recogniser and posts
-// SHOWWINDOW_HOOK when it says so. Every message is passed on unchanged.
+// SHOWWINDOW_HOOK when it says so. The named objects are opened for each call and closed after
+// it (hook_objects.h). Every message is passed on unchanged.
 //
 // A hot corner with a pause must fire while no input arrives at all: the library then arms a
 // wake-up of its own thread for the moment the pause will have passed (see timed_wake.h).
@@ -24,34 +25,36 @@ namespace {
 
 class Activation {
  public:
-  // The objects are opened first, so that they outlive the wake thread at unload.
-  Activation() : objects_(hookObjects()), wake_([this] { wakeUp(); }) {}
+  Activation() : wake_([this] { wakeUp(); }) {}
 
   void key(const QMSG& q) {
     const USHORT flags = SHORT1FROMMP(q.mp1);
     if (!(flags & KC_SCANCODE)) return;  // made up by a program: no key behind it
+    const ObjectsInUse objects;
     std::lock_guard guard(lock_);
-    const bool usable = readSettings();
+    const bool usable = readSettings(objects.objects());
     if (recogniser_.key(settings_, CHAR4FROMMP(q.mp1), !(flags & KC_KEYUP), (flags & KC_PREVDOWN) != 0, q.time) &&
         usable)
-      callProgramUp();
+      objects.postShowWindow();
   }
 
   void pointer(const QMSG& q) {
+    const ObjectsInUse objects;
     std::lock_guard guard(lock_);
-    const bool usable = readSettings();
+    const bool usable = readSettings(objects.objects());
     lastInputMs_ = q.time;
     lastInputAt_ = TimedWake::Clock::now();
-    if (recogniser_.pointer(settings_, q.ptl.x, q.ptl.y, q.time) && usable) callProgramUp();
+    if (recogniser_.pointer(settings_, q.ptl.x, q.ptl.y, q.time) && usable) objects.postShowWindow();
     armWake();
   }
 
  private:
   // Runs on the wake thread once a pause should have passed.
   void wakeUp() {
+    const ObjectsInUse objects;
     std::lock_guard guard(lock_);
-    const bool usable = readSettings();
-    if (recogniser_.tick(settings_, nowOnInputClock()) && usable) callProgramUp();
+    const bool usable = readSettings(objects.objects());
+    if (recogniser_.tick(settings_, nowOnInputClock()) && usable) objects.postShowWindow();
     armWake();
   }
 
@@ -75,28 +78,27 @@ class Activation {
   // when the mutex cannot be used at all (its object is damaged; the platform said so on
   // stderr): the recogniser still follows the input, but this event calls nothing up. A mutex
   // that is merely busy leaves the copy read last in force.
-  bool readSettings() {
+  bool readSettings(const HookObjects& objects) {
     bool usable = true;
-    if (objects_.block && objects_.accessMem) {
-      const APIRET rc = DosRequestMutexSem(objects_.accessMem, SEM_IMMEDIATE_RETURN);
+    // No block or no mutex to be had: no program (or a damaged one) to call up.
+    if (!objects.block || !objects.accessMem) {
+      settings_ = ActivationSettings{};
+      usable = false;
+    } else {
+      const APIRET rc = DosRequestMutexSem(objects.accessMem, SEM_IMMEDIATE_RETURN);
       if (rc == NO_ERROR || rc == ERROR_SEM_OWNER_DIED) {
-        settings_ = settingsFromBlock(*objects_.block, false);
-        DosReleaseMutexSem(objects_.accessMem);
+        settings_ = settingsFromBlock(*objects.block, false);
+        DosReleaseMutexSem(objects.accessMem);
       } else {
         usable = rc == ERROR_TIMEOUT;
       }
     }
     ULONG posts = 0;
-    settings_.scanning = objects_.scanningHotKey && DosQueryEventSem(objects_.scanningHotKey, &posts) == NO_ERROR &&
+    settings_.scanning = objects.scanningHotKey && DosQueryEventSem(objects.scanningHotKey, &posts) == NO_ERROR &&
                          posts > 0;
     return usable;
   }
 
-  void callProgramUp() {
-    if (objects_.showWindow) DosPostEventSem(objects_.showWindow);
-  }
-
-  const HookObjects& objects_;
   std::mutex lock_;  // the hook procedures and the wake thread
   ActivationSettings settings_;  // as read last
   Recogniser recogniser_;

@@ -1,41 +1,28 @@
-// Opening the named objects of the hook contract once, and closing them when the library goes.
+// Opening the named objects of the hook contract for one call, and closing them after it.
 #include "hook_objects.h"
 
-#include <mutex>
-
 namespace vantrel {
-namespace {
 
-struct OpenedObjects {
-  HookObjects objects;
+ObjectsInUse::ObjectsInUse() {
+  // Failures leave a null handle: no program may hold the object now.
+  DosOpenEventSem(SEM_SCANINGHOTKEY, &objects_.scanningHotKey);
+  DosOpenMutexSem(MUTEX_ACCESSMEM, &objects_.accessMem);
+  PVOID block = nullptr;
+  if (DosGetNamedSharedMem(&block, SHAREMEM_HOOK, PAG_READ) == NO_ERROR)
+    objects_.block = static_cast<const HookSharedBlock*>(block);
+}
 
-  OpenedObjects() {
-    // Failures leave a null handle: the program may not have created the object.
-    DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &objects.showWindow);
-    DosOpenEventSem(SEM_SCANINGHOTKEY, &objects.scanningHotKey);
-    DosOpenEventSem(SEM_HOTKEYSCANEDTEST, &objects.hotKeyScannedTest);
-    DosOpenEventSem(SEM_FLUSHKEYMSG, &objects.flushKeyMsg);
-    DosOpenMutexSem(MUTEX_ACCESSMEM, &objects.accessMem);
-    PVOID block = nullptr;
-    if (DosGetNamedSharedMem(&block, SHAREMEM_HOOK, PAG_READ) == NO_ERROR)
-      objects.block = static_cast<const HookSharedBlock*>(block);
-  }
+ObjectsInUse::~ObjectsInUse() {
+  if (objects_.block) DosFreeMem(const_cast<HookSharedBlock*>(objects_.block));
+  if (objects_.accessMem) DosCloseMutexSem(objects_.accessMem);
+  if (objects_.scanningHotKey) DosCloseEventSem(objects_.scanningHotKey);
+}
 
-  // Runs when the library is unloaded (or the process ends), so that the names go away with
-  // the program's own handles instead of outliving it.
-  ~OpenedObjects() {
-    if (objects.block) DosFreeMem(const_cast<HookSharedBlock*>(objects.block));
-    if (objects.accessMem) DosCloseMutexSem(objects.accessMem);
-    for (HEV hev : {objects.showWindow, objects.scanningHotKey, objects.hotKeyScannedTest, objects.flushKeyMsg})
-      if (hev) DosCloseEventSem(hev);
-  }
-};
-
-}  // namespace
-
-const HookObjects& hookObjects() {
-  static OpenedObjects opened;  // thread-safe first use
-  return opened.objects;
+void ObjectsInUse::postShowWindow() const {
+  HEV showWindow = NULLHANDLE;
+  if (DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &showWindow) != NO_ERROR) return;
+  DosPostEventSem(showWindow);
+  DosCloseEventSem(showWindow);
 }
 
 }  // namespace vantrel

@@ -182,6 +182,9 @@ int shutdownWakeFd();
 // True from such a signal until the core has acted on it: a driver that waits without
 // descriptors (the headless one) returns from its wait while this holds.
 bool shutdownRequested();
+// How long after the first such signal a later one is still taken by the close the first one
+// started (2000 ms unless set); a later one ends the process at once. For tests.
+void setShutdownGraceMs(int64_t ms);
 
 // ---- Icons for drivers: make an HPOINTER from premultiplied ARGB pixels (rows top first).
 HPOINTER createIcon(ULONG cx, ULONG cy, const ULONG* argb);

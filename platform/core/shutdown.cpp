@@ -5,44 +5,74 @@
 // keeps. A frame that was never shown has no place worth keeping: with none shown, WM_QUIT ends
 // the loop instead.
 //
-// The signal handler does no work: it counts the signal and writes one byte to a pipe, which a
+// The signal handler does no work: it notes the signal and writes one byte to a pipe, which a
 // driver's wait watches (shutdownWakeFd), so the wait returns at once; the core then acts from
-// its own loop (takeShutdownRequest). A second signal ends the process at once, by that signal.
+// its own loop (takeShutdownRequest). A later signal within the grace (about two seconds from the
+// first) is taken by the close that the first one started: a terminal's hang-up followed at once
+// by the session's end still lets the program write its settings. A later signal after the grace
+// ends the process at once, by that signal (a close that hangs) — but never inside a stretch the
+// program marked as one that must complete (DosEnterMustComplete, around the writing of a file):
+// it then ends the process as that stretch is left.
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 
 #include "core/core_state.h"
 #include "dos/program_name.h"
+#include "pm/dos.h"
 
 namespace pmx::core {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int64_t kDefaultGraceNs = 2000000000;
 
 int gWakePipe[2] = {-1, -1};  // made once, kept for the life of the process
-volatile sig_atomic_t gSignalsSeen = 0;
 volatile sig_atomic_t gRequestPending = 0;
 volatile sig_atomic_t gLastSignal = 0;
+// Lock-free atomics, so that the handler may use them.
+std::atomic<int64_t> gFirstSignalAt{0};  // monotonic ns of the first signal; 0 before it
+std::atomic<int64_t> gGraceNs{kDefaultGraceNs};
+std::atomic<int> gMustComplete{0};       // nesting of DosEnterMustComplete
+std::atomic<int> gDeferredEnd{0};        // a signal that ends the process when the stretch is left
+static_assert(std::atomic<int64_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 bool gInstalled = false;
 struct sigaction gPrevious[sizeof kSignals / sizeof kSignals[0]];
 
+int64_t monotonicNs() {
+  timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);  // async-signal-safe
+  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Ends the process by `sig` with the signal's own default action, or, inside a stretch that must
+// complete, as soon as it is left.
+void endBySignal(int sig) {
+  gDeferredEnd.store(sig);
+  if (gMustComplete.load() > 0) return;  // DosExitMustComplete ends it
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered when the handler returns (the signal is blocked inside it)
+}
+
 void onSignal(int sig) {
-  if (gSignalsSeen > 0) {
-    // Asked twice: no more waiting for the program to close its windows.
-    signal(sig, SIG_DFL);
-    raise(sig);
-    return;
-  }
-  gSignalsSeen = 1;
-  gLastSignal = sig;
-  gRequestPending = 1;
   const int savedErrno = errno;
-  const char byte = 1;
-  if (gWakePipe[1] >= 0) (void)!write(gWakePipe[1], &byte, 1);
+  const int64_t now = monotonicNs();
+  int64_t first = 0;
+  if (gFirstSignalAt.compare_exchange_strong(first, now)) {
+    gLastSignal = sig;
+    gRequestPending = 1;
+    const char byte = 1;
+    if (gWakePipe[1] >= 0) (void)!write(gWakePipe[1], &byte, 1);
+  } else if (now - first >= gGraceNs.load()) {
+    // Asked again after the close had its time: no more waiting for it.
+    endBySignal(sig);
+  }
+  // Within the grace the close that the first signal started takes this one too.
   errno = savedErrno;
 }
 
@@ -75,7 +105,8 @@ void installShutdownSignals() {
   if (gInstalled) return;
   makeWakePipe();
   drainWakePipe();
-  gSignalsSeen = 0;
+  gFirstSignalAt = 0;
+  gDeferredEnd = 0;
   gRequestPending = 0;
   struct sigaction action {};
   action.sa_handler = onSignal;
@@ -91,7 +122,8 @@ void removeShutdownSignals() {
   for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
     sigaction(kSignals[i], &gPrevious[i], nullptr);
   gInstalled = false;
-  gSignalsSeen = 0;
+  gFirstSignalAt = 0;
+  gDeferredEnd = 0;
   gRequestPending = 0;
   drainWakePipe();
 }
@@ -123,6 +155,31 @@ namespace pmx {
 
 int shutdownWakeFd() { return core::gWakePipe[0]; }
 
+void setShutdownGraceMs(int64_t ms) { core::gGraceNs = ms * 1000000; }
+
 bool shutdownRequested() { return core::gRequestPending != 0; }
 
 }  // namespace pmx
+
+// A stretch that a signal must not cut: the writing of a file. Nests; `*pulNesting` gets the
+// nesting after the call.
+extern "C" APIRET APIENTRY DosEnterMustComplete(PULONG pulNesting) {
+  const int depth = pmx::core::gMustComplete.fetch_add(1) + 1;
+  if (pulNesting) *pulNesting = ULONG(depth);
+  return NO_ERROR;
+}
+
+extern "C" APIRET APIENTRY DosExitMustComplete(PULONG pulNesting) {
+  int depth = pmx::core::gMustComplete.load();
+  do {
+    if (depth <= 0) return ERROR_ALREADY_RESET;
+  } while (!pmx::core::gMustComplete.compare_exchange_weak(depth, depth - 1));
+  if (pulNesting) *pulNesting = ULONG(depth - 1);
+  // A signal that came meanwhile to end the process ends it now.
+  const int sig = pmx::core::gDeferredEnd.load();
+  if (depth == 1 && sig != 0) {
+    signal(sig, SIG_DFL);
+    raise(sig);
+  }
+  return NO_ERROR;
+}

@@ -15,6 +15,7 @@
 //
 // A file that DosOpen creates is the user's alone: mode 0600 less the umask (0400 with
 // FILE_READONLY). A replaced file keeps the mode it had.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,6 +33,7 @@
 #include "dos_internal.h"
 #include "file_problem.h"
 #include "handle_table.h"
+#include "temporary_files.h"
 
 namespace pmx::dos {
 namespace {
@@ -49,6 +52,9 @@ struct OpenFile {
   std::string tempName;
   bool makeReadOnly = false;  // created with FILE_READONLY: drop the write bits on close
   APIRET firstWriteError = NO_ERROR;
+  // A second descriptor of the temporary file that keeps its writer's lock until the file is
+  // renamed or dropped: a file that nobody holds so is one whose writer died.
+  int lockFd = -1;
 };
 
 thread_local const char* lastProblem = nullptr;
@@ -103,6 +109,25 @@ APIRET missingFileError(const std::string& path) {
                                                                   : ERROR_PATH_NOT_FOUND;
 }
 
+// The start of every temporary name beside `base`.
+std::string temporaryPrefix(const std::string& base) { return "." + base.substr(0, 200) + ".tmp-"; }
+
+// Takes the writer's lock on a temporary file just made; the descriptor that keeps it, or -1
+// when the file was removed meanwhile (a sweep found it before it was locked) or cannot be held.
+int lockTemporary(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  int held = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (held < 0) return -1;
+  struct stat st {};
+  if (fcntl(held, F_OFD_SETLKW, &lock) != 0 || fstat(held, &st) != 0 || st.st_nlink == 0) {
+    close(held);
+    return -1;
+  }
+  return held;
+}
+
 // A fresh name for the temporary file beside `base`: hidden, and short enough for any
 // file system whatever the length of `base`.
 std::string temporaryName(const std::string& base) {
@@ -113,7 +138,7 @@ std::string temporaryName(const std::string& base) {
     for (size_t i = 0; i < sizeof random; ++i) random[i] = UCHAR(n >> (i % 4 * 8)) ^ UCHAR(i * 37);
   }
   static const char kHex[] = "0123456789abcdef";
-  std::string name = "." + base.substr(0, 200) + ".tmp-";
+  std::string name = temporaryPrefix(base);
   for (unsigned char c : random) {
     name += kHex[c >> 4];
     name += kHex[c & 15];
@@ -199,11 +224,17 @@ APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULO
 
   // O_EXCL: a name that already exists, symbolic link or not, is never opened; try another.
   int fd = -1;
+  int lockFd = -1;
   std::string tempName;
   for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
     tempName = temporaryName(base);
     fd = retryOpenAt(dirFd, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
     if (fd < 0 && errno != EEXIST) break;
+    if (fd >= 0 && (lockFd = lockTemporary(fd)) < 0) {  // swept before it was locked: another name
+      close(fd);
+      fd = -1;
+      errno = EEXIST;
+    }
   }
   if (fd < 0) {
     const int err = errno;
@@ -221,6 +252,7 @@ APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULO
     const int err = errno;
     close(fd);
     unlinkat(dirFd, tempName.c_str(), 0);
+    close(lockFd);
     close(dirFd);
     return errorFromErrno(err, ERROR_DISK_FULL);
   }
@@ -230,6 +262,7 @@ APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULO
   file->dirFd = dirFd;
   file->targetName = base;
   file->tempName = tempName;
+  file->lockFd = lockFd;
   file->makeReadOnly = !exists && (attribute & FILE_READONLY);
   *action = exists ? FILE_TRUNCATED : FILE_CREATED;
   return NO_ERROR;
@@ -290,8 +323,9 @@ APIRET openInPlace(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG
 void discardTemporary(OpenFile& file) {
   if (file.fd >= 0) close(file.fd);
   unlinkat(file.dirFd, file.tempName.c_str(), 0);
+  if (file.lockFd >= 0) close(file.lockFd);
   close(file.dirFd);
-  file.fd = file.dirFd = -1;
+  file.fd = file.dirFd = file.lockFd = -1;
 }
 
 // Puts the temporary file in the target's place, or discards it when a write failed.
@@ -321,6 +355,8 @@ APIRET finishReplacing(OpenFile& file) {
     discardTemporary(file);
     return errorFromErrno(err, ERROR_WRITE_FAULT);
   }
+  close(file.lockFd);  // renamed: no longer a temporary file
+  file.lockFd = -1;
   // The new name must reach the disk as well, or a crash could bring the old file back.
   const int synced = fsync(file.dirFd);
   const int err = errno;
@@ -454,5 +490,39 @@ APIRET APIENTRY DosClose(HFILE hFile) {
 namespace pmx {
 
 const char* lastFileProblem() { return dos::lastProblem; }
+
+int removeAbandonedTemporaries(const char* path) {
+  using namespace pmx::dos;
+  if (!path || !*path) return 0;
+  std::string dir, base;
+  splitPath(path, &dir, &base);
+  const std::string prefix = temporaryPrefix(base);
+  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return 0;
+  DIR* listing = fdopendir(dirFd);
+  if (!listing) {
+    close(dirFd);
+    return 0;
+  }
+  int removed = 0;
+  while (const dirent* entry = readdir(listing)) {
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    const int fd = openat(dirFd, entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    // A writer holds its lock from the file's first moment to its rename; a file nobody holds
+    // is one whose writer died. Unlinked under the lock, so a writer that locks it next sees it
+    // gone and takes another name.
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink > 0 &&
+        fcntl(fd, F_OFD_SETLK, &lock) == 0 && unlinkat(dirFd, entry->d_name, 0) == 0)
+      ++removed;
+    close(fd);
+  }
+  closedir(listing);  // closes dirFd
+  return removed;
+}
 
 }  // namespace pmx

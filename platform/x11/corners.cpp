@@ -85,8 +85,13 @@ void cornersTrackEvent(const xcb_generic_event_t* event) {
       auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
       if (e->window == d.root) {
         placeCorners();
-      } else if (e->event == d.root && !isCorner(e->window) && isCorner(e->above_sibling)) {
-        gRaisePending = true;  // restacked right above one of ours: over the corners
+      } else if (e->event == d.root && !e->override_redirect && !isCorner(e->window) &&
+                 isCorner(e->above_sibling)) {
+        // Restacked right above one of ours: over the corners. A window that places itself
+        // (override-redirect) is left there: one that keeps itself on top as ours do (another
+        // program's corners) would answer our raise with its own, and the two would restack each
+        // other as fast as the server allows.
+        gRaisePending = true;
       }
       return;
     }

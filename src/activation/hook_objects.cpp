@@ -15,18 +15,42 @@ HMTX hmtxAccessMem;
 HookSharedBlock* hookSharedBlock;
 ULONG screenWidth;
 ULONG screenHeight;
+ULONG hookObjectsCreated;
+ULONG hookObjectsHeldElsewhere;
 
-void createHookObjects() {
-  DosCreateEventSem(SEM_SHOWWINDOW_HOOK, &hevShowWindow, DC_SEM_SHARED, FALSE);
-  DosCreateEventSem(SEM_SCANINGHOTKEY, &hevScanningHotKey, DC_SEM_SHARED, FALSE);
-  DosCreateEventSem(SEM_HOTKEYSCANEDTEST, &hevHotKeyScannedTest, DC_SEM_SHARED, FALSE);
-  DosCreateEventSem(SEM_FLUSHKEYMSG, &hevFlushKeyMsg, DC_SEM_SHARED, FALSE);
-  DosCreateMutexSem(MUTEX_ACCESSMEM, &hmtxAccessMem, 0, FALSE);
+APIRET createHookObjects() {
+  hookObjectsCreated = 0;
+  hookObjectsHeldElsewhere = 0;
+  // Every program creates the objects in this order, so the one that gets the first name is the
+  // one that runs; a later start makes none of the others, which would leave both halves short.
+  APIRET rc = DosCreateEventSem(SEM_SHOWWINDOW_HOOK, &hevShowWindow, DC_SEM_SHARED, FALSE);
+  if (rc == ERROR_DUPLICATE_NAME) {
+    hookObjectsHeldElsewhere = 1;
+    return rc;
+  }
+  ULONG failed = rc != NO_ERROR;
+  failed += DosCreateEventSem(SEM_SCANINGHOTKEY, &hevScanningHotKey, DC_SEM_SHARED, FALSE) != NO_ERROR;
+  failed += DosCreateEventSem(SEM_HOTKEYSCANEDTEST, &hevHotKeyScannedTest, DC_SEM_SHARED, FALSE) != NO_ERROR;
+  failed += DosCreateEventSem(SEM_FLUSHKEYMSG, &hevFlushKeyMsg, DC_SEM_SHARED, FALSE) != NO_ERROR;
+  failed += DosCreateMutexSem(MUTEX_ACCESSMEM, &hmtxAccessMem, 0, FALSE) != NO_ERROR;
   PVOID block = NULL;
   if (DosAllocSharedMem(&block, SHAREMEM_HOOK, sizeof(HookSharedBlock), PAG_READ | PAG_WRITE | PAG_COMMIT) ==
       NO_ERROR) {
     hookSharedBlock = (HookSharedBlock*)block;
+  } else {
+    failed++;
   }
+  hookObjectsCreated = failed == 0 ? 1 : 0;
+  return NO_ERROR;
+}
+
+APIRET callRunningProgramUp() {
+  HEV hev = NULLHANDLE;
+  APIRET rc = DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &hev);
+  if (rc != NO_ERROR) return rc;
+  rc = DosPostEventSem(hev);
+  DosCloseEventSem(hev);
+  return rc == ERROR_TOO_MANY_POSTS ? NO_ERROR : rc;  // posted already: it comes forward all the same
 }
 
 void closeHookObjects() {
@@ -39,6 +63,7 @@ void closeHookObjects() {
   hevShowWindow = hevScanningHotKey = hevHotKeyScannedTest = hevFlushKeyMsg = NULLHANDLE;
   hmtxAccessMem = NULLHANDLE;
   hookSharedBlock = NULL;
+  hookObjectsCreated = 0;
 }
 
 void publishActivationSettings() {

@@ -16,8 +16,20 @@ extern HookSharedBlock* hookSharedBlock;
 extern ULONG screenWidth;
 extern ULONG screenHeight;
 
+// 1 when this process created all six objects: only then are the hooks installed.
+extern ULONG hookObjectsCreated;
+// 1 when another running program held SHOWWINDOW_HOOK's name at creation: that program is the
+// one to call up, and this start ends.
+extern ULONG hookObjectsHeldElsewhere;
+
 // Creates the four event semaphores, the mutex and the shared block; failures leave null handles.
-void createHookObjects();
+// When the first name is held by another running program, nothing is created and the result is
+// ERROR_DUPLICATE_NAME; otherwise NO_ERROR, whatever the later objects gave.
+APIRET createHookObjects();
+// Posts SHOWWINDOW_HOOK of the program that holds the objects, which brings it forward at its
+// next tick, as the hot key does. NO_ERROR when one was posted; ERROR_SEM_NOT_FOUND (or what
+// the open gave) when no program holds it.
+APIRET callRunningProgramUp();
 // Closes the event semaphores and the mutex and frees the block, in the order they were made.
 void closeHookObjects();
 // Writes the hot corner, its pause, "Hot key in corner" and the screen size into the block.

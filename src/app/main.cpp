@@ -1,7 +1,8 @@
 // The executable's entry: it runs on the X11 desktop; everything else of the program lives in
 // the porlen_app library, which the tests run on the headless platform instead. `--help` and
-// `--version` answer on standard output and start nothing; any other argument is left alone,
-// as the program uses nothing of its command line but its own path.
+// `--version` answer on standard output and start nothing; `--show` brings the Porlen of this
+// display forward; any other argument is left alone, as the program uses nothing of its command
+// line but its own path.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "app/startup.h"
 #include "dos/program_name.h"
+#include "dos/standard_streams.h"
 #include "wayland/wayland_driver.h"
 #include "x11/x11_driver.h"
 
@@ -17,7 +19,7 @@
 #endif
 
 static const char usageText[] =
-    "Usage: porlen [--help | --version]\n"
+    "Usage: porlen [--help | --version | --show]\n"
     "\n"
     "Porlen lists every window of your X11 desktop in one window and keeps the list current.\n"
     "Click an entry to show its window; double click it or press Enter to give it the focus;\n"
@@ -27,7 +29,11 @@ static const char usageText[] =
     "It keeps its settings in prln.ini in the directory it is started from (the installed\n"
     "launcher starts it in $XDG_CONFIG_HOME/porlen) and writes them when its window closes,\n"
     "when it is ended by SIGTERM, SIGHUP or SIGINT, or when the display goes away.\n"
-    "The hook library vantrel.dll must sit beside the program.\n";
+    "The hook library vantrel.dll must sit beside the program.\n"
+    "\n"
+    "One Porlen runs per display: starting it again brings the running one forward.\n"
+    "  --show   bring the Porlen of this display forward (for a window manager's key\n"
+    "           binding); exit status 1 when none runs.\n";
 
 // The display to run on: PORLEN_DRIVER=x11|wayland forces one; otherwise a Wayland compositor
 // that lists its windows to clients (wlroots), else X11. Null, with the reason on stderr, when a
@@ -56,6 +62,8 @@ static const pmx::Driver* chooseDriver() {
 }
 
 int main(int argc, char** argv) {
+  // Before anything opens a descriptor: a closed standard stream must not become the display's.
+  pmx::openClosedStandardStreams();
   if (argc > 1 && strcmp(argv[1], "--help") == 0) {
     fputs(usageText, stdout);
     return 0;
@@ -67,6 +75,7 @@ int main(int argc, char** argv) {
   // The name the desktop knows us by (WM_CLASS), that starts our messages and names the
   // directory of our named objects.
   pmx::setProgramName("porlen");
+  if (argc > 1 && strcmp(argv[1], "--show") == 0) return showRunningProgram();
   const pmx::Driver* driver = chooseDriver();
   if (!driver) return 2;
   pmx::setDriver(driver);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/app_state.h"
+#include "dos/temporary_files.h"
 #include "app/options.h"
 #include "dos/file_problem.h"
 #include "switchlist/container_views.h"
@@ -60,6 +61,8 @@ static void reportReadFailure(APIRET rc) {
 }
 
 void loadSettings(SHORT* x, SHORT* y, SHORT* cx, SHORT* cy) {
+  // What a run that was killed while it wrote the file left beside it.
+  pmx::removeAbandonedTemporaries(SETTINGS_FILE_NAME);
   *x = DEFAULT_FRAME_X;
   *y = DEFAULT_FRAME_Y;
   *cx = DEFAULT_FRAME_CX;
@@ -118,18 +121,21 @@ ULONG saveSettings() {
   memset(stored + offsetof(Options, reserved1), 0, sizeof(USHORT));
   memset(stored + offsetof(Options, reserved2), 0, sizeof(USHORT));
 
+  // A signal that ends the program (a second one, after the close had its time) waits until the
+  // file is whole and in place.
+  ULONG nesting = 0;
+  DosEnterMustComplete(&nesting);
   HFILE file = NULLHANDLE;
   APIRET rc = openSettingsFile(SETTINGS_FILE_NAME, SETTINGS_OPEN_WRITE, &file);
-  if (rc != NO_ERROR) {
-    reportSaveFailure(rc);
-    return 1;
+  if (rc == NO_ERROR) {
+    writeSettingsRecord(file, SETTINGS_PLACEMENT_LENGTH, &swp);
+    writeSettingsRecord(file, SETTINGS_SPLITBAR_LENGTH, &splitBar);
+    writeSettingsRecord(file, SETTINGS_OPTIONS_LENGTH, stored);
+    // The close puts the new file in place; a write that failed on the way fails it, and the
+    // old file stays as it was.
+    rc = DosClose(file);
   }
-  writeSettingsRecord(file, SETTINGS_PLACEMENT_LENGTH, &swp);
-  writeSettingsRecord(file, SETTINGS_SPLITBAR_LENGTH, &splitBar);
-  writeSettingsRecord(file, SETTINGS_OPTIONS_LENGTH, stored);
-  // The close puts the new file in place; a write that failed on the way fails it, and the
-  // old file stays as it was.
-  rc = DosClose(file);
   if (rc != NO_ERROR) reportSaveFailure(rc);
+  DosExitMustComplete(&nesting);
   return 1;
 }

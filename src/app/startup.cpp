@@ -4,10 +4,12 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "actions/session_actions.h"
 #include "activation/hook_contract.h"
+#include "activation/hook_objects.h"
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/options.h"
@@ -21,6 +23,29 @@ CHAR hookLibraryPath[HOOK_PATH_SIZE];
 // Runs when the process ends; nothing outlives it that needs undoing.
 static void APIENTRY exitListRoutine(ULONG) {}
 
+// Says on standard error why the hot key and the hot corner will not work: the library could not
+// be loaded (the loader's reason), or it lacks some of its exports. The message box of a missing
+// library says only that it is missing.
+static void reportHookLibraryProblem(PCSZ loadFailure) {
+  if (hmodHook == NULLHANDLE) {
+    fprintf(stderr, "porlen: cannot load the hook library %s: %s\n",
+            hookLibraryPath[0] != '\0' ? hookLibraryPath : HOOK_LIBRARY_NAME,
+            loadFailure[0] != '\0' ? loadFailure : "no reason given");
+    return;
+  }
+  static PCSZ const exports[] = {HOOK_EXPORT_SETMAINHWND, HOOK_EXPORT_PREACCEL, HOOK_EXPORT_INPUT};
+  CHAR missing[128] = "";
+  for (ULONG i = 0; i < sizeof(exports) / sizeof(exports[0]); i++) {
+    PFN pfn = NULL;
+    if (DosQueryProcAddr(hmodHook, 0, exports[i], &pfn) == NO_ERROR && pfn != NULL) continue;
+    if (missing[0] != '\0') strncat(missing, ", ", sizeof(missing) - strlen(missing) - 1);
+    strncat(missing, exports[i], sizeof(missing) - strlen(missing) - 1);
+  }
+  if (missing[0] != '\0')
+    fprintf(stderr, "porlen: the hook library %s lacks %s; the hot key and the hot corner will not work\n",
+            hookLibraryPath, missing);
+}
+
 void loadHookLibrary(PCSZ programPath) {
   if (programPath == NULL) programPath = "";
   // The library sits beside the program: keep the directory up to the last separator of either kind.
@@ -31,21 +56,30 @@ void loadHookLibrary(PCSZ programPath) {
 
   memset(hookLibraryPath, 0, sizeof(hookLibraryPath));
   hookLibraryMissing = 0;
+  CHAR reason[512] = "";
   // A directory that leaves no room for the name would cut the path: the library counts as missing.
   if (directoryLength + sizeof(HOOK_LIBRARY_NAME) <= sizeof(hookLibraryPath)) {
     memcpy(hookLibraryPath, programPath, directoryLength);
     memcpy(hookLibraryPath + directoryLength, HOOK_LIBRARY_NAME, sizeof(HOOK_LIBRARY_NAME));
-    DosLoadModule(NULL, 0, hookLibraryPath, &hmodHook);
+    DosLoadModule(reason, sizeof(reason), hookLibraryPath, &hmodHook);
+  } else {
+    snprintf(reason, sizeof(reason), "the program's directory leaves no room for its name");
   }
   printf("\n<<%s>>\n", hookLibraryPath);
   fflush(stdout);
   hookLibraryMissing = hmodHook == NULLHANDLE ? 1 : 0;
+  reportHookLibraryProblem(reason);
 }
 
 // Hands the frame to the library and installs its hooks on the system queue: the input hook
 // always, the pre-accelerator hook while it is enabled.
 static void installHooks() {
   if (hookLibraryMissing) return;  // no export is called without the library
+  // Objects of another program (or none) would give the hooks nothing of this one to call up.
+  if (!hookObjectsCreated) {
+    fprintf(stderr, "porlen: the named objects could not all be created; the hot key and the hot corner are off\n");
+    return;
+  }
   PFN setMainHwnd = NULL;
   if (DosQueryProcAddr(hmodHook, 0, HOOK_EXPORT_SETMAINHWND, &setMainHwnd) == NO_ERROR && setMainHwnd != NULL) {
     ((PFNSETMAINHWND)(void*)setMainHwnd)(hwndFrame);
@@ -64,6 +98,14 @@ ULONG runMainWindow(SHORT x, SHORT y, SHORT cx, SHORT cy, PCSZ title) {
   ULONG frameFlags = MAIN_FRAME_FLAGS;
   hwndFrame = WinCreateStdWindow(HWND_DESKTOP, WS_ANIMATE, &frameFlags, MAIN_CLASS, title, 0, NULLHANDLE,
                                  ID_MAIN_RESOURCES, &hwndClient);
+  // Another program got the names first (it started at the same moment): it is the one that
+  // runs. The frame was never shown, so there is nothing to keep.
+  if (hookObjectsHeldElsewhere) {
+    WinDestroyWindow(hwndFrame);
+    WinDestroyMsgQueue(appHmq);
+    WinTerminate(appHab);
+    return 0;
+  }
 
   DosAllocMem(&snapshotHeap, SNAPSHOT_HEAP_SIZE, PAG_READ | PAG_WRITE);
   DosSubSetMem(snapshotHeap, DOSSUB_INIT | DOSSUB_SPARSE_OBJ, SNAPSHOT_HEAP_SIZE);
@@ -100,12 +142,32 @@ ULONG runMainWindow(SHORT x, SHORT y, SHORT cx, SHORT cy, PCSZ title) {
   return 0;
 }
 
+// One program per display: a start that finds another one holding the objects calls it up (as
+// the hot key does) and ends with status 0, having written nothing.
+static int sayHandedOver(APIRET callUpRc) {
+  if (callUpRc != NO_ERROR) {
+    fprintf(stderr, "porlen: another program holds the named objects of this display; not started\n");
+    return 1;
+  }
+  fprintf(stderr, "porlen: already running on this display; brought it forward\n");
+  return 0;
+}
+
 int runProgram(int argc, char** argv) {
+  if (callRunningProgramUp() == NO_ERROR) return sayHandedOver(NO_ERROR);
   DosExitList(EXLST_ADD, exitListRoutine);
   loadHookLibrary(argc > 0 ? argv[0] : NULL);
   SHORT x, y, cx, cy;
   loadSettings(&x, &y, &cx, &cy);
   runMainWindow(x, y, cx, cy, MAIN_TITLE);
   if (hmodHook != NULLHANDLE) DosFreeModule(hmodHook);  // unless the client's destruction freed it
+  if (hookObjectsHeldElsewhere) return sayHandedOver(callRunningProgramUp());
+  return 1;
+}
+
+int showRunningProgram() {
+  if (callRunningProgramUp() == NO_ERROR) return 0;
+  const char* display = getenv("DISPLAY");
+  fprintf(stderr, "porlen: no Porlen runs on display %s\n", display != NULL && *display != '\0' ? display : "(DISPLAY is not set)");
   return 1;
 }

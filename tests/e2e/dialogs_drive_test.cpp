@@ -2,6 +2,8 @@
 // keyboard (Tab, the arrows, Space, Alt+mnemonic, Enter) and the pointer (clicks on list rows and
 // buttons), then the program closed; what they changed is seen in the frame's title, in the painted
 // column titles and in the bytes of prln.ini.
+#include <signal.h>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -145,6 +147,53 @@ TEST_P(TwoListDialogs, ChangeTheLayoutThatReachesTheTitleTheColumnsAndTheFile) {
 }
 
 const std::vector<std::string> kTitleMenu = {"v", "t"}, kColumnsMenu = {"v", "s"};
+
+// Started with its standard output and error closed (`porlen 1>&- 2>&-`), the program must not
+// write its trace lines into whatever took those descriptors (the display's connection would):
+// both two-list dialogs move items, which writes a trace line each, the program stays alive and
+// answers, and SIGTERM still writes the settings as the dialogs left them.
+class ClosedStreams : public TwoListDialogs {};
+
+TEST_F(ClosedStreams, TheTwoListDialogsAndSigtermWork) {
+  closeStandardStreams_ = true;
+  ASSERT_NO_FATAL_FAILURE(startOnDesktop());
+  struct Run {
+    const RESDIALOG* dialog;
+    const char* title;
+    std::vector<std::string> menuKeys;
+    USHORT firstList;
+    std::vector<Step> steps;
+  } runs[] = {
+      {&titleBarDialogTemplate, "Porlen::Setup Titlebar", kTitleMenu, ID_TITLE_AVAILABLE,
+       {e2e::clickRow(ID_TITLE_AVAILABLE, 1, 2), e2e::click(ID_TITLE_ADD), e2e::click(ID_TITLE_APPLY),
+        titleBecomes(kStatus + kTime), e2e::click(ID_TITLE_ADD_ALL), e2e::click(ID_TITLE_OK),
+        titleBecomes(kStatus + kTime + kDate)}},
+      {&columnSetupDialogTemplate, "Porlen::Setup List", kColumnsMenu, ID_COLUMNS_SHOWN,
+       {e2e::clickRow(ID_COLUMNS_SHOWN, 1, 7), e2e::click(ID_COLUMNS_REMOVE), e2e::click(ID_COLUMNS_OK)}},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.title);
+    const DialogPlaces places(*r.dialog);
+    const xcb_window_t dialog = openDialog(r.menuKeys, r.title, places, r.firstList);
+    ASSERT_NE(dialog, XCB_WINDOW_NONE) << r.title << " did not open ready for input";
+    for (const Step& step : r.steps) ASSERT_NO_FATAL_FAILURE(perform("closed-streams", dialog, places, step));
+    ASSERT_TRUE(dialogClosed(r.title));
+  }
+  // Still answering: the list follows a new window within a tick or two.
+  const size_t before = listedWindows();
+  clients_.push_back(std::make_unique<xtest::TestClient>(std::vector<std::string>{"--window", "late"}));
+  ASSERT_TRUE(clients_.back()->ready());
+  EXPECT_TRUE(probe_->waitUntil([&] { return title().find("Porlen." + std::to_string(before + 1) + " ") == 0; }, 5000))
+      << title();
+
+  ASSERT_EQ(kill(program_, SIGTERM), 0);
+  const int status = waitProgramExit(10000);
+  EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 1) << describeStatus(status);
+  const std::string file = fileBytes(settingsPath());
+  ASSERT_EQ(file.size(), 100u);
+  EXPECT_EQ(file.substr(kTitleLayoutAt, 4), std::string("td\0\0", 4));
+  EXPECT_EQ(readU32(file, kColumnFlagsAt), 0x10111101u) << std::hex << readU32(file, kColumnFlagsAt);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Drive, TwoListDialogs,

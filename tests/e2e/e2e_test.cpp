@@ -1,7 +1,9 @@
 // The program on a real desktop: it lists the windows of the window manager, and clicking and
 // its context menu switch to, minimise, close and kill what is listed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -375,3 +379,88 @@ TEST_F(ProgramTest, ACornerClickedInTheActivationDialogCallsTheProgramForward) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the built program with `args` in `dir` to its end (at most 20 s), its standard output
+// and error kept apart; its wait status, or -1.
+int runToEnd(const std::vector<std::string>& args, const std::string& dir, std::string* out, std::string* err) {
+  const std::string outPath = dir + "/run.out", errPath = dir + "/run.err";
+  const int outFd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    dup2(outFd, 1);
+    dup2(errFd, 2);
+    if (chdir(dir.c_str()) != 0) _exit(125);
+    std::vector<char*> argv{const_cast<char*>(PORLEN_PROGRAM_PATH)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(PORLEN_PROGRAM_PATH, argv.data());
+    _exit(127);
+  }
+  close(outFd);
+  close(errFd);
+  const int status = xtest::waitExit(pid, 20000);
+  if (status == -1) xtest::terminate(pid);
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  *out = slurp(outPath);
+  *err = slurp(errPath);
+  unlink(outPath.c_str());
+  unlink(errPath.c_str());
+  return status;
+}
+
+size_t programFrames(xtest::Probe& probe) {
+  const auto list = probe.clientList();
+  return size_t(std::count_if(list.begin(), list.end(), [&](xcb_window_t w) {
+    return probe.bytes(w, "WM_CLASS") == std::string("porlen\0Porlen\0", 14);
+  }));
+}
+
+}  // namespace
+
+// One Porlen per display. A second start brings the running one up from its icon, says so in one
+// line, writes nothing and ends with status 0; the survivor still answers the hot key and
+// `porlen --show`. Once it has ended, `--show` says that none runs, and a new start runs: the
+// names were not left taken.
+TEST_F(ProgramTest, ASecondStartCallsTheFirstUpAndEnds) {
+  ASSERT_NO_FATAL_FAILURE(recordHotKey("ctrl+shift+j", ""));
+  const xcb_window_t editor = client_->windows()[0];
+  ASSERT_TRUE(minimiseAndFocus(editor));
+  std::string out, err;
+  const int status = runToEnd({}, workDir_, &out, &err);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ": " << err;
+  EXPECT_EQ(err, "porlen: already running on this display; brought it forward\n");
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(probe_->waitUntil([&] { return probe_->wmState(frame_) == 1; }, 3000)) << "the first came forward";
+  EXPECT_EQ(programFrames(*probe_), 1u);
+  struct stat st {};
+  EXPECT_NE(stat((workDir_ + "/prln.ini").c_str(), &st), 0) << "the second start wrote the settings";
+
+  ASSERT_TRUE(minimiseAndFocus(editor));
+  EXPECT_TRUE(chordCallsFrameUp("ctrl+shift+j", 3000)) << "the hot key no longer calls the survivor up";
+
+  ASSERT_TRUE(minimiseAndFocus(editor));
+  EXPECT_EQ(runToEnd({"--show"}, workDir_, &out, &err), 0) << err;
+  EXPECT_TRUE(probe_->waitUntil([&] { return probe_->wmState(frame_) == 1; }, 3000)) << "--show brought it up";
+
+  const int firstStatus = xtest::terminate(program_);
+  program_ = -1;
+  EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 1) << firstStatus;
+  const int showStatus = runToEnd({"--show"}, workDir_, &out, &err);
+  EXPECT_TRUE(WIFEXITED(showStatus) && WEXITSTATUS(showStatus) == 1) << showStatus;
+  EXPECT_NE(err.find("no Porlen runs on display"), std::string::npos) << err;
+
+  program_ = xtest::spawn(PORLEN_PROGRAM_PATH, {}, -1, -1, uid_t(-1), workDir_.c_str());
+  ASSERT_TRUE(probe_->waitUntil([&] { return (frame_ = programWindow()) != XCB_WINDOW_NONE; }, 20000));
+  probe_->watch(frame_);
+  EXPECT_TRUE(probe_->waitUntil([&] { return title().rfind("Porlen.", 0) == 0; })) << title();
+  EXPECT_EQ(kill(program_, 0), 0);
+}

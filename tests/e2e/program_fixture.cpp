@@ -57,8 +57,10 @@ std::string describeStatus(int status) {
   return "wait status " + std::to_string(status);
 }
 
-// Runs `program` in `dir` with stdout and stderr appended to `logPath`; it dies with the test.
-static pid_t spawnLogged(const std::string& program, const std::string& dir, const std::string& logPath) {
+// Runs `program` in `dir` with stdout and stderr appended to `logPath` (or closed); it dies with
+// the test.
+static pid_t spawnLogged(const std::string& program, const std::string& dir, const std::string& logPath,
+                         bool closeStreams) {
   const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (log < 0) return -1;
   const pid_t parent = getpid();
@@ -66,8 +68,13 @@ static pid_t spawnLogged(const std::string& program, const std::string& dir, con
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
-    dup2(log, 1);
-    dup2(log, 2);
+    if (closeStreams) {
+      close(1);
+      close(2);
+    } else {
+      dup2(log, 1);
+      dup2(log, 2);
+    }
     if (chdir(dir.c_str()) != 0) _exit(125);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -120,7 +127,7 @@ xcb_window_t ProgramFixture::findFrame() {
 
 void ProgramFixture::startProgram(const std::string& program) {
   frame_ = XCB_WINDOW_NONE;
-  program_ = spawnLogged(program, workDir_, workDir_ + "/porlen.log");
+  program_ = spawnLogged(program, workDir_, workDir_ + "/porlen.log", closeStandardStreams_);
   ASSERT_GT(program_, 0);
   ASSERT_TRUE(probe_->waitUntil([&] { return (frame_ = findFrame()) != XCB_WINDOW_NONE; }, 20000))
       << "the program's frame was not listed by the window manager";

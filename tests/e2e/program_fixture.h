@@ -88,6 +88,9 @@ class ProgramFixture : public ::testing::Test {
   // they cannot be read (the window is gone, or the box is not inside it).
   std::vector<uint32_t> readPixels(xcb_window_t window, int x, int y, int width, int height);
 
+  // Starts the program with its standard output and error closed, as some launchers do.
+  bool closeStandardStreams_ = false;
+
   xtest::XSession session_;
   std::unique_ptr<xtest::Probe> probe_;
   std::vector<std::unique_ptr<xtest::TestClient>> clients_;

@@ -94,25 +94,44 @@ INSTANTIATE_TEST_SUITE_P(
                true}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
-// A second signal does not wait for the close: the program ends by it at once and writes
-// nothing. Stopped, it gets both signals before it runs again.
-class SecondSignalTest : public ProgramFixture {};
+// A terminal's hang-up followed at once by the session's end: SIGHUP and SIGTERM back to back.
+// The second signal is taken by the close the first one started, so the settings are written
+// whole every time, nothing temporary is left, and the end is a normal one (status 1). Half the
+// runs stop the program first, so that it gets both signals before it runs again.
+class SecondSignalTest : public ProgramFixture {
+ protected:
+  bool temporaryLeft() {
+    for (const auto& entry : std::filesystem::directory_iterator(workDir_))
+      if (entry.path().filename().string().rfind(".prln.ini.tmp-", 0) == 0) return true;
+    return false;
+  }
+};
 
-TEST_F(SecondSignalTest, EndsTheProgramAtOnce) {
-  ASSERT_NO_FATAL_FAILURE(startProgram());
-  ASSERT_EQ(kill(program_, SIGSTOP), 0);
-  ASSERT_TRUE(pollUntil([&] {
-    std::ifstream stat("/proc/" + std::to_string(program_) + "/stat");
-    std::string pid, name, state;
-    stat >> pid >> name >> state;
-    return state == "T";
-  }, 5000));
-  kill(program_, SIGHUP);
-  kill(program_, SIGTERM);
-  kill(program_, SIGCONT);
-  const int status = waitProgramExit(15000);
-  EXPECT_TRUE(status != -1 && WIFSIGNALED(status)) << describeStatus(status);
-  EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+TEST_F(SecondSignalTest, IsTakenByTheCloseTheFirstStarted) {
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    std::filesystem::remove(settingsPath());
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const bool stopped = run % 2 == 1;
+    if (stopped) {
+      ASSERT_EQ(kill(program_, SIGSTOP), 0);
+      ASSERT_TRUE(pollUntil([&] {
+        std::ifstream stat("/proc/" + std::to_string(program_) + "/stat");
+        std::string pid, name, state;
+        stat >> pid >> name >> state;
+        return state == "T";
+      }, 5000));
+    }
+    kill(program_, SIGHUP);
+    kill(program_, SIGTERM);
+    if (stopped) kill(program_, SIGCONT);
+    const int status = waitProgramExit(15000);
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 1) << describeStatus(status);
+    SavedPlacement saved;
+    EXPECT_TRUE(readSavedPlacement(settingsPath(), &saved));
+    EXPECT_EQ(saved.fileSize, 100u);
+    EXPECT_FALSE(temporaryLeft());
+  }
 }
 
 }  // namespace

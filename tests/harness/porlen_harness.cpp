@@ -112,7 +112,38 @@ void resetProgramState() {
   hmtxAccessMem = NULLHANDLE;
   hookSharedBlock = nullptr;
   screenWidth = screenHeight = 0;
+  hookObjectsCreated = hookObjectsHeldElsewhere = 0;
   resetExtras(&extras);
+}
+
+StderrCapture::StderrCapture() {
+  fflush(stderr);
+  if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;
+  saved_ = dup(STDERR_FILENO);
+  if (pipe_[1] >= 0) dup2(pipe_[1], STDERR_FILENO);
+}
+
+StderrCapture::~StderrCapture() {
+  restore();
+  for (int fd : pipe_)
+    if (fd >= 0) ::close(fd);
+}
+
+std::string StderrCapture::text() {
+  restore();
+  std::string out;
+  char buffer[512];
+  ssize_t n;
+  while (pipe_[0] >= 0 && (n = read(pipe_[0], buffer, sizeof buffer)) > 0) out.append(buffer, size_t(n));
+  return out;
+}
+
+void StderrCapture::restore() {
+  if (saved_ < 0) return;
+  fflush(stderr);
+  dup2(saved_, STDERR_FILENO);
+  ::close(saved_);
+  saved_ = -1;
 }
 
 Porlen::Porlen(std::string programPath) : programPath_(std::move(programPath)) { installHeadlessOnce(); }

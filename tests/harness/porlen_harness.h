@@ -36,6 +36,23 @@ class ScratchDirectory {
   std::string previous_;
 };
 
+// Standard error of the test process from construction to text(). A pipe, not a file, so that
+// a file size limit set meanwhile does not cut what is said.
+class StderrCapture {
+ public:
+  StderrCapture();
+  ~StderrCapture();
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+  // What was said so far; the capture ends with the first call.
+  std::string text();
+
+ private:
+  void restore();
+  int pipe_[2] = {-1, -1};
+  int saved_ = -1;
+};
+
 // Files of the current directory.
 void writeFile(const std::string& name, const Bytes& bytes);
 bool fileExists(const std::string& name);

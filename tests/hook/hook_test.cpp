@@ -86,10 +86,12 @@ TEST(HookLibraryTest, KeepsTheFrameAndPassesEveryMessageOn) {
   EXPECT_EQ(DosFreeModule(lib.hmod), NO_ERROR);
 }
 
-// Another process creates the six objects as the program does and later closes them. Whether
-// they outlive that close shows whether the library holds them: only a hook procedure opens them,
-// and unloading the library lets them go.
-TEST(HookLibraryTest, HookProceduresOpenTheObjectsAnotherProcessCreated) {
+// Another process creates the six objects as the program does and later closes them. The
+// library, loaded and called meanwhile, must not keep them alive after that: with the names
+// still held, the next program to start could create none of them and nobody would answer the
+// hot key. So once the creator has closed them the names are gone, with the library still
+// loaded, and a new program creates them all again.
+TEST(HookLibraryTest, TheLibraryNeverKeepsTheObjectsOfAProgramThatClosedThem) {
   enum class Call { SetMainHwndOnly, PreAccel, Input };
   for (const Call call : {Call::SetMainHwndOnly, Call::PreAccel, Call::Input}) {
     SCOPED_TRACE(int(call));
@@ -111,44 +113,39 @@ TEST(HookLibraryTest, HookProceduresOpenTheObjectsAnotherProcessCreated) {
       return 0;
     });
     ASSERT_EQ(program.receive(), 'c');
+    // The corner pel with the pointer resting there: the library arms its wake-up as well.
     QMSG msg{0x00400001, WM_MOUSEMOVE, MPFROM2SHORT(5, 5), MPVOID, 1, {5, 5}, 0};
+    QMSG key{0x00400001, WM_CHAR, MPFROMSH2CH(KC_SCANCODE, 1, 0x1D), MPVOID, 2, {5, 5}, 0};
     lib.setMainHwnd(0x80000001);
     if (call == Call::PreAccel) {
-      EXPECT_EQ(lib.preAccel(1, &msg, PM_REMOVE), FALSE);
+      EXPECT_EQ(lib.preAccel(1, &key, PM_REMOVE), FALSE);
     } else if (call == Call::Input) {
       EXPECT_EQ(lib.input(1, &msg, PM_REMOVE), FALSE);
     }
     program.send('x');
     ASSERT_EQ(program.join(), 0);
 
-    const bool libraryHoldsThem = call != Call::SetMainHwndOnly;
-    for (const char* name : kEventNames) {
-      HEV hev = 0;
-      const APIRET rc = DosOpenEventSem(name, &hev);
-      EXPECT_EQ(rc, libraryHoldsThem ? NO_ERROR : ERROR_SEM_NOT_FOUND) << name;
-      if (rc == NO_ERROR) DosCloseEventSem(hev);
-    }
-    HMTX hmtx = 0;
-    APIRET rc = DosOpenMutexSem(MUTEX_ACCESSMEM, &hmtx);
-    EXPECT_EQ(rc, libraryHoldsThem ? NO_ERROR : ERROR_SEM_NOT_FOUND);
-    if (rc == NO_ERROR) {
-      EXPECT_EQ(DosRequestMutexSem(hmtx, SEM_IMMEDIATE_RETURN), NO_ERROR) << "the library does not keep it";
-      DosReleaseMutexSem(hmtx);
-      DosCloseMutexSem(hmtx);
-    }
-    PVOID block = nullptr;
-    rc = DosGetNamedSharedMem(&block, SHAREMEM_HOOK, PAG_READ);
-    EXPECT_EQ(rc, libraryHoldsThem ? NO_ERROR : ERROR_FILE_NOT_FOUND);
-    if (rc == NO_ERROR) DosFreeMem(block);
-
-    // Unloading the library closes what it opened: the names are gone.
-    ASSERT_EQ(DosFreeModule(lib.hmod), NO_ERROR);
     for (const char* name : kEventNames) {
       HEV hev = 0;
       EXPECT_EQ(DosOpenEventSem(name, &hev), ERROR_SEM_NOT_FOUND) << name;
     }
+    HMTX hmtx = 0;
     EXPECT_EQ(DosOpenMutexSem(MUTEX_ACCESSMEM, &hmtx), ERROR_SEM_NOT_FOUND);
+    PVOID block = nullptr;
     EXPECT_EQ(DosGetNamedSharedMem(&block, SHAREMEM_HOOK, PAG_READ), ERROR_FILE_NOT_FOUND);
+
+    // A hook call with no program there opens nothing and keeps nothing either.
+    EXPECT_EQ(lib.preAccel(1, &key, PM_REMOVE), FALSE);
+    EXPECT_EQ(lib.input(1, &msg, PM_REMOVE), FALSE);
+    HEV created[4] = {};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(DosCreateEventSem(kEventNames[i], &created[i], DC_SEM_SHARED, FALSE), NO_ERROR);
+    EXPECT_EQ(DosCreateMutexSem(MUTEX_ACCESSMEM, &hmtx, 0, FALSE), NO_ERROR);
+    EXPECT_EQ(DosAllocSharedMem(&block, SHAREMEM_HOOK, sizeof(HookSharedBlock), PAG_READ | PAG_WRITE | PAG_COMMIT),
+              NO_ERROR);
+    for (HEV hev : created) DosCloseEventSem(hev);
+    DosCloseMutexSem(hmtx);
+    if (block) DosFreeMem(block);
+    ASSERT_EQ(DosFreeModule(lib.hmod), NO_ERROR);
   }
 }
 

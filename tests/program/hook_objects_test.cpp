@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 
 #include "activation/hook_contract.h"
 #include "activation/hook_objects.h"
@@ -122,3 +124,88 @@ TEST_F(HookObjects, TheObjectsAreGoneAfterTheClose) {
 }
 
 }  // namespace
+
+// One program per display. What another program holds decides how a start goes:
+//  - SHOWWINDOW_HOOK held by a running program: it is called up (its semaphore posted), the start
+//    says so in one line and ends with status 0, having made no window, loaded no library and
+//    written nothing;
+//  - the name held by something that is no event semaphore (a program that cannot be called
+//    up): the start gets no further than its invisible frame, says so and ends with status 1;
+//  - another of the six names held: the program runs, but without its hooks, which would have
+//    nothing of it to call up.
+class OnePerDisplay : public testing::Test {
+ protected:
+  ScratchDirectory scratch;
+};
+
+TEST_F(OnePerDisplay, AStartWhereAProgramRunsCallsThatOneUpAndWritesNothing) {
+  Porlen porlen;  // first: it gives this process its named-object scope
+  HEV running = NULLHANDLE;
+  ASSERT_EQ(DosCreateEventSem(SEM_SHOWWINDOW_HOOK, &running, DC_SEM_SHARED, FALSE), NO_ERROR);
+  const Bytes stored = settingsFile(140, 90, 520, 410, 200, nullptr);
+  writeFile("prln.ini", stored);
+  StderrCapture err;
+  porlen.start();
+  const std::string said = err.text();
+
+  ASSERT_TRUE(porlen.ended());
+  EXPECT_EQ(headless::exitStatus(), 0);
+  EXPECT_EQ(said, "porlen: already running on this display; brought it forward\n");
+  EXPECT_EQ(porlen.output(), "") << "not even the library's trace";
+  ULONG posts = 0;
+  EXPECT_EQ(DosQueryEventSem(running, &posts), NO_ERROR);
+  EXPECT_EQ(posts, 1u);
+  EXPECT_EQ(hwndFrame, NULLHANDLE);
+  EXPECT_EQ(hmodHook, NULLHANDLE);
+  EXPECT_EQ(readFile("prln.ini"), stored);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1)
+      << "nothing beside prln.ini";
+  DosCloseEventSem(running);
+
+  // Once that program has gone, a start runs as usual.
+  Porlen next;
+  next.start();
+  EXPECT_FALSE(next.ended());
+  EXPECT_NE(hwndFrame, NULLHANDLE);
+  EXPECT_EQ(hookObjectsCreated, 1u);
+  EXPECT_NE(pfnHookInPut, nullptr) << "the hooks are set";
+}
+
+TEST_F(OnePerDisplay, ANameHeldByWhatCannotBeCalledUpEndsTheStartBeforeItsFrameIsShown) {
+  Porlen porlen;
+  HMTX squatter = NULLHANDLE;  // an object of another kind under the event's name
+  ASSERT_EQ(DosCreateMutexSem(SEM_SHOWWINDOW_HOOK, &squatter, 0, FALSE), NO_ERROR);
+  StderrCapture err;
+  porlen.start();
+  const std::string said = err.text();
+
+  ASSERT_TRUE(porlen.ended());
+  EXPECT_EQ(headless::exitStatus(), 1);
+  EXPECT_NE(said.find("porlen: another program holds the named objects of this display; not started\n"),
+            std::string::npos)
+      << said;
+  EXPECT_FALSE(fileExists("prln.ini"));
+  EXPECT_EQ(hevScanningHotKey, NULLHANDLE) << "none of the other objects was made";
+  HMTX mutex = NULLHANDLE;
+  EXPECT_EQ(DosOpenMutexSem(MUTEX_ACCESSMEM, &mutex), ERROR_SEM_NOT_FOUND);
+  DosCloseMutexSem(squatter);
+}
+
+TEST_F(OnePerDisplay, WithoutAllSixObjectsTheProgramRunsWithoutItsHooks) {
+  Porlen porlen;
+  HMTX held = NULLHANDLE;
+  ASSERT_EQ(DosCreateMutexSem(MUTEX_ACCESSMEM, &held, 0, FALSE), NO_ERROR);
+  StderrCapture err;
+  porlen.start();
+  const std::string said = err.text();
+
+  ASSERT_FALSE(porlen.ended());
+  EXPECT_NE(hevShowWindow, NULLHANDLE);
+  EXPECT_EQ(hookObjectsCreated, 0u);
+  EXPECT_EQ(pfnHookPreAccel, nullptr);
+  EXPECT_EQ(pfnHookInPut, nullptr);
+  EXPECT_NE(said.find("the hot key and the hot corner are off"), std::string::npos) << said;
+  porlen.tick();
+  EXPECT_EQ(porlen.close(), 1);
+  DosCloseMutexSem(held);
+}

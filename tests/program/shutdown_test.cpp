@@ -20,42 +20,6 @@ using namespace porlen_test;
 
 namespace {
 
-// Standard error of the test process from construction to text(). A pipe, not a file, so that
-// a file size limit set meanwhile does not cut what is said.
-class StderrCapture {
- public:
-  StderrCapture() {
-    fflush(stderr);
-    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;
-    saved_ = dup(STDERR_FILENO);
-    if (pipe_[1] >= 0) dup2(pipe_[1], STDERR_FILENO);
-  }
-  ~StderrCapture() {
-    restore();
-    for (int fd : pipe_)
-      if (fd >= 0) close(fd);
-  }
-  std::string text() {
-    restore();
-    std::string out;
-    char buffer[512];
-    ssize_t n;
-    while (pipe_[0] >= 0 && (n = read(pipe_[0], buffer, sizeof buffer)) > 0) out.append(buffer, size_t(n));
-    return out;
-  }
-
- private:
-  void restore() {
-    if (saved_ < 0) return;
-    fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    saved_ = -1;
-  }
-  int pipe_[2] = {-1, -1};
-  int saved_ = -1;
-};
-
 // The display moves the frame, as the user dragging it does: this is its last known place.
 void userMovesFrame(LONG x, LONG y, LONG cx, LONG cy) {
   HWND frame = hwndFrame;

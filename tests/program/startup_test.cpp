@@ -2,10 +2,15 @@
 // first placement and title, and the normal end.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "activation/hook_contract.h"
 #include "app/app_state.h"
+#include "app/main_window.h"
 #include "app/startup.h"
 #include "porlen_harness.h"
 #include "switchlist/container_views.h"
@@ -192,5 +197,53 @@ TEST_F(Startup, ANormalCloseEndsWithStatusOneAndWritesTheFile) {
   // The library was freed once, at the client's destruction.
   EXPECT_EQ(hmodHook, NULLHANDLE);
 }
+
+}  // namespace
+
+namespace {
+
+// Why the hot key and the hot corner will not work is said on standard error, beside the box that
+// only says the library is missing: a file that is no library (the loader's reason) and a library
+// without the hook exports (the ones it lacks).
+struct LibraryProblem {
+  const char* name;
+  std::function<void(const std::string& path)> plant;  // puts `path` (vantrel.dll) in place
+  const char* says;
+  bool box;  // the missing-library box
+};
+
+class HookLibraryProblems : public testing::TestWithParam<LibraryProblem> {
+ protected:
+  ScratchDirectory scratch;
+};
+
+TEST_P(HookLibraryProblems, SayWhyOnStandardError) {
+  const LibraryProblem& c = GetParam();
+  ASSERT_EQ(mkdir("bin", 0700), 0);
+  const std::string dir = scratch.path() + "/bin";
+  c.plant(dir + "/vantrel.dll");
+  Porlen porlen(dir + "/porlen");
+  StderrCapture err;
+  porlen.start();
+  const std::string said = err.text();
+  EXPECT_NE(said.find(c.says), std::string::npos) << said;
+  EXPECT_EQ(said.find("porlen: "), said.rfind("porlen: ")) << "one line: " << said;
+  EXPECT_EQ(headless::messageBoxes().size(), c.box ? 1u : 0u);
+  if (c.box) EXPECT_EQ(headless::messageBoxes()[0].text, MISSING_LIBRARY_TEXT);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HookLibraryProblems,
+    testing::Values(
+        LibraryProblem{"Missing", [](const std::string&) {}, "cannot load the hook library", true},
+        LibraryProblem{"NotALibrary",
+                       [](const std::string& path) { writeFile(path, Bytes{'n', 'o', 't', ' ', 'E', 'L', 'F'}); },
+                       "vantrel.dll: ", true},
+        LibraryProblem{"WithoutTheHooks",
+                       [](const std::string& path) {
+                         std::filesystem::copy_file(PARTIAL_HOOK_LIBRARY, path);
+                       },
+                       "lacks hookPreAccel, hookInPut", false}),
+    [](const testing::TestParamInfo<LibraryProblem>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -795,6 +795,39 @@ TEST_F(CoreOnX11Test, CornersStayAboveWindowsCreatedOrRaisedOverThem) {
   probe.destroyWindow(older);
 }
 
+// Another program that keeps a window of its own above everything the way the corners are kept
+// (override-redirect, raised again whenever something goes over it: a second switcher's corners)
+// must not be answered: each raise would answer the other's, and the two programs and the X
+// server would spin. (Windows the manager stacks are still answered: the test above.)
+TEST_F(CoreOnX11Test, CornersLeaveWindowsThatPlaceThemselvesAboveThem) {
+  xtest::Probe probe;
+  xcb_connection_t* pc = probe.connection();
+  const xcb_window_t keeper = xcb_generate_id(pc);
+  const uint32_t overrideRedirect[] = {1};
+  xcb_create_window(pc, XCB_COPY_FROM_PARENT, keeper, probe.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, overrideRedirect);
+  xcb_map_window(pc, keeper);
+  free(xcb_get_input_focus_reply(pc, xcb_get_input_focus(pc), nullptr));
+  ASSERT_TRUE(WinSetHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
+  runUntilQuiet();  // the corners made, raised and settled
+
+  // Raises `w` over everything and runs until the driver has read what that did; the requests it
+  // sent meanwhile.
+  auto requestsAfterRaising = [&](xcb_window_t w) {
+    const uint64_t requests = pmx::x11RequestCount();
+    const uint64_t events = pmx::x11EventCount();
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(pc, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    free(xcb_get_input_focus_reply(pc, xcb_get_input_focus(pc), nullptr));
+    EXPECT_TRUE(runUntil([&] { return pmx::x11EventCount() > events; }));
+    runUntilQuiet();
+    return pmx::x11RequestCount() - requests;
+  };
+  EXPECT_EQ(requestsAfterRaising(keeper), 0u) << "answered a window that keeps itself on top";
+  ASSERT_TRUE(WinReleaseHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
+  xcb_destroy_window(pc, keeper);
+}
+
 TEST_F(CoreOnX11Test, IdleTicksSendNoRequests) {
   const HWND frame = createFrame("idle", 100, 100, 400, 300, kFrameFlags, nullptr);
   const xcb_window_t window = pmx::x11WindowOf(frame);

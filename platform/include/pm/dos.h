@@ -193,4 +193,9 @@ APIRET APIENTRY DosGetNamedSharedMem(PPVOID ppb, PCSZ pszName, ULONG flag);
 
 APIRET APIENTRY DosKillProcess(ULONG action, PID pid);
 
+// A stretch that no signal may cut short (the writing of a file): a signal that would end the
+// process meanwhile ends it when the outermost stretch is left.
+APIRET APIENTRY DosEnterMustComplete(PULONG pulNesting);
+APIRET APIENTRY DosExitMustComplete(PULONG pulNesting);
+
 }  // extern "C"

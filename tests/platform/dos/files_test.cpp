@@ -17,6 +17,7 @@
 
 #include "child_process.h"
 #include "dos/file_problem.h"
+#include "dos/temporary_files.h"
 #include "pm/dos.h"
 
 namespace {
@@ -418,6 +419,63 @@ TEST_F(FilesTest, HandlesAreCheckedAndKeepTheirAccess) {
     EXPECT_EQ(DosWrite(stale, "x", 1, &n), ERROR_INVALID_HANDLE);
     EXPECT_EQ(DosClose(stale), ERROR_INVALID_HANDLE);
   }
+}
+
+// The temporary files of a replacing write that never reached its DosClose: those whose writer
+// died are swept at the next start; a write still going on, in this process or another, keeps its
+// own; names that are not such temporaries of the file are left alone.
+TEST_F(FilesTest, TemporariesOfADeadWriterAreSweptAndLiveOnesKept) {
+  writeFile("prln.ini", "old");
+  // A writer killed before its close, as a second signal used to end the program.
+  ChildProcess killed([this](const ParentLink& parent) {
+    HFILE h = NULLHANDLE;
+    ULONG action = 0;
+    if (DosOpen(path("prln.ini").c_str(), &h, &action, 0, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr) != NO_ERROR)
+      return 1;
+    ULONG written = 0;
+    DosWrite(h, "new", 3, &written);
+    parent.send('w');
+    parent.receive();
+    return 0;
+  });
+  ASSERT_EQ(killed.receive(), 'w');
+  killed.killHard();
+  // A writer of this process in the middle of its write, and one in another live process.
+  HFILE live = NULLHANDLE;
+  ULONG action = 0;
+  ASSERT_EQ(DosOpen(path("prln.ini").c_str(), &live, &action, 0, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr),
+            NO_ERROR);
+  ChildProcess writing([this](const ParentLink& parent) {
+    HFILE h = NULLHANDLE;
+    ULONG action = 0;
+    if (DosOpen(path("prln.ini").c_str(), &h, &action, 0, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr) != NO_ERROR)
+      return 1;
+    parent.send('w');
+    parent.receive();
+    return DosClose(h) == NO_ERROR ? 0 : 2;
+  });
+  ASSERT_EQ(writing.receive(), 'w');
+  // Names that only look alike: another file's temporary, and a link under a temporary's name.
+  writeFile(".other.ini.tmp-0123456789ab", "x");
+  ASSERT_EQ(symlink(path("prln.ini").c_str(), path(".prln.ini.tmp-link").c_str()), 0);
+  const size_t before = listing().size();
+  ASSERT_EQ(before, 6u) << "prln.ini, three temporaries, and the two look-alikes";
+
+  EXPECT_EQ(pmx::removeAbandonedTemporaries(path("prln.ini").c_str()), 1);
+  EXPECT_EQ(listing().size(), before - 1);
+  EXPECT_TRUE(exists(".other.ini.tmp-0123456789ab"));
+  EXPECT_TRUE(exists(".prln.ini.tmp-link"));
+  EXPECT_EQ(readFile("prln.ini"), "old");
+
+  // Both live writes still complete.
+  ULONG written = 0;
+  ASSERT_EQ(DosWrite(live, "mine", 4, &written), NO_ERROR);
+  EXPECT_EQ(DosClose(live), NO_ERROR);
+  EXPECT_EQ(readFile("prln.ini"), "mine");
+  writing.send('c');
+  EXPECT_EQ(writing.join(), 0);
+  EXPECT_EQ(listing(), (std::set<std::string>{"prln.ini", ".other.ini.tmp-0123456789ab", ".prln.ini.tmp-link"}));
+  EXPECT_EQ(pmx::removeAbandonedTemporaries(path("prln.ini").c_str()), 0);
 }
 
 }  // namespace
