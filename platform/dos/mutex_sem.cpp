@@ -32,6 +32,7 @@
 #include "handle_table.h"
 #include "object_names.h"
 #include "program_name.h"
+#include "report_once.h"
 #include "shared_object.h"
 
 namespace pmx::dos {
@@ -119,9 +120,9 @@ MutexObject::~MutexObject() {
   if (object && busyInThisProcess(*this)) object->keepUntilExit();
 }
 
-// Says once per handle that the semaphore's memory is not a semaphore's.
+// Says once per semaphore and process that its memory is not a semaphore's.
 APIRET damaged(MutexObject& m, uint32_t word) {
-  if (!m.damageSaid.exchange(true))
+  if (!m.damageSaid.exchange(true) && firstReport("damaged " + m.name))
     std::fprintf(stderr, "%s: the mutex semaphore %s is damaged (its lock word reads 0x%08X); it cannot be used\n",
                  programName().c_str(), m.name.c_str(), unsigned(word));
   return ERROR_INVALID_HANDLE;

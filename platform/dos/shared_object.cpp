@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "dos_internal.h"
 #include "mapping_guard.h"
+#include "program_name.h"
+#include "report_once.h"
 
 namespace pmx::dos {
 namespace {
@@ -163,7 +166,13 @@ APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind,
   std::shared_ptr<SharedObject> object(new SharedObject());
   object->posixName_ = posixName;
   object->fd_ = fd;  // from here on the destructor lets go properly
-  if (size_t(st.st_size) < pageSize()) return ERROR_FILE_NOT_FOUND;
+  if (size_t(st.st_size) < pageSize()) {
+    // A live holder's object without even its header: another process cut it short.
+    if (firstReport("cut short " + posixName))
+      std::fprintf(stderr, "%s: the shared object %s was cut short by another process; it cannot be used\n",
+                   programName().c_str(), posixName.c_str());
+    return ERROR_FILE_NOT_FOUND;
+  }
   void* mapping = mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (mapping == MAP_FAILED) return ERROR_NOT_ENOUGH_MEMORY;
   object->mapping_ = mapping;
