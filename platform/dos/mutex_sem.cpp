@@ -120,9 +120,10 @@ MutexObject::~MutexObject() {
   if (object && busyInThisProcess(*this)) object->keepUntilExit();
 }
 
-// Says once per semaphore and process that its memory is not a semaphore's.
+// Says once per semaphore object and process that its memory is not a semaphore's, whichever
+// handle meets it first.
 APIRET damaged(MutexObject& m, uint32_t word) {
-  if (!m.damageSaid.exchange(true) && firstReport("damaged " + m.name))
+  if (!m.damageSaid.exchange(true) && firstReport("damaged " + m.object->identity()))
     std::fprintf(stderr, "%s: the mutex semaphore %s is damaged (its lock word reads 0x%08X); it cannot be used\n",
                  programName().c_str(), m.name.c_str(), unsigned(word));
   return ERROR_INVALID_HANDLE;

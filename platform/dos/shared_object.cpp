@@ -137,6 +137,12 @@ APIRET SharedObject::createNamed(const std::string& posixName, ObjectKind kind, 
   return NO_ERROR;
 }
 
+std::string SharedObject::identity() const {
+  struct stat st {};
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return posixName_;
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
 APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind,
                                std::shared_ptr<SharedObject>* out) {
   struct stat st {};
@@ -168,7 +174,7 @@ APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind,
   object->fd_ = fd;  // from here on the destructor lets go properly
   if (size_t(st.st_size) < pageSize()) {
     // A live holder's object without even its header: another process cut it short.
-    if (firstReport("cut short " + posixName))
+    if (firstReport("cut short " + object->identity()))
       std::fprintf(stderr, "%s: the shared object %s was cut short by another process; it cannot be used\n",
                    programName().c_str(), posixName.c_str());
     return ERROR_FILE_NOT_FOUND;

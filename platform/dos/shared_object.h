@@ -38,6 +38,9 @@ class SharedObject {
   // under that name.
   static APIRET openNamed(const std::string& posixName, ObjectKind kind,
                           std::shared_ptr<SharedObject>* out);
+  // The object's file as the system knows it (device and inode): the same for every handle and
+  // process that opened this object, another for an object made anew under the same name.
+  std::string identity() const;
   // An object of this process alone (created without a name).
   static APIRET createUnnamed(ObjectKind kind, size_t payloadBytes, const Initialiser& init,
                               std::shared_ptr<SharedObject>* out);

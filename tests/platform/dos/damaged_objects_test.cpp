@@ -53,7 +53,7 @@ size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 // Bytes that no owner could have written make every use of the semaphore fail, said once per
-// handle; the process is never brought down by them.
+// object and process (whichever handle meets them first); the process is never brought down.
 TEST(DamagedObjectsTest, AMutexWhoseBytesAreNoSemaphoreFailsEveryUse) {
   struct Case {
     const char* what;
@@ -85,7 +85,7 @@ TEST(DamagedObjectsTest, AMutexWhoseBytesAreNoSemaphoreFailsEveryUse) {
     EXPECT_EQ(DosReleaseMutexSem(opened), ERROR_NOT_OWNER);
     EXPECT_EQ(DosRequestMutexSem(created, SEM_IMMEDIATE_RETURN), ERROR_INVALID_HANDLE);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(occurrences(said, "is damaged"), 2u) << "once for each handle:\n" << said;
+    EXPECT_EQ(occurrences(said, "is damaged"), 1u) << "once for the object, though two handles met it:\n" << said;
     EXPECT_NE(said.find(name), std::string::npos) << said;
 
     EXPECT_EQ(DosCloseMutexSem(opened), NO_ERROR);
