@@ -101,6 +101,7 @@ Driver resolve(const Driver* given) {
   if (!d.foreignWindowIcon) d.foreignWindowIcon = nullForeignWindowIcon;
   if (!d.killProcess) d.killProcess = nullKillProcess;
   if (!d.setGlobalInputFeed) d.setGlobalInputFeed = nullSetGlobalInputFeed;
+  if (!d.setGlobalInputInterest) d.setGlobalInputInterest = [](const GlobalInputInterest&) {};
   return d;
 }
 

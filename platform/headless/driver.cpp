@@ -334,6 +334,7 @@ APIRET killProcess(PID pid) {
 }
 
 void setGlobalInputFeed(bool on) { state().globalFeed = on; }
+void setGlobalInputInterest(const pmx::GlobalInputInterest& interest) { state().globalInterest = interest; }
 
 const pmx::Driver& table() {
   static const pmx::Driver d = [] {
@@ -366,6 +367,7 @@ const pmx::Driver& table() {
     t.foreignWindowIcon = foreignWindowIcon;
     t.killProcess = killProcess;
     t.setGlobalInputFeed = setGlobalInputFeed;
+    t.setGlobalInputInterest = setGlobalInputInterest;
     return t;
   }();
   return d;

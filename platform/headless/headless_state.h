@@ -54,6 +54,7 @@ struct State {
   HWND nextForeign = kForeignWindowBase;
   HSWITCH nextSwitch = 1;
   bool globalFeed = false;
+  pmx::GlobalInputInterest globalInterest;
 
   std::map<HWND, Screen> screens;
   HWND focusedTop = NULLHANDLE;  // the own top-level window with the display's focus

@@ -3,6 +3,7 @@
 
 #include <xcb/xcb.h>
 
+#include "driver.h"
 #include "pm/pm.h"
 
 namespace pmx::x11 {
@@ -18,6 +19,7 @@ bool grabPointer(HWND topLevel);
 // The global feed: XInput2 raw key events of the whole screen, and WM_MOUSEMOVE at the
 // pointer's position when it reaches or leaves a corner pel of the screen.
 void setGlobalInputFeed(bool on);
+void setGlobalInputInterest(const GlobalInputInterest& interest);
 bool globalInputHandleEvent(const xcb_generic_event_t* event);
 void globalInputClose();
 

@@ -40,6 +40,17 @@ void lateEvent(const xcb_generic_event_t* event) {
 void afterEvents() {
   ownReportChanges();
   cornersAfterEvents();
+  // The screen changed size (RandR): the core tells the program, which tells its hooks.
+  static int reportedWidth = 0, reportedHeight = 0;
+  const Display& d = display();
+  if (reportedWidth == 0 && reportedHeight == 0) {
+    reportedWidth = d.screenWidth;
+    reportedHeight = d.screenHeight;
+  } else if (d.screenWidth != reportedWidth || d.screenHeight != reportedHeight) {
+    reportedWidth = d.screenWidth;
+    reportedHeight = d.screenHeight;
+    pmx::deliverScreenSizeChanged();
+  }
 }
 
 }  // namespace x11
@@ -155,6 +166,7 @@ Driver makeDriver() {
     x11::drawText(cr, font, x, y, utf8);
   };
   d.setGlobalInputFeed = x11::setGlobalInputFeed;
+  d.setGlobalInputInterest = x11::setGlobalInputInterest;
   d.querySwitchList = querySwitchList;
   d.switchToProgram = x11::switchToProgram;
   d.isForeignWindow = x11::isForeignWindow;
