@@ -8,7 +8,8 @@
 // so that a press on the corner pel reaches the window beneath it; while it is away, raw motion
 // events of the pointer say when to look where the pointer went, and the window comes back as
 // soon as the pointer has left the pel. So the program wakes only while the pointer moves inside
-// the corner pel's reach, never while it moves elsewhere.
+// the corner pel's reach, never while it moves elsewhere; and while it rests on the pel the
+// driver looks for it every 50 ms, since a warped pointer makes no motion event at all.
 #pragma once
 
 #include <xcb/xcb.h>

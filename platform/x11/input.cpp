@@ -236,6 +236,15 @@ bool globalInputHandleEvent(const xcb_generic_event_t* event) {
   }
 }
 
+bool globalInputPolling() { return gFeedOn && cornersNeedMotion(); }
+
+void globalInputPoll() {
+  POINTL at{};
+  if (!gFeedOn || !cornersPointerMoved(&at)) return;
+  feed(WM_MOUSEMOVE, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, 0), at);
+  selectRawEvents();
+}
+
 void globalInputClose() {
   cornersForget();
   hotKeyGrabForget();

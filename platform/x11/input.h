@@ -21,6 +21,10 @@ bool grabPointer(HWND topLevel);
 void setGlobalInputFeed(bool on);
 void setGlobalInputInterest(const GlobalInputInterest& interest);
 bool globalInputHandleEvent(const xcb_generic_event_t* event);
+// While a corner window stands aside, the pointer is looked for now and then as well: a warped
+// pointer makes no raw motion. True while that is so; globalInputPoll looks.
+bool globalInputPolling();
+void globalInputPoll();
 void globalInputClose();
 
 }  // namespace pmx::x11

@@ -93,6 +93,9 @@ int64_t nowMs() {
   return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+// How often the pointer is looked for while it rests on a watched corner pel (and only then).
+constexpr int kCornerPollMs = 50;
+
 void wait(int64_t deadlineMs) {
   if (!connected()) return;
   int timeout = -1;
@@ -100,7 +103,10 @@ void wait(int64_t deadlineMs) {
     const int64_t remaining = deadlineMs - nowMs();
     timeout = remaining <= 0 ? 0 : remaining > 0x7fffffff ? 0x7fffffff : int(remaining);
   }
+  const bool polling = globalInputPolling();
+  if (polling && (timeout < 0 || timeout > kCornerPollMs)) timeout = kCornerPollMs;
   waitForEvents(timeout);
+  if (polling) globalInputPoll();
 }
 
 SIZEL screenSize() {
