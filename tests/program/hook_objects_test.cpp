@@ -175,6 +175,19 @@ TEST_F(HookObjects, TheWakeMessageWithoutAPostDoesNothing) {
   EXPECT_EQ(headless::topLevel(hwndFrame)->state, pmx::ShowState::Minimized);
 }
 
+// A screen that changes size moves the hot corner's pel: the block's screen size follows.
+TEST_F(HookObjects, TheBlocksScreenSizeFollowsTheScreen) {
+  headless::setScreenSize(1024, 768);
+  startWithCorner(HOTCORNER_BOTTOMRIGHT, 0, 0);
+  ASSERT_EQ(readU32(sharedBlockBytes(), 268), 1024u);
+  headless::setScreenSize(1920, 1080);
+  porlen.onProgram([]() { pmx::deliverScreenSizeChanged(); });
+  Bytes block = sharedBlockBytes();
+  EXPECT_EQ(readU32(block, 268), 1920u);
+  EXPECT_EQ(readU32(block, 272), 1080u);
+  EXPECT_EQ(readU16(block, 260), HOTCORNER_BOTTOMRIGHT);
+}
+
 // The objects live from the client's creation to its destruction.
 TEST_F(HookObjects, TheObjectsAreGoneAfterTheClose) {
   porlen.start();
