@@ -44,7 +44,9 @@ void create(size_t i) {
   Display& d = display();
   Corner& c = gCorners[i];
   const auto [x, y] = cornerPosition(i);
-  const uint32_t values[] = {1, XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW};
+  // Enter alone: the pointer leaves the pel while the window stands aside (cornersPointerMoved),
+  // and the leave that stepping aside itself causes could arrive after the window is back.
+  const uint32_t values[] = {1, XCB_EVENT_MASK_ENTER_WINDOW};
   c.window = xcb_generate_id(d.c);
   c.aside = false;
   request(xcb_create_window, d.c, uint8_t(XCB_COPY_FROM_PARENT), c.window, d.root, int16_t(x), int16_t(y), uint16_t(1),
@@ -122,16 +124,14 @@ bool cornersPointerEvent(const xcb_generic_event_t* event, bool* report, POINTL*
   Corner* c = cornerOf(e->event);
   if (!c) return false;
   *report = false;
-  // The leave that stepping aside causes, and crossings of grabs, say nothing of the pointer.
-  if (c->aside || e->mode != XCB_NOTIFY_MODE_NORMAL) return true;
+  // Crossings of grabs, and an enter that comes while the window stands aside, say nothing new.
+  if (type != XCB_ENTER_NOTIFY || c->aside || e->mode != XCB_NOTIFY_MODE_NORMAL) return true;
   Display& d = display();
-  if (type == XCB_ENTER_NOTIFY) {
-    d.lastUserTime = e->time;  // the user moved there
-    // Step aside, so that a press on the pel reaches the window beneath.
-    c->aside = true;
-    request(xcb_unmap_window, d.c, c->window);
-    xcb_flush(d.c);
-  }
+  d.lastUserTime = e->time;  // the user moved there
+  // Step aside, so that a press on the pel reaches the window beneath.
+  c->aside = true;
+  request(xcb_unmap_window, d.c, c->window);
+  xcb_flush(d.c);
   *report = true;
   *at = toPlatform(e->root_x, e->root_y);
   return true;

@@ -2,7 +2,7 @@
 // anywhere else.
 //
 // A watched corner holds an input-only window of one pel, kept above every other window, that
-// asks for enter and leave events alone. The server then tells us when the pointer reaches the
+// asks for enter events alone. The server then tells us when the pointer reaches the
 // corner pel, for a real mouse and for moves made through XTEST alike; motion elsewhere on the
 // screen sends us nothing. Once the pointer is there, the window steps aside (it is unmapped),
 // so that a press on the corner pel reaches the window beneath it; while it is away, raw motion
