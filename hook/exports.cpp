@@ -9,11 +9,13 @@
 //
 // A hot corner with a pause must fire while no input arrives at all: the library then arms a
 // wake-up of its own thread for the moment the pause will have passed (see timed_wake.h).
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <type_traits>
 
 #include "hook_objects.h"
+#include "interest.h"
 #include "main_frame.h"
 #include "recogniser.h"
 #include "timed_wake.h"
@@ -22,6 +24,11 @@
 
 namespace vantrel {
 namespace {
+
+bool sameInterest(const HOOKINTEREST& a, const HOOKINTEREST& b) {
+  return a.fl == b.fl && a.cChord == b.cChord && std::equal(a.aChord, a.aChord + a.cChord, b.aChord) &&
+         a.usCorner == b.usCorner;
+}
 
 class Activation {
  public:
@@ -36,6 +43,18 @@ class Activation {
     if (recogniser_.key(settings_, CHAR4FROMMP(q.mp1), !(flags & KC_KEYUP), (flags & KC_PREVDOWN) != 0, q.time) &&
         usable)
       objects.postShowWindow();
+  }
+
+  // The program changed the block or the Hot Key dialog opened or closed: the display is told
+  // what input the settings need, so that it sends no more (see interestOf).
+  void refresh() {
+    const ObjectsInUse objects;
+    std::lock_guard guard(lock_);
+    readSettings(objects.objects());
+    const HOOKINTEREST interest = interestOf(settings_);
+    if (interestStated_ && sameInterest(interest, interest_)) return;
+    interest_ = interest;
+    interestStated_ = WinSetHookInterest(NULLHANDLE, &interest_) != FALSE;
   }
 
   void pointer(const QMSG& q) {
@@ -99,6 +118,8 @@ class Activation {
     return usable;
   }
 
+  HOOKINTEREST interest_{};  // what the display was told last
+  bool interestStated_ = false;
   std::mutex lock_;  // the hook procedures and the wake thread
   ActivationSettings settings_;  // as read last
   Recogniser recogniser_;
@@ -139,6 +160,7 @@ VANTREL_EXPORT BOOL EXPENTRY hookInPut(HAB hab, PQMSG pQmsg, ULONG fs) {
   (void)hab;
   (void)fs;
   vantrel::Activation& a = vantrel::activation();
+  if (pQmsg && pQmsg->msg == WM_NULL && pQmsg->hwnd == NULLHANDLE) a.refresh();
   if (pQmsg && vantrel::isPointerMessage(pQmsg->msg)) a.pointer(*pQmsg);
   // Key releases are followed here too: this hook stays set while the pre-accelerator hook is
   // switched off, and a key that went down before the switch and came up after it would

@@ -66,6 +66,19 @@ struct TextExtent {
   int ascent = 0;
 };
 
+// What the hooks need of the global input feed. The default is the whole feed.
+struct GlobalInputInterest {
+  bool allKeys = true;  // every key of the screen
+  // A chord that a driver may hold for the hooks instead of following every key: when it can
+  // (modifier keys and one other key) the chord's last key reaches no other program, and the
+  // driver hands the chord's keys to deliverGlobalInput in this order when it is pressed; when
+  // it cannot, it follows every key. Empty: no chord.
+  UCHAR chordLength = 0;
+  UCHAR chord[6] = {};
+  int corner = -1;  // the one corner to watch (0 none, 1 top left ... 4 bottom left); -1 all four
+  bool operator==(const GlobalInputInterest&) const = default;
+};
+
 struct Driver {
   int version = kDriverVersion;
   const char* name = "null";
@@ -144,6 +157,9 @@ struct Driver {
   // ---- The global input feed for system hooks: while on, the driver hands every key, button
   // and pointer motion of the whole screen to deliverGlobalInput.
   void (*setGlobalInputFeed)(bool on) = nullptr;
+  // Narrows the feed to what the hooks need (see GlobalInputInterest); applies while the feed is
+  // on and is kept for the next time it goes on. Default: nothing (the feed stays whole).
+  void (*setGlobalInputInterest)(const GlobalInputInterest& interest) = nullptr;
 };
 
 // The driver in use. Set before WinInitialize; the default is the null driver.
@@ -168,23 +184,28 @@ void deliverFocus(HWND topLevel, bool focused);
 // An area of a top-level window must be shown again (x, y, cx, cy: origin top-left of the
 // window's client surface, in pels); the core repaints it.
 void deliverExpose(HWND topLevel, int x, int y, int cx, int cy);
+// The screen changed size: SV_CXSCREEN and SV_CYSCREEN (screenSize) give the new one.
+void deliverScreenSizeChanged();
 // One input event of the whole screen, for the system hooks (HK_INPUT, HK_PREACCEL).
 void deliverGlobalInput(const QMSG& msg);
 // The display is gone: the core asks the program to close its main frames, as a user's close
 // does, so it keeps its settings; WinGetMsg returns FALSE once nothing is left to do.
 void deliverDisplayLost(const char* why);
 
-// ---- The process asked to end (SIGTERM, SIGHUP, SIGINT) -------------------------------------
-// A descriptor that becomes readable when such a signal arrives (-1 before WinInitialize); a
-// driver whose wait blocks on descriptors watches it too and returns when it is readable. The
-// core reads it.
+// ---- Work for the loop from outside it: the process asked to end (SIGTERM, SIGHUP, SIGINT), or
+// an event semaphore that the program watches (WinPostMsgOnEventSem) posted ------------------
+// A descriptor that becomes readable when such a signal or post arrives (-1 before
+// WinInitialize); a driver whose wait blocks on descriptors watches it too and returns when it
+// is readable. The core reads it.
 int shutdownWakeFd();
-// True from such a signal until the core has acted on it: a driver that waits without
-// descriptors (the headless one) returns from its wait while this holds.
+// True from such a signal until the core has acted on it.
 bool shutdownRequested();
 // How long after the first such signal a later one is still taken by the close the first one
 // started (2000 ms unless set); a later one ends the process at once. For tests.
 void setShutdownGraceMs(int64_t ms);
+// True from such a signal or post until the core has acted on it: a driver returns from its
+// wait while this holds (the headless driver, which watches no descriptor, asks only this).
+bool wakePending();
 
 // ---- Icons for drivers: make an HPOINTER from premultiplied ARGB pixels (rows top first).
 HPOINTER createIcon(ULONG cx, ULONG cy, const ULONG* argb);

@@ -31,9 +31,12 @@ BOOL APIENTRY WinTerminate(HAB hab) {
     std::vector<HWND> copy = *list;
     for (HWND h : copy) WinDestroyWindow(h);
   }
+  stopEventWatches();
   bool hadHooks = !c.hooks.empty();
   c.hooks.clear();
   if (hadHooks) pmx::driver().setGlobalInputFeed(false);
+  forgetHookInterest();
+  pmx::driver().setGlobalInputInterest(pmx::GlobalInputInterest{});
   c.queue.clear();
   c.timers.clear();
   c.focus = c.active = c.capture = c.pointerCapture = NULLHANDLE;

@@ -116,6 +116,9 @@ struct Core {
   HWND active = NULLHANDLE;
   bool displayLost = false;
   std::vector<Hook> hooks;  // in the order installed
+  // What the hooks said they need of the input (WinSetHookInterest); the whole feed until then.
+  bool hookInterestStated = false;
+  HOOKINTEREST hookInterest{};
 
   // Mouse: the window that got the button-down keeps the pointer until every button is up.
   HWND capture = NULLHANDLE;
@@ -201,5 +204,19 @@ void removeShutdownSignals();
 void closeProgramFrames();
 // Acts on a caught signal once; false when none is pending.
 bool takeShutdownRequest();
+// Makes the driver's wait return (from any thread, not from a signal handler), and empties the
+// pipe that does it.
+void wakeLoop();
+void drainWakePipe();
+
+// Hooks (hooks.cpp): forgets what the hooks stated they need of the input.
+void forgetHookInterest();
+
+// Event semaphores that wake the loop (event_posts.cpp): posts the messages of the semaphores
+// posted since the last call; stops the watches of a window, or all of them.
+void takeEventPosts();
+bool eventPostsPending();
+void forgetEventWatches(HWND hwnd);
+void stopEventWatches();
 
 }  // namespace pmx::core

@@ -110,6 +110,7 @@ Driver resolve(const Driver* given) {
   if (!d.setGlobalInputFeed) d.setGlobalInputFeed = nullSetGlobalInputFeed;
   if (!d.activationSerial) d.activationSerial = nullActivationSerial;
   if (!d.activationStamp) d.activationStamp = nullActivationStamp;
+  if (!d.setGlobalInputInterest) d.setGlobalInputInterest = [](const GlobalInputInterest&) {};
   return d;
 }
 

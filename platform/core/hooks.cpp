@@ -17,7 +17,44 @@ bool installed(const Hook& hook) {
                      [&](const Hook& h) { return sameHook(h, hook.type, hook.proc, hook.hmq); });
 }
 
+bool preAccelHookSet() {
+  const auto& hooks = state().hooks;
+  return std::any_of(hooks.begin(), hooks.end(), [](const Hook& h) { return h.type == HK_PREACCEL; });
+}
+
+// The driver's share of what the hooks stated: the chord only while a pre-accelerator hook is
+// there to see it, so that a switched-off hot key is not held from other programs either.
+void applyHookInterest() {
+  const Core& c = state();
+  pmx::GlobalInputInterest interest;
+  if (c.hookInterestStated) {
+    const HOOKINTEREST& h = c.hookInterest;
+    interest.allKeys = (h.fl & HKI_ALLKEYS) != 0;
+    if ((h.fl & HKI_CHORD) && h.cChord > 0 && preAccelHookSet()) {
+      interest.chordLength = std::min<UCHAR>(h.cChord, sizeof h.aChord);
+      std::copy(h.aChord, h.aChord + interest.chordLength, interest.chord);
+    }
+    interest.corner = h.usCorner <= 4 ? h.usCorner : 0;
+  }
+  pmx::driver().setGlobalInputInterest(interest);
+}
+
+// WM_NULL of no window: an input hook reads its settings again.
+void callInputHook(const Hook& hook) {
+  QMSG q{};
+  q.msg = WM_NULL;
+  q.time = static_cast<ULONG>(pmx::driver().nowMs());
+  q.ptl = state().lastPointer;
+  reinterpret_cast<PFNINPUTHOOK>(reinterpret_cast<void (*)()>(hook.proc))(state().hab, &q, PM_REMOVE);
+}
+
 }  // namespace
+
+void pmx::core::forgetHookInterest() {
+  Core& c = state();
+  c.hookInterestStated = false;
+  c.hookInterest = HOOKINTEREST{};
+}
 
 extern "C" {
 
@@ -31,7 +68,9 @@ BOOL APIENTRY WinSetHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod) {
   if (installed(hook)) return TRUE;
   const bool first = c.hooks.empty();
   c.hooks.push_back(hook);
+  if (iHook == HK_PREACCEL) applyHookInterest();
   if (first) pmx::driver().setGlobalInputFeed(true);
+  if (iHook == HK_INPUT) callInputHook(hook);  // it states what it needs
   return TRUE;
 }
 
@@ -41,7 +80,27 @@ BOOL APIENTRY WinReleaseHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE) {
                          [&](const Hook& h) { return sameHook(h, iHook, pfnHook, hmq); });
   if (it == c.hooks.end()) return FALSE;
   c.hooks.erase(it);
-  if (c.hooks.empty()) pmx::driver().setGlobalInputFeed(false);
+  if (c.hooks.empty()) {
+    pmx::driver().setGlobalInputFeed(false);
+    forgetHookInterest();  // the next hooks state their own
+  }
+  applyHookInterest();
+  return TRUE;
+}
+
+BOOL APIENTRY WinSetHookInterest(HAB, const HOOKINTEREST* pInterest) {
+  Core& c = state();
+  if (!pInterest) return FALSE;
+  c.hookInterest = *pInterest;
+  c.hookInterestStated = true;
+  applyHookInterest();
+  return TRUE;
+}
+
+BOOL APIENTRY WinRefreshHooks(HAB) {
+  const std::vector<Hook> hooks = state().hooks;  // a hook may set or release hooks
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+    if (it->type == HK_INPUT && installed(*it)) callInputHook(*it);
   return TRUE;
 }
 

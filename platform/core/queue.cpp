@@ -86,6 +86,7 @@ bool post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 void forgetWindow(HWND hwnd) {
   Core& c = state();
+  forgetEventWatches(hwnd);
   c.queue.erase(std::remove_if(c.queue.begin(), c.queue.end(),
                                [hwnd](const QMSG& m) { return m.hwnd == hwnd; }),
                 c.queue.end());
@@ -136,6 +137,7 @@ BOOL APIENTRY WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
   Core& c = state();
   for (;;) {
     takeShutdownRequest();
+    takeEventPosts();
     switch (fetch(pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, true, true)) {
       case Fetched::Message: return pqmsg->msg == WM_QUIT ? FALSE : TRUE;
       case Fetched::Painted: continue;
@@ -209,6 +211,16 @@ BOOL APIENTRY WinStopTimer(HAB, HWND hwnd, ULONG idTimer) {
 }  // extern "C"
 
 namespace pmx {
+
+void deliverScreenSizeChanged() {
+  Core& c = state();
+  for (HWND h : c.topLevels) {
+    Window* w = window(h);
+    if (!w || !w->isFrame) continue;
+    Window* client = childWithId(w, FID_CLIENT);
+    post(client ? client->hwnd : h, WM_SCREENSIZECHANGED, MPVOID, MPVOID);
+  }
+}
 
 void deliverDisplayLost(const char* why) {
   std::fprintf(stderr, "%s: %s\n", pmx::programName().c_str(), why && *why ? why : "the display is gone");

@@ -83,13 +83,6 @@ bool makeWakePipe() {
   return false;
 }
 
-void drainWakePipe() {
-  char buffer[64];
-  if (gWakePipe[0] < 0) return;
-  while (read(gWakePipe[0], buffer, sizeof buffer) > 0) {
-  }
-}
-
 const char* signalName(int sig) {
   switch (sig) {
     case SIGTERM: return "SIGTERM";
@@ -100,6 +93,19 @@ const char* signalName(int sig) {
 }
 
 }  // namespace
+
+void drainWakePipe() {
+  char buffer[64];
+  if (gWakePipe[0] < 0) return;
+  while (read(gWakePipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+// The pipe is made at WinInitialize, before any thread can ask for a wake-up.
+void wakeLoop() {
+  const char byte = 1;
+  if (gWakePipe[1] >= 0) (void)!write(gWakePipe[1], &byte, 1);
+}
 
 void installShutdownSignals() {
   if (gInstalled) return;
@@ -158,6 +164,8 @@ int shutdownWakeFd() { return core::gWakePipe[0]; }
 void setShutdownGraceMs(int64_t ms) { core::gGraceNs = ms * 1000000; }
 
 bool shutdownRequested() { return core::gRequestPending != 0; }
+
+bool wakePending() { return shutdownRequested() || core::eventPostsPending(); }
 
 }  // namespace pmx
 

@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "dos_internal.h"
+#include "event_watch.h"
 #include "handle_table.h"
 #include "object_names.h"
 #include "shared_object.h"
@@ -43,7 +44,24 @@ long futexWait(uint32_t* word, uint32_t expected, const timespec* relative) {
 
 void futexWakeAll(uint32_t* word) { syscall(SYS_futex, word, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0); }
 
+std::atomic<void (*)()> gPostObserver{nullptr};
+
 }  // namespace
+
+EventRef eventRef(HEV hev) { return events().find(hev); }
+
+uint32_t eventGeneration(const EventRef& event) {
+  return std::atomic_ref<uint32_t>(stateOf(*event).generation).load();
+}
+
+void waitForEventPost(const EventRef& event, uint32_t seen) {
+  EventState& state = stateOf(*event);
+  if (std::atomic_ref<uint32_t>(state.generation).load() == seen) futexWait(&state.generation, seen, nullptr);
+}
+
+void wakeEventWaiters(const EventRef& event) { futexWakeAll(&stateOf(*event).generation); }
+
+void setEventPostObserver(void (*observer)()) { gPostObserver.store(observer); }
 }  // namespace pmx::dos
 
 using namespace pmx::dos;
@@ -104,6 +122,7 @@ APIRET APIENTRY DosPostEventSem(HEV hev) {
   } while (!count.compare_exchange_weak(seen, seen + 1));
   std::atomic_ref<uint32_t>(state.generation).fetch_add(1);
   futexWakeAll(&state.generation);
+  if (void (*observer)() = gPostObserver.load()) observer();
   return NO_ERROR;
 }
 

@@ -341,6 +341,7 @@ APIRET killProcess(PID pid) {
 }
 
 void setGlobalInputFeed(bool on) { state().globalFeed = on; }
+void setGlobalInputInterest(const pmx::GlobalInputInterest& interest) { state().globalInterest = interest; }
 
 const pmx::Driver& table() {
   static const pmx::Driver d = [] {
@@ -380,6 +381,7 @@ const pmx::Driver& table() {
       auto it = s.activationStamps.find(hwnd);
       return s.activeWindowPublished && it != s.activationStamps.end() ? it->second : ULONG(0);
     };
+    t.setGlobalInputInterest = setGlobalInputInterest;
     return t;
   }();
   return d;

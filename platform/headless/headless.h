@@ -188,6 +188,8 @@ void joinProgram();
 // Global input for system hooks, as if typed or clicked anywhere on the screen. Dropped while
 // no hook is set (the driver's global feed is off).
 void injectGlobalInput(const QMSG& msg);
+// What the core last asked the driver to narrow the global feed to.
+pmx::GlobalInputInterest globalInputInterest();
 
 // ---- A user at the screen: each runs on the program thread and returns when it is idle ------
 // Positions are in the top-level window's coordinates (origin bottom-left of its outer frame).

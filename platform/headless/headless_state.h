@@ -60,6 +60,7 @@ struct State {
   bool activeWindowPublished = true;
   ULONG activationSerial = 1;
   std::map<HWND, ULONG> activationStamps;
+  pmx::GlobalInputInterest globalInterest;
 
   std::map<HWND, Screen> screens;
   HWND focusedTop = NULLHANDLE;  // the own top-level window with the display's focus

@@ -37,7 +37,7 @@ void waitForTest(std::unique_lock<std::mutex>& lock) {
 // With no program thread (a test calling the core itself), time jumps to the next deadline.
 void waitWithoutProgramThread(int64_t deadlineMs) {
   State& s = state();
-  if (pmx::shutdownRequested()) return;  // the core acts on it first
+  if (pmx::wakePending()) return;  // the core acts on it first
   refreshMessageBoxes();
   if (applyScriptedAnswer()) return;
   if (openMessageBox()) {
@@ -66,7 +66,7 @@ void wait(int64_t deadlineMs) {
     return;
   }
   for (;;) {
-    if (pmx::shutdownRequested()) return;  // a caught signal: the core acts on it first
+    if (pmx::wakePending()) return;  // a caught signal or a watched post: the core acts on it first
     refreshMessageBoxes();
     if (applyScriptedAnswer()) return;
     std::unique_lock lock(s.mutex);

@@ -87,6 +87,8 @@ void holdPointerElsewhere(bool held) {
   runOnProgram([held] { detail::state().pointerHeldElsewhere = held; });
 }
 
+pmx::GlobalInputInterest globalInputInterest() { return detail::state().globalInterest; }
+
 void injectGlobalInput(const QMSG& msg) {
   runOnProgram([msg] {
     if (detail::state().globalFeed) pmx::deliverGlobalInput(msg);

@@ -271,7 +271,7 @@ void waitForEvents(int timeoutMs) {
     deliverLate();
     return;
   }
-  if (pmx::shutdownRequested()) return;  // the core acts on a caught signal first
+  if (pmx::wakePending()) return;  // the core acts on a caught signal or a watched post first
   // The display, and the core's pipe that a caught SIGTERM, SIGHUP or SIGINT writes to.
   pollfd pfds[2] = {{xcb_get_file_descriptor(gDisplay.c), POLLIN, 0}, {pmx::shutdownWakeFd(), POLLIN, 0}};
   const nfds_t count = pfds[1].fd >= 0 ? 2 : 1;
@@ -281,7 +281,7 @@ void waitForEvents(int timeoutMs) {
     const int remaining = deadline < 0 ? -1 : int(std::max<int64_t>(0, deadline - monotonicMs()));
     n = poll(pfds, count, remaining);
     if (n >= 0 || errno != EINTR) break;
-    if (pmx::shutdownRequested()) break;
+    if (pmx::wakePending()) break;
   }
   if (n != 0) pumpEvents();  // data, a hang-up or an error: the read tells which
   deliverLate();

@@ -1,4 +1,5 @@
-// Input-only corner windows: created, kept on top, moved with the screen, and their crossings.
+// Input-only corner windows: created for the watched corners, kept on top, moved with the
+// screen, stepped aside while the pointer is on their pel, and their crossings.
 #include "corners.h"
 
 #include <array>
@@ -8,85 +9,86 @@
 namespace pmx::x11 {
 namespace {
 
-std::array<xcb_window_t, 4> gCorners{};
-bool gWatching = false;
+struct Corner {
+  xcb_window_t window = XCB_WINDOW_NONE;
+  bool aside = false;  // unmapped while the pointer is on its pel
+};
+
+std::array<Corner, 4> gCorners{};  // top left, top right, bottom right, bottom left
 bool gRaisePending = false;  // something went above the corners since the last batch
 
-bool isCorner(xcb_window_t w) {
-  if (!gWatching || w == XCB_WINDOW_NONE) return false;
-  for (xcb_window_t c : gCorners)
-    if (c == w) return true;
-  return false;
+Corner* cornerOf(xcb_window_t w) {
+  if (w == XCB_WINDOW_NONE) return nullptr;
+  for (Corner& c : gCorners)
+    if (c.window == w) return &c;
+  return nullptr;
 }
 
-// Top left, top right, bottom right, bottom left, in X coordinates.
-std::array<std::pair<int, int>, 4> cornerPositions() {
+// The corner pel of corner index i, in X coordinates.
+std::pair<int, int> cornerPosition(size_t i) {
   const Display& d = display();
   const int right = d.screenWidth > 0 ? d.screenWidth - 1 : 0;
   const int bottom = d.screenHeight > 0 ? d.screenHeight - 1 : 0;
-  return {{{0, 0}, {right, 0}, {right, bottom}, {0, bottom}}};
+  static constexpr bool kRight[] = {false, true, true, false};
+  static constexpr bool kBottom[] = {false, false, true, true};
+  return {kRight[i] ? right : 0, kBottom[i] ? bottom : 0};
 }
 
-void raiseCorners() {
-  Display& d = display();
+void raise(const Corner& c) {
   const uint32_t above = XCB_STACK_MODE_ABOVE;
-  for (xcb_window_t w : gCorners)
-    request(xcb_configure_window, d.c, w, uint16_t(XCB_CONFIG_WINDOW_STACK_MODE), static_cast<const void*>(&above));
+  request(xcb_configure_window, display().c, c.window, uint16_t(XCB_CONFIG_WINDOW_STACK_MODE),
+          static_cast<const void*>(&above));
 }
 
-void placeCorners() {
+void create(size_t i) {
   Display& d = display();
-  const auto places = cornerPositions();
-  for (size_t i = 0; i < gCorners.size(); ++i) {
-    const uint32_t xy[] = {uint32_t(places[i].first), uint32_t(places[i].second)};
-    request(xcb_configure_window, d.c, gCorners[i], uint16_t(XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y),
-            static_cast<const void*>(xy));
-  }
+  Corner& c = gCorners[i];
+  const auto [x, y] = cornerPosition(i);
+  // Enter alone: the pointer leaves the pel while the window stands aside (cornersPointerMoved),
+  // and the leave that stepping aside itself causes could arrive after the window is back.
+  const uint32_t values[] = {1, XCB_EVENT_MASK_ENTER_WINDOW};
+  c.window = xcb_generate_id(d.c);
+  c.aside = false;
+  request(xcb_create_window, d.c, uint8_t(XCB_COPY_FROM_PARENT), c.window, d.root, int16_t(x), int16_t(y), uint16_t(1),
+          uint16_t(1), uint16_t(0), uint16_t(XCB_WINDOW_CLASS_INPUT_ONLY), xcb_visualid_t(XCB_COPY_FROM_PARENT),
+          uint32_t(XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK), static_cast<const void*>(values));
+  request(xcb_map_window, d.c, c.window);
 }
+
+void destroy(Corner& c) {
+  request(xcb_destroy_window, display().c, c.window);
+  c = Corner{};
+}
+
+POINTL toPlatform(int x, int y) { return POINTL{x, display().screenHeight - 1 - y}; }
 
 }  // namespace
 
-void cornersWatch(bool on) {
-  if (!connected() || on == gWatching) return;
-  Display& d = display();
-  if (on) {
-    const auto places = cornerPositions();
-    const uint32_t values[] = {1, XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW};
-    for (size_t i = 0; i < gCorners.size(); ++i) {
-      gCorners[i] = xcb_generate_id(d.c);
-      request(xcb_create_window, d.c, uint8_t(XCB_COPY_FROM_PARENT), gCorners[i], d.root, int16_t(places[i].first),
-              int16_t(places[i].second), uint16_t(1), uint16_t(1), uint16_t(0), uint16_t(XCB_WINDOW_CLASS_INPUT_ONLY),
-              xcb_visualid_t(XCB_COPY_FROM_PARENT), uint32_t(XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK),
-              static_cast<const void*>(values));
-      request(xcb_map_window, d.c, gCorners[i]);
-    }
-  } else {
-    gRaisePending = false;
-    for (xcb_window_t& w : gCorners) {
-      request(xcb_destroy_window, d.c, w);
-      w = XCB_WINDOW_NONE;
-    }
+void cornersWatch(int corner) {
+  if (!connected()) return;
+  for (size_t i = 0; i < gCorners.size(); ++i) {
+    const bool wanted = corner < 0 || corner == int(i) + 1;
+    if (wanted && gCorners[i].window == XCB_WINDOW_NONE) create(i);
+    if (!wanted && gCorners[i].window != XCB_WINDOW_NONE) destroy(gCorners[i]);
   }
-  gWatching = on;
-  xcb_flush(d.c);
+  gRaisePending = false;
+  xcb_flush(display().c);
 }
 
 void cornersTrackEvent(const xcb_generic_event_t* event) {
-  if (!gWatching) return;
   const Display& d = display();
   switch (event->response_type & 0x7f) {
     case XCB_CREATE_NOTIFY: {
       // A new child of the root starts above every sibling, ours included.
       auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
-      if (e->parent == d.root && !isCorner(e->window)) gRaisePending = true;
+      if (e->parent == d.root && !cornerOf(e->window)) gRaisePending = true;
       return;
     }
     case XCB_CONFIGURE_NOTIFY: {
       auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
       if (e->window == d.root) {
-        placeCorners();
-      } else if (e->event == d.root && !e->override_redirect && !isCorner(e->window) &&
-                 isCorner(e->above_sibling)) {
+        cornersScreenResized();
+      } else if (e->event == d.root && !e->override_redirect && !cornerOf(e->window) && cornerOf(e->above_sibling)) {
         // Restacked right above one of ours: over the corners. A window that places itself
         // (override-redirect) is left there: one that keeps itself on top as ours do (another
         // program's corners) would answer our raise with its own, and the two would restack each
@@ -100,28 +102,78 @@ void cornersTrackEvent(const xcb_generic_event_t* event) {
   }
 }
 
-void cornersAfterEvents() {
-  if (!gRaisePending || !gWatching) return;
-  gRaisePending = false;
-  raiseCorners();
+void cornersScreenResized() {
+  if (!connected()) return;
+  Display& d = display();
+  for (size_t i = 0; i < gCorners.size(); ++i) {
+    if (gCorners[i].window == XCB_WINDOW_NONE) continue;
+    const auto [x, y] = cornerPosition(i);
+    const uint32_t xy[] = {uint32_t(x), uint32_t(y)};
+    request(xcb_configure_window, d.c, gCorners[i].window, uint16_t(XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y),
+            static_cast<const void*>(xy));
+  }
+  xcb_flush(d.c);
 }
 
-bool cornersPointerEvent(const xcb_generic_event_t* event, POINTL* at) {
+void cornersAfterEvents() {
+  if (!gRaisePending) return;
+  gRaisePending = false;
+  for (const Corner& c : gCorners)
+    if (c.window != XCB_WINDOW_NONE && !c.aside) raise(c);
+}
+
+bool cornersPointerEvent(const xcb_generic_event_t* event, bool* report, POINTL* at) {
   const uint8_t type = event->response_type & 0x7f;
   if (type != XCB_ENTER_NOTIFY && type != XCB_LEAVE_NOTIFY) return false;
   // Enter and leave events share one layout.
   auto* e = reinterpret_cast<const xcb_enter_notify_event_t*>(event);
-  if (!isCorner(e->event)) return false;
+  Corner* c = cornerOf(e->event);
+  if (!c) return false;
+  *report = false;
+  // Crossings of grabs, and an enter that comes while the window stands aside, say nothing new.
+  if (type != XCB_ENTER_NOTIFY || c->aside || e->mode != XCB_NOTIFY_MODE_NORMAL) return true;
   Display& d = display();
-  if (type == XCB_ENTER_NOTIFY) d.lastUserTime = e->time;  // the user moved there
-  at->x = e->root_x;
-  at->y = d.screenHeight - 1 - e->root_y;
+  d.lastUserTime = e->time;  // the user moved there
+  // Step aside, so that a press on the pel reaches the window beneath.
+  c->aside = true;
+  request(xcb_unmap_window, d.c, c->window);
+  xcb_flush(d.c);
+  *report = true;
+  *at = toPlatform(e->root_x, e->root_y);
+  return true;
+}
+
+bool cornersNeedMotion() {
+  for (const Corner& c : gCorners)
+    if (c.aside) return true;
+  return false;
+}
+
+bool cornersPointerMoved(POINTL* at) {
+  if (!cornersNeedMotion() || !connected()) return false;
+  Display& d = display();
+  xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(d.c, request(xcb_query_pointer, d.c, d.root), nullptr);
+  if (!reply) return false;
+  const int x = reply->root_x, y = reply->root_y;
+  free(reply);
+  bool left = false;
+  for (size_t i = 0; i < gCorners.size(); ++i) {
+    Corner& c = gCorners[i];
+    if (!c.aside || cornerPosition(i) == std::pair<int, int>{x, y}) continue;
+    // Back on top before it is mapped: a pointer that returns meanwhile enters it again.
+    c.aside = false;
+    raise(c);
+    request(xcb_map_window, d.c, c.window);
+    left = true;
+  }
+  if (!left) return false;
+  xcb_flush(d.c);
+  *at = toPlatform(x, y);
   return true;
 }
 
 void cornersForget() {
   gCorners = {};
-  gWatching = false;
   gRaisePending = false;
 }
 

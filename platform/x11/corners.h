@@ -1,11 +1,15 @@
-// The four corners of the screen, watched for the global input feed without following the
-// pointer anywhere else.
+// The corners of the screen, watched for the global input feed without following the pointer
+// anywhere else.
 //
-// Each corner holds an input-only window of one pel, kept above every other window, that asks
-// for enter and leave events alone. The server then tells us when the pointer reaches or leaves
-// a corner pel, for a real mouse and for moves made through XTEST alike; motion elsewhere on the
-// screen sends us nothing. The price: a click on the very corner pel lands on our window, not on
-// the window beneath it.
+// A watched corner holds an input-only window of one pel, kept above every other window, that
+// asks for enter events alone. The server then tells us when the pointer reaches the
+// corner pel, for a real mouse and for moves made through XTEST alike; motion elsewhere on the
+// screen sends us nothing. Once the pointer is there, the window steps aside (it is unmapped),
+// so that a press on the corner pel reaches the window beneath it; while it is away, raw motion
+// events of the pointer say when to look where the pointer went, and the window comes back as
+// soon as the pointer has left the pel. So the program wakes only while the pointer moves inside
+// the corner pel's reach, never while it moves elsewhere; and while it rests on the pel the
+// driver looks for it every 50 ms, since a warped pointer makes no motion event at all.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -14,16 +18,25 @@
 
 namespace pmx::x11 {
 
-// Creates and maps the corner windows (on) or destroys them (off).
-void cornersWatch(bool on);
+// Watches one corner (1 top left, 2 top right, 3 bottom right, 4 bottom left), all four (-1) or
+// none (0): creates, maps and destroys the windows to match.
+void cornersWatch(int corner);
 // Follows the window tree: notes when another window is created above the corners or restacked
 // over them, and moves them when the screen changes size. Never consumes.
 void cornersTrackEvent(const xcb_generic_event_t* event);
+// The screen changed size: the corner windows move to the new corners.
+void cornersScreenResized();
 // After a batch of events: puts the corners back on top, once however many windows went above.
 void cornersAfterEvents();
-// An enter or leave event of a corner window: true, with the pointer's position in platform
-// coordinates (origin bottom-left) in *at; false for every other event.
-bool cornersPointerEvent(const xcb_generic_event_t* event, POINTL* at);
+// An enter or leave event of a corner window: true, and *report says whether the pointer's
+// position in platform coordinates (origin bottom-left) in *at is news for the feed; false for
+// every other event.
+bool cornersPointerEvent(const xcb_generic_event_t* event, bool* report, POINTL* at);
+// True while a corner window has stepped aside and raw pointer motion must be followed.
+bool cornersNeedMotion();
+// Raw pointer motion while a corner window stands aside: true, with the pointer's position in
+// *at, when the pointer has left the corner pel (the window is back).
+bool cornersPointerMoved(POINTL* at);
 // Forgets the windows without a request (the connection is going).
 void cornersForget();
 

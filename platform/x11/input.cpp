@@ -1,6 +1,7 @@
-// Pointer and keys of the core's windows, and the global input feed: XInput2 raw key events of
-// the whole screen, and the pointer reaching or leaving a corner of the screen (corners.h). The
-// feed follows the pointer nowhere else, so that its motion does not wake the program.
+// Pointer and keys of the core's windows, and the global input feed: the keys the hooks need
+// (XInput2 raw key events of the whole screen, or the hot key held by a grab, hot_key_grab.h, or
+// none), and the pointer reaching or leaving the corners they watch (corners.h). The feed
+// follows the pointer nowhere else, so that its motion does not wake the program.
 #include "input.h"
 
 #include <time.h>
@@ -10,6 +11,7 @@
 
 #include "connection.h"
 #include "corners.h"
+#include "hot_key_grab.h"
 #include "keyboard.h"
 #include "own_windows.h"
 #include "x11_driver.h"
@@ -19,9 +21,12 @@ namespace {
 
 KeyTracker gWindowKeys, gFeedKeys;
 bool gFeedOn = false;
+bool gChordGrabbed = false;  // the hooks' chord is held by a grab
 bool gGrabbing = false;  // the pointer is grabbed for one of our windows
 bool gXiReady = false;
 uint8_t gXiOpcode = 0;
+GlobalInputInterest gInterest;  // what the hooks need; the whole feed until they say
+uint32_t gXiMask = 0;           // the raw events selected on the root
 
 // X buttons 1, 2, 3 are left, middle, right; the platform's 1, 2, 3 are left, right, middle.
 int platformButton(xcb_button_t button) {
@@ -72,6 +77,39 @@ bool ensureXi() {
   gXiOpcode = ext->major_opcode;
   gXiReady = true;
   return true;
+}
+
+// The raw events the feed needs now: keys unless a grab holds the one chord that matters (or
+// no key matters), pointer motion while a corner window stands aside.
+void selectRawEvents() {
+  if (!gXiReady && !ensureXi()) return;
+  const bool keys = gFeedOn && (gInterest.allKeys || (gInterest.chordLength > 0 && !gChordGrabbed));
+  const uint32_t bits = (keys ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE) : 0u) |
+                        (gFeedOn && cornersNeedMotion() ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u);
+  if (bits == gXiMask) return;
+  Display& d = display();
+  struct {
+    xcb_input_event_mask_t head;
+    uint32_t bits;
+  } mask{};
+  mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+  mask.head.mask_len = 1;
+  mask.bits = bits;
+  request(xcb_input_xi_select_events, d.c, d.root, uint16_t(1), &mask.head);
+  xcb_flush(d.c);
+  gXiMask = bits;
+}
+
+void applyInterest() {
+  gChordGrabbed = gFeedOn && hotKeyGrab(gInterest.chord, gInterest.chordLength);
+  if (!gFeedOn) hotKeyGrab(nullptr, 0);
+  cornersWatch(gFeedOn ? gInterest.corner : 0);
+  selectRawEvents();
+}
+
+void feedChordKey(xcb_keycode_t keycode, bool down) {
+  const KeyMessage m = translateKey(keycode, !down, gFeedKeys);
+  feed(WM_CHAR, MPFROMSH2CH(m.flags, 1, m.scanCode), MPFROM2SHORT(m.character, m.virtualKey), POINTL{0, 0});
 }
 
 }  // namespace
@@ -151,29 +189,26 @@ bool grabPointer(HWND topLevel) {
 
 void setGlobalInputFeed(bool on) {
   if (!connected() || on == gFeedOn) return;
-  // Keys need XInput2; the corners work without it.
-  if (on ? ensureXi() : gXiReady) {
-    Display& d = display();
-    struct {
-      xcb_input_event_mask_t head;
-      uint32_t bits;
-    } mask{};
-    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
-    mask.head.mask_len = 1;
-    mask.bits = on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE) : 0u;
-    request(xcb_input_xi_select_events, d.c, d.root, uint16_t(1), &mask.head);
-  }
-  cornersWatch(on);  // flushes
   gFeedOn = on;
   gFeedKeys = KeyTracker{};
+  applyInterest();
+}
+
+void setGlobalInputInterest(const GlobalInputInterest& interest) {
+  if (interest == gInterest) return;
+  gInterest = interest;
+  if (connected()) applyInterest();
 }
 
 bool globalInputHandleEvent(const xcb_generic_event_t* event) {
   POINTL at{};
-  if (cornersPointerEvent(event, &at)) {
-    if (gFeedOn) feed(WM_MOUSEMOVE, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, 0), at);
+  bool report = false;
+  if (cornersPointerEvent(event, &report, &at)) {
+    if (gFeedOn && report) feed(WM_MOUSEMOVE, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, 0), at);
+    selectRawEvents();
     return true;
   }
+  if (hotKeyGrabEvent(event, feedChordKey)) return true;
   if (!gXiReady || (event->response_type & 0x7f) != XCB_GE_GENERIC) return false;
   auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
   if (ge->extension != gXiOpcode) return false;
@@ -181,6 +216,7 @@ bool globalInputHandleEvent(const xcb_generic_event_t* event) {
   switch (ge->event_type) {
     case XCB_INPUT_RAW_KEY_PRESS:
     case XCB_INPUT_RAW_KEY_RELEASE: {
+      if (!(gXiMask & XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS)) return true;  // selected before the grab
       auto* e = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
       const bool release = ge->event_type == XCB_INPUT_RAW_KEY_RELEASE;
       if (!release) display().lastUserTime = e->time;  // the user's latest action, for activation
@@ -189,13 +225,32 @@ bool globalInputHandleEvent(const xcb_generic_event_t* event) {
       feed(WM_CHAR, MPFROMSH2CH(m.flags, 1, m.scanCode), MPFROM2SHORT(m.character, m.virtualKey), POINTL{0, 0});
       return true;
     }
+    case XCB_INPUT_RAW_MOTION:
+      if (cornersPointerMoved(&at)) {
+        feed(WM_MOUSEMOVE, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, 0), at);
+        selectRawEvents();
+      }
+      return true;
     default:
       return true;
   }
 }
 
+bool globalInputPolling() { return gFeedOn && cornersNeedMotion(); }
+
+void globalInputPoll() {
+  POINTL at{};
+  if (!gFeedOn || !cornersPointerMoved(&at)) return;
+  feed(WM_MOUSEMOVE, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, 0), at);
+  selectRawEvents();
+}
+
 void globalInputClose() {
   cornersForget();
+  hotKeyGrabForget();
+  gInterest = GlobalInputInterest{};
+  gChordGrabbed = false;
+  gXiMask = 0;
   gGrabbing = false;
   gFeedOn = false;
   gXiReady = false;

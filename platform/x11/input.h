@@ -3,6 +3,7 @@
 
 #include <xcb/xcb.h>
 
+#include "driver.h"
 #include "pm/pm.h"
 
 namespace pmx::x11 {
@@ -18,7 +19,12 @@ bool grabPointer(HWND topLevel);
 // The global feed: XInput2 raw key events of the whole screen, and WM_MOUSEMOVE at the
 // pointer's position when it reaches or leaves a corner pel of the screen.
 void setGlobalInputFeed(bool on);
+void setGlobalInputInterest(const GlobalInputInterest& interest);
 bool globalInputHandleEvent(const xcb_generic_event_t* event);
+// While a corner window stands aside, the pointer is looked for now and then as well: a warped
+// pointer makes no raw motion. True while that is so; globalInputPoll looks.
+bool globalInputPolling();
+void globalInputPoll();
 void globalInputClose();
 
 }  // namespace pmx::x11

@@ -135,6 +135,13 @@ bool keyboardHandleEvent(const xcb_generic_event_t* event) {
   return true;
 }
 
+uint32_t baseKeysym(xcb_keycode_t keycode) {
+  if (!gKeymap) return 0;
+  const xkb_keysym_t* syms = nullptr;
+  const int n = xkb_keymap_key_get_syms_by_level(gKeymap, keycode, 0, 0, &syms);
+  return n > 0 ? syms[0] : 0;
+}
+
 ULONG shiftFlags(uint16_t state) {
   ULONG flags = 0;
   if (state & XCB_MOD_MASK_SHIFT) flags |= KC_SHIFT;

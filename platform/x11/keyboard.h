@@ -39,6 +39,9 @@ KeyMessage translateKeyWith(xkb_state* state, xcb_keycode_t keycode, bool releas
 // KC_SHIFT, KC_CTRL and KC_ALT from the modifiers of an X event's state field.
 ULONG shiftFlags(uint16_t state);
 
+// The key's symbol in the first level of the first layout (no modifiers), or 0.
+uint32_t baseKeysym(xcb_keycode_t keycode);
+
 // The virtual key of a keysym, or 0 (exposed for tests).
 USHORT virtualKeyOf(uint32_t keysym);
 

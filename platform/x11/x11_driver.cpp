@@ -44,6 +44,17 @@ void afterEvents() {
   ownReportChanges();
   cornersAfterEvents();
   activeWindowAfterEvents();
+  // The screen changed size (RandR): the core tells the program, which tells its hooks.
+  static int reportedWidth = 0, reportedHeight = 0;
+  const Display& d = display();
+  if (reportedWidth == 0 && reportedHeight == 0) {
+    reportedWidth = d.screenWidth;
+    reportedHeight = d.screenHeight;
+  } else if (d.screenWidth != reportedWidth || d.screenHeight != reportedHeight) {
+    reportedWidth = d.screenWidth;
+    reportedHeight = d.screenHeight;
+    pmx::deliverScreenSizeChanged();
+  }
 }
 
 }  // namespace x11
@@ -88,6 +99,9 @@ int64_t nowMs() {
   return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+// How often the pointer is looked for while it rests on a watched corner pel (and only then).
+constexpr int kCornerPollMs = 50;
+
 void wait(int64_t deadlineMs) {
   if (!connected()) return;
   ownForgetFocusToReturn();
@@ -97,7 +111,10 @@ void wait(int64_t deadlineMs) {
     const int64_t remaining = deadlineMs - nowMs();
     timeout = remaining <= 0 ? 0 : remaining > 0x7fffffff ? 0x7fffffff : int(remaining);
   }
+  const bool polling = globalInputPolling();
+  if (polling && (timeout < 0 || timeout > kCornerPollMs)) timeout = kCornerPollMs;
   waitForEvents(timeout);
+  if (polling) globalInputPoll();
 }
 
 SIZEL screenSize() {
@@ -187,6 +204,7 @@ Driver makeDriver() {
     x11::drawText(cr, font, x, y, utf8);
   };
   d.setGlobalInputFeed = x11::setGlobalInputFeed;
+  d.setGlobalInputInterest = x11::setGlobalInputInterest;
   d.querySwitchList = querySwitchList;
   d.switchToProgram = x11::switchToProgram;
   d.isForeignWindow = x11::isForeignWindow;

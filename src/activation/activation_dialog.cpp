@@ -76,11 +76,18 @@ static void onActivationControl(HWND hwnd, USHORT id, USHORT code) {
     case ID_LOCK_IN_PLACE_BOX:
       if (isClick(code)) TOGGLE(options.lockInPlace);
       return;
+    // The pause and "Hot key in corner" reach the hook library at once, as a corner does.
     case ID_KEY_IN_CORNER_BOX:
-      if (isClick(code)) TOGGLE(options.hotKeyInCorner);
+      if (isClick(code)) {
+        TOGGLE(options.hotKeyInCorner);
+        publishActivationSettings();
+      }
       return;
     case ID_PAUSE_SPIN:
-      if (code == SPBN_CHANGE) readPauseSpin(hwnd);
+      if (code == SPBN_CHANGE) {
+        readPauseSpin(hwnd);
+        publishActivationSettings();
+      }
       return;
   }
   for (const auto& button : cornerButtons) {

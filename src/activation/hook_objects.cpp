@@ -76,6 +76,7 @@ void publishActivationSettings() {
     hookSharedBlock->screenHeight = screenHeight;
   }
   DosReleaseMutexSem(hmtxAccessMem);
+  WinRefreshHooks(appHab);  // the hook library reads the block again at once
 }
 
 void publishHotKey(USHORT keyFlags, UCHAR scanCode) {
@@ -89,6 +90,7 @@ void publishHotKey(USHORT keyFlags, UCHAR scanCode) {
       hookSharedBlock->hotKeyScanCodes[i] = hotKeyCodes.slots[i];
   }
   DosReleaseMutexSem(hmtxAccessMem);
+  WinRefreshHooks(appHab);  // the hook library reads the block again at once
 }
 
 // The pre-accelerator hook is what recognises the hot key; the input hook (the corners) stays.

@@ -119,6 +119,7 @@ MRESULT EXPENTRY hotKeyDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
     case WM_INITDLG:
       hotKeyDialogOpen = 1;
       DosPostEventSem(hevScanningHotKey);
+      WinRefreshHooks(appHab);  // the hook lets every key through to the dialog while it records
       return 0;
     case WM_CHAR:
       // Every key is recorded: Esc, Tab and Enter neither close the dialog nor move the focus.
@@ -139,6 +140,7 @@ MRESULT EXPENTRY hotKeyDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
       // However the dialog goes (closed, or with the main window), the hook stops recording.
       ULONG posts = 0;
       DosResetEventSem(hevScanningHotKey, &posts);
+      WinRefreshHooks(appHab);
       return 0;
     }
   }

@@ -43,6 +43,8 @@ static MRESULT onCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                   MB_OK | MB_MOVEABLE);
   }
   createHookObjects();
+  // The tick looks at SHOWWINDOW_HOOK too; this only spares the call-up the wait for it.
+  WinPostMsgOnEventSem(appHab, hevShowWindow, hwnd, UM_SHOWWINDOWPOSTED);
   mouseButton1Flag = mouseButton2Flag = mouseButton3Flag = 0;
   invisibleCount = 0;
   screenWidth = (ULONG)WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
@@ -89,6 +91,15 @@ MRESULT EXPENTRY mainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CONTROL:
       if (SHORT1FROMMP(mp1) == ID_CONTAINER) onContainerControl(mp1, mp2);
+      return 0;
+    case WM_SCREENSIZECHANGED:
+      // The hot corner's pel moves with the screen's edge.
+      screenWidth = (ULONG)WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+      screenHeight = (ULONG)WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+      publishActivationSettings();
+      return 0;
+    case UM_SHOWWINDOWPOSTED:
+      pollShowWindowSemaphore();
       return 0;
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -16,6 +16,9 @@
 #define FRAME_BORDER_HEIGHT_TITLES 25
 #define FRAME_BORDER_HEIGHT_NO_TITLES 32
 
+// Posted to the client when SHOWWINDOW_HOOK is posted, so the call-up need not wait for the tick.
+#define UM_SHOWWINDOWPOSTED (WM_USER + 4)
+
 MRESULT EXPENTRY mainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // WM_COMMAND of the client: the pop-up menu's commands.
 MRESULT mainWindowCommand(HWND hwnd, MPARAM mp1, MPARAM mp2);
@@ -23,5 +26,6 @@ MRESULT mainWindowCommand(HWND hwnd, MPARAM mp1, MPARAM mp2);
 ULONG sizeContainerToFrame();
 // Restores, shows and raises the main frame.
 void raiseMainWindow();
-// Brings the frame forward when the hook library has posted SHOWWINDOW_HOOK since the last tick.
+// Brings the frame forward when SHOWWINDOW_HOOK has been posted since it was last looked at: on
+// every tick, and at once when the post wakes the message loop.
 void pollShowWindowSemaphore();

@@ -259,6 +259,39 @@ TEST_F(ProgramTest, TheRecordedHotKeyCallsTheProgramForward) {
   EXPECT_FALSE(chordCallsFrameUp("ctrl+shift+k", 1200)) << "another chord called the program up";
 }
 
+// The chord's last key is held for Porlen: the program with the focus never sees it, while the
+// chord still calls Porlen up. Ordered by a marker key typed after the chord, which the client
+// must see, with the chord's key not before it.
+TEST_F(ProgramTest, TheHotKeysLastKeyNeverReachesTheFocusedProgram) {
+  ASSERT_NO_FATAL_FAILURE(recordHotKey("ctrl+shift+j", ""));
+  const xcb_window_t editor = client_->windows()[0];
+  ASSERT_TRUE(minimiseAndFocus(editor));
+  // The keycodes of j and x as the client reports them.
+  auto keycodeOf = [&](const std::string& name) -> std::string {
+    std::string line;
+    if (!run("xdotool", {"key", name}) || !client_->waitForLineStarting("key 0 ", &line)) return "";
+    return line;
+  };
+  const std::string jLine = keycodeOf("j"), xLine = keycodeOf("x");
+  ASSERT_FALSE(jLine.empty()) << "the client did not report a typed key";
+  ASSERT_FALSE(xLine.empty());
+  ASSERT_NE(jLine, xLine);
+
+  EXPECT_TRUE(chordCallsFrameUp("ctrl+shift+j", 3000)) << "the held chord did not call the program up";
+  // The marker goes to the client once it has the focus again: every key it was given before
+  // is reported before the marker.
+  probe_->sendToManager(editor, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
+  ASSERT_TRUE(probe_->waitUntil([&] { return probe_->activeWindow() == editor; }));
+  ASSERT_TRUE(run("xdotool", {"key", "x"}));
+  std::vector<std::string> before;
+  ASSERT_TRUE(client_->waitForLine(xLine, 10000, &before)) << "the marker key never reached the client";
+  for (const std::string& line : before) EXPECT_NE(line, jLine) << "the chord's last key reached the focused program";
+  // Another chord with the same key is not held.
+  ASSERT_TRUE(minimiseAndFocus(editor));
+  ASSERT_TRUE(run("xdotool", {"key", "ctrl+j"}));
+  EXPECT_TRUE(client_->waitForLine(jLine, 5000)) << "a chord that is not the hot key was held";
+}
+
 // "~Disable hook" stops the hot key and "~Enable hook" brings it back.
 TEST_F(ProgramTest, TheHookSwitchStopsAndRestoresTheHotKey) {
   ASSERT_NO_FATAL_FAILURE(recordHotKey("ctrl+shift+j", ""));

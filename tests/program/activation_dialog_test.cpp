@@ -1,6 +1,6 @@
 // The Activation dialog: it shows the stored corner settings, every change goes into Options at
-// once, a corner click reaches the shared block at once, and it closes (by its close button or by
-// Esc) so that the menu can open it again.
+// once, a change of corner, pause or "Hot key in corner" reaches the shared block at once, and
+// it closes (by its close button or by Esc) so that the menu can open it again.
 #include "activation/activation_dialog.h"
 
 #include <gtest/gtest.h>
@@ -126,28 +126,56 @@ TEST_F(ActivationDialog, ABusyMutexKeepsTheCornerOutOfTheBlock) {
   EXPECT_EQ(readU16(sharedBlockBytes(), 260), HOTCORNER_BOTTOMLEFT);
 }
 
-// Spinning up from 0 stores every value up to 99 and stops there; spinning down stops at 0. The
-// pause reaches the block only with the next corner click.
+// Spinning up from 0 stores every value up to 99 and stops there; spinning down stops at 0. Each
+// value reaches the block at once, without waiting for a corner click.
 TEST_F(ActivationDialog, ThePauseSpinsWithinZeroToNinetyNine) {
   startWith(HOTCORNER_NONE, 0, 0, 0);
   ASSERT_NE(open(), NULLHANDLE);
   for (int expected = 1; expected <= 99; ++expected) {
     itemMsg(ID_PAUSE_SPIN, SPBM_SPINUP, MPFROMLONG(1));
     ASSERT_EQ(options.cornerPause, expected);
+    ASSERT_EQ(readU16(sharedBlockBytes(), 262), expected);
   }
   itemMsg(ID_PAUSE_SPIN, SPBM_SPINUP, MPFROMLONG(1));
   EXPECT_EQ(options.cornerPause, 99);
   EXPECT_EQ(spinValue(), 99);
-  EXPECT_EQ(readU16(sharedBlockBytes(), 262), 0);
-  clickControl(ID_CORNER_NW);
   EXPECT_EQ(readU16(sharedBlockBytes(), 262), 99);
 
   itemMsg(ID_PAUSE_SPIN, SPBM_SPINDOWN, MPFROMLONG(98));
   EXPECT_EQ(options.cornerPause, 1);
+  EXPECT_EQ(readU16(sharedBlockBytes(), 262), 1);
   itemMsg(ID_PAUSE_SPIN, SPBM_SPINDOWN, MPFROMLONG(1));
   itemMsg(ID_PAUSE_SPIN, SPBM_SPINDOWN, MPFROMLONG(1));
   EXPECT_EQ(options.cornerPause, 0);
   EXPECT_EQ(spinValue(), 0);
+  EXPECT_EQ(readU16(sharedBlockBytes(), 262), 0);
+}
+
+// "Hot key in corner" reaches the block at each click, and a busy mutex keeps it (and the pause)
+// out of the block until the next change, as for a corner.
+TEST_F(ActivationDialog, HotKeyInCornerReachesTheBlockAtOnce) {
+  startWith(HOTCORNER_TOPLEFT, 5, 0, 0);
+  ASSERT_NE(open(), NULLHANDLE);
+  clickControl(ID_KEY_IN_CORNER_BOX);
+  EXPECT_EQ(options.hotKeyInCorner, 1u);
+  EXPECT_EQ(readU32(sharedBlockBytes(), 264), 1u);
+  clickControl(ID_KEY_IN_CORNER_BOX);
+  EXPECT_EQ(readU32(sharedBlockBytes(), 264), 0u);
+
+  HMTX mutex = NULLHANDLE;
+  ASSERT_EQ(DosOpenMutexSem(MUTEX_ACCESSMEM, &mutex), NO_ERROR);
+  ASSERT_EQ(DosRequestMutexSem(mutex, SEM_IMMEDIATE_RETURN), NO_ERROR);
+  clickControl(ID_KEY_IN_CORNER_BOX);
+  itemMsg(ID_PAUSE_SPIN, SPBM_SPINUP, MPFROMLONG(1));
+  EXPECT_EQ(options.hotKeyInCorner, 1u);
+  EXPECT_EQ(options.cornerPause, 6);
+  EXPECT_EQ(readU32(sharedBlockBytes(), 264), 0u);
+  EXPECT_EQ(readU16(sharedBlockBytes(), 262), 5);
+  ASSERT_EQ(DosReleaseMutexSem(mutex), NO_ERROR);
+  DosCloseMutexSem(mutex);
+  itemMsg(ID_PAUSE_SPIN, SPBM_SPINUP, MPFROMLONG(1));
+  EXPECT_EQ(readU32(sharedBlockBytes(), 264), 1u);
+  EXPECT_EQ(readU16(sharedBlockBytes(), 262), 7);
 }
 
 // The two check boxes invert their options; the file keeps them, and the dialog opened again (after

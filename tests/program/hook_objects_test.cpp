@@ -4,14 +4,18 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <thread>
 
 #include "activation/hook_contract.h"
 #include "activation/hook_objects.h"
 #include "app/app_state.h"
 #include "app/options.h"
+#include "app/main_window.h"
+#include "driver.h"
 #include "porlen_harness.h"
 
 using namespace porlen_test;
@@ -107,6 +111,83 @@ TEST_F(HookObjects, ThePostedShowWindowSemaphoreRaisesTheFrameAtTheNextTick) {
   EXPECT_EQ(posts, 0u);
   porlen.tick();
   EXPECT_EQ(headless::topLevel(hwndFrame)->placements.size(), placementsBefore + 1);
+}
+
+// A post wakes the waiting loop, which raises the frame through the tick's own check at once:
+// the virtual clock does not move, so no tick runs. Posts from another thread of the process
+// are seen on the posting thread; posts from another process through the watcher's futex,
+// which the test waits for before it lets the program run.
+TEST_F(HookObjects, APostWakesTheLoopAndRaisesTheFrameWithoutATick) {
+  struct Case {
+    const char* poster;
+    bool crossProcess;
+  };
+  for (const Case& c : {Case{"another thread", false}, Case{"another process", true}}) {
+    SCOPED_TRACE(c.poster);
+    Porlen run;
+    run.start();
+    run.tick();
+    HWND editor = headless::desktop().openWindow("Editor", 2001);
+    run.onProgram([]() { WinSetWindowPos(hwndFrame, HWND_BOTTOM, 0, 0, 0, 0, SWP_MINIMIZE); });
+    run.advance(0);
+    ASSERT_EQ(headless::desktop().topWindow(), editor);
+    const size_t placementsBefore = headless::topLevel(hwndFrame)->placements.size();
+    const int64_t clockBefore = headless::now();
+
+    if (c.crossProcess) {
+      ASSERT_EQ(postFromAnotherProcess(SEM_SHOWWINDOW_HOOK), 0);
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!pmx::wakePending() && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+      ASSERT_TRUE(pmx::wakePending()) << "the watcher never saw the other process's post";
+    } else {
+      std::thread poster([]() {
+        HEV hev = NULLHANDLE;
+        ASSERT_EQ(DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &hev), NO_ERROR);
+        DosPostEventSem(hev);
+        DosPostEventSem(hev);
+        DosCloseEventSem(hev);
+      });
+      poster.join();
+    }
+    run.advance(0);
+
+    EXPECT_EQ(headless::now(), clockBefore);
+    EXPECT_EQ(headless::desktop().topWindow(), hwndFrame);
+    EXPECT_EQ(headless::topLevel(hwndFrame)->state, pmx::ShowState::Normal);
+    EXPECT_EQ(headless::topLevel(hwndFrame)->placements.size(), placementsBefore + 1);  // one raise per burst
+    ULONG posts = 99;
+    EXPECT_EQ(DosQueryEventSem(hevShowWindow, &posts), NO_ERROR);
+    EXPECT_EQ(posts, 0u);
+    // The tick still checks, and finds nothing left to do.
+    run.tick();
+    EXPECT_EQ(headless::topLevel(hwndFrame)->placements.size(), placementsBefore + 1);
+    EXPECT_EQ(run.close(), 1);
+  }
+}
+
+// The wake is the tick's check run early, not a second way in: a message that arrives with no
+// post behind it (the semaphore reset meanwhile) changes nothing.
+TEST_F(HookObjects, TheWakeMessageWithoutAPostDoesNothing) {
+  porlen.start();
+  porlen.onProgram([]() { WinSetWindowPos(hwndFrame, HWND_BOTTOM, 0, 0, 0, 0, SWP_MINIMIZE); });
+  porlen.advance(0);
+  const size_t placementsBefore = headless::topLevel(hwndFrame)->placements.size();
+  porlen.send(hwndClient, UM_SHOWWINDOWPOSTED);
+  EXPECT_EQ(headless::topLevel(hwndFrame)->placements.size(), placementsBefore);
+  EXPECT_EQ(headless::topLevel(hwndFrame)->state, pmx::ShowState::Minimized);
+}
+
+// A screen that changes size moves the hot corner's pel: the block's screen size follows.
+TEST_F(HookObjects, TheBlocksScreenSizeFollowsTheScreen) {
+  headless::setScreenSize(1024, 768);
+  startWithCorner(HOTCORNER_BOTTOMRIGHT, 0, 0);
+  ASSERT_EQ(readU32(sharedBlockBytes(), 268), 1024u);
+  headless::setScreenSize(1920, 1080);
+  porlen.onProgram([]() { pmx::deliverScreenSizeChanged(); });
+  Bytes block = sharedBlockBytes();
+  EXPECT_EQ(readU32(block, 268), 1920u);
+  EXPECT_EQ(readU32(block, 272), 1080u);
+  EXPECT_EQ(readU16(block, 260), HOTCORNER_BOTTOMRIGHT);
 }
 
 // The objects live from the client's creation to its destruction.

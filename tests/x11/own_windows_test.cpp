@@ -828,6 +828,125 @@ TEST_F(CoreOnX11Test, CornersLeaveWindowsThatPlaceThemselvesAboveThem) {
   xcb_destroy_window(pc, keeper);
 }
 
+// With the hooks' corner named, only that corner is watched; a press on its pel reaches the
+// window beneath (here a window of another connection that counts its presses), and leaving
+// the pel is still reported.
+TEST_F(CoreOnX11Test, OnlyTheChosenCornerIsWatchedAndAPressThereReachesTheWindowBeneath) {
+  xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(other));
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+  const xcb_window_t beneath = xcb_generate_id(other);
+  const uint32_t values[] = {1, XCB_EVENT_MASK_BUTTON_PRESS};
+  xcb_create_window(other, XCB_COPY_FROM_PARENT, beneath, screen->root, 0, 0, 200, 200, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
+                    values);
+  xcb_map_window(other, beneath);
+  free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+
+  ASSERT_TRUE(run("xdotool", {"mousemove", "500", "400"}));
+  hookLog().clear();
+  ASSERT_TRUE(WinSetHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
+  HOOKINTEREST interest{};
+  interest.usCorner = 1;  // top left
+  ASSERT_TRUE(WinSetHookInterest(hab_, &interest));
+  runUntil([] { return false; }, 200);  // our corner goes above the window beneath
+  auto moves = [] {
+    std::vector<POINTL> at;
+    for (const QMSG& q : hookLog())
+      if (q.msg == WM_MOUSEMOVE) at.push_back(q.ptl);
+    return at;
+  };
+
+  ASSERT_TRUE(run("xdotool", {"mousemove", "1023", "0", "mousemove", "500", "400"}));
+  runUntil([] { return false; }, 300);
+  EXPECT_TRUE(moves().empty()) << "a corner that was not chosen is watched";
+
+  ASSERT_TRUE(run("xdotool", {"mousemove", "0", "0"}));
+  ASSERT_TRUE(runUntil([&] { return moves().size() == 1; })) << "the chosen corner was not reported";
+  EXPECT_EQ(moves()[0].x, 0);
+  EXPECT_EQ(moves()[0].y, 767);
+  ASSERT_TRUE(run("xdotool", {"click", "1"}));
+  bool pressed = false;
+  const int64_t deadline = xtest::monotonicMs() + 10000;
+  while (!pressed && xtest::monotonicMs() < deadline) {
+    runUntil([] { return false; }, 20);
+    free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    while (xcb_generic_event_t* e = xcb_poll_for_event(other)) {
+      if ((e->response_type & 0x7f) == XCB_BUTTON_PRESS &&
+          reinterpret_cast<xcb_button_press_event_t*>(e)->event == beneath)
+        pressed = true;
+      free(e);
+    }
+  }
+  EXPECT_TRUE(pressed) << "the press on the corner pel did not reach the window beneath";
+
+  ASSERT_TRUE(run("xdotool", {"mousemove", "300", "200"}));
+  ASSERT_TRUE(runUntil([&] { return moves().size() == 2; })) << "leaving the corner was not reported";
+  EXPECT_EQ(moves()[1].x, 300);
+  EXPECT_EQ(moves()[1].y, 767 - 200);
+  // Back again: the corner is watched as before.
+  ASSERT_TRUE(run("xdotool", {"mousemove", "0", "0"}));
+  EXPECT_TRUE(runUntil([&] { return moves().size() == 3; })) << "the corner was not watched again";
+  ASSERT_TRUE(run("xdotool", {"mousemove", "500", "400"}));
+
+  ASSERT_TRUE(WinReleaseHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
+  xcb_disconnect(other);
+}
+
+namespace {
+std::vector<QMSG>& chordLog() {
+  static std::vector<QMSG> log;
+  return log;
+}
+BOOL EXPENTRY recordingPreAccelHook(HAB, PQMSG q, ULONG) {
+  chordLog().push_back(*q);
+  return FALSE;
+}
+}  // namespace
+
+// A chord whose last key another client has grabbed first: stderr says so once, and the hooks
+// still see the chord, through raw key events.
+TEST_F(CoreOnX11Test, AHotKeyHeldByAnotherClientIsSaidOnceAndStillSeen) {
+  xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(other));
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+  constexpr xcb_keycode_t kJ = 44;  // Ctrl 37, Shift 50, J 44 in Xvfb's keymap
+  xcb_void_cookie_t grab = xcb_grab_key_checked(other, 0, screen->root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, kJ,
+                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+  ASSERT_EQ(xcb_request_check(other, grab), nullptr);
+
+  chordLog().clear();
+  ASSERT_TRUE(WinSetHook(hab_, NULLHANDLE, HK_PREACCEL, asHook(reinterpret_cast<PFNINPUTHOOK>(recordingPreAccelHook)),
+                         NULLHANDLE));
+  ASSERT_TRUE(WinSetHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
+  HOOKINTEREST interest{};
+  interest.fl = HKI_CHORD;
+  interest.cChord = 3;
+  interest.aChord[0] = 37 - 8;
+  interest.aChord[1] = 50 - 8;
+  interest.aChord[2] = kJ - 8;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(WinSetHookInterest(hab_, &interest));
+  interest.usCorner = 2;
+  ASSERT_TRUE(WinSetHookInterest(hab_, &interest));  // tried again for the same chord: said once
+  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string expected = "another program holds the hot key's last key";
+  ASSERT_NE(said.find(expected), std::string::npos) << said;
+  EXPECT_EQ(said.find(expected), said.rfind(expected)) << said;
+
+  ASSERT_TRUE(run("xdotool", {"key", "ctrl+shift+j"}));
+  EXPECT_TRUE(runUntil([] {
+    return std::any_of(chordLog().begin(), chordLog().end(), [](const QMSG& q) {
+      return q.msg == WM_CHAR && CHAR4FROMMP(q.mp1) == kJ - 8 && !(SHORT1FROMMP(q.mp1) & KC_KEYUP);
+    });
+  })) << "the chord's last key did not reach the hooks";
+
+  ASSERT_TRUE(WinReleaseHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
+  ASSERT_TRUE(WinReleaseHook(hab_, NULLHANDLE, HK_PREACCEL,
+                             asHook(reinterpret_cast<PFNINPUTHOOK>(recordingPreAccelHook)), NULLHANDLE));
+  xcb_disconnect(other);
+}
+
 TEST_F(CoreOnX11Test, IdleTicksSendNoRequests) {
   const HWND frame = createFrame("idle", 100, 100, 400, 300, kFrameFlags, nullptr);
   const xcb_window_t window = pmx::x11WindowOf(frame);

@@ -17,7 +17,8 @@
 // one a line, each answered by "ok" once the server has carried it out:
 //   title <i> <text>   open <title>   close <i>   icon <i> (the --icon picture)   quit
 // WM_DELETE_WINDOW closes that window ("closed <i>"); a pointer button pressed in a window prints
-// "press <i> <button> <n>", n counting every press the client was given; SIGTERM ends the client
+// "press <i> <button> <n>", n counting every press the client was given; a key pressed in a window
+// prints "key <i> <keycode>"; SIGTERM ends the client
 // with status 0.
 #include <poll.h>
 #include <signal.h>
@@ -143,7 +144,7 @@ void makeHintIcon() {
 int openWindow(const std::string& title, bool skipTaskbar) {
   const xcb_window_t w = xcb_generate_id(c);
   const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE |
-                                                     XCB_EVENT_MASK_BUTTON_PRESS};
+                                                     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS};
   const int index = int(windows.size());
   // Staggered, and back to the top-left corner every 20 windows, so that any number fit.
   xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, int16_t(40 + 30 * (index % 20)),
@@ -219,6 +220,12 @@ void handleEvent(xcb_generic_event_t* event) {
       ++presses;
       for (size_t i = 0; i < windows.size(); ++i)
         if (windows[i].id == e->event) say("press %zu %u %u", i, unsigned(e->detail), presses);
+      break;
+    }
+    case XCB_KEY_PRESS: {
+      auto* e = reinterpret_cast<xcb_key_press_event_t*>(event);
+      for (size_t i = 0; i < windows.size(); ++i)
+        if (windows[i].id == e->event) say("key %zu %u", i, unsigned(e->detail));
       break;
     }
     case XCB_CLIENT_MESSAGE: {

@@ -34,6 +34,9 @@
 #define WM_QUIT 0x002a
 #define WM_CONTROL 0x0030    // mp1: control id (low 16 bits), notification code (high 16 bits)
 #define WM_MINMAXFRAME 0x0046
+// The screen changed size (SV_CXSCREEN and SV_CYSCREEN): posted to the client of each frame,
+// or to a frame without one.
+#define WM_SCREENSIZECHANGED 0x003e
 #define WM_INITDLG 0x003b
 #define WM_CONTEXTMENU 0x0093
 #define WM_MOUSEMOVE 0x0070
@@ -566,5 +569,34 @@ ULONG APIENTRY WinQueryActivationStamp(HAB hab, HWND hwnd);
 
 BOOL APIENTRY WinSetHook(HAB hab, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod);
 BOOL APIENTRY WinReleaseHook(HAB hab, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod);
+
+// What a hook library needs of the screen's input, so that the display sends no more than that:
+// without it, the hooks see every key and the pointer at all four corners of the screen.
+typedef struct _HOOKINTEREST {
+  ULONG fl;         // HKI_*
+  UCHAR cChord;     // with HKI_CHORD: 1 to 6 scan codes
+  UCHAR aChord[6];  // in the order pressed; the last one completes the chord
+  USHORT usCorner;  // the corner whose pel the pointer may reach: 0 none, 1 top left, 2 top
+                    // right, 3 bottom right, 4 bottom left
+} HOOKINTEREST;
+typedef HOOKINTEREST* PHOOKINTEREST;
+// Every key of the screen is wanted.
+#define HKI_ALLKEYS 0x0001
+// Of the keys, only this chord matters: where the display can hold the chord's last key for the
+// hooks (modifier keys and one other key), that key no longer reaches the focused program, and
+// the pre-accelerator hooks see the chord's keys, in its order, when it is pressed. While no
+// pre-accelerator hook is set, the chord is not held.
+#define HKI_CHORD 0x0002
+BOOL APIENTRY WinSetHookInterest(HAB hab, const HOOKINTEREST* pInterest);
+// The settings that hooks act on have changed: each input hook is called once with WM_NULL (no
+// window), so that it reads them again. An input hook is also called so when it is set.
+BOOL APIENTRY WinRefreshHooks(HAB hab);
+
+// Posts `msg` to `hwnd` (mp1 and mp2 0) each time the event semaphore `hev` has been posted, by
+// this process or another one, since the message was last posted: a waiting message loop wakes
+// for it, where polling the semaphore would wait for the next timer. One message for a burst
+// of posts; the post count is left alone. `hwnd` NULLHANDLE stops the watch, as does destroying
+// the window. FALSE for a bad semaphore or window handle.
+BOOL APIENTRY WinPostMsgOnEventSem(HAB hab, HEV hev, HWND hwnd, ULONG msg);
 
 }  // extern "C"

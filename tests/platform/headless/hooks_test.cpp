@@ -9,12 +9,18 @@ namespace {
 
 std::vector<std::string> g_calls;
 BOOL g_swallowIn = FALSE;
+int g_refreshes = 0;  // WM_NULL of no window: read the settings again
 
 BOOL EXPENTRY inputA(HAB, PQMSG q, ULONG fs) {
+  if (q->msg == WM_NULL && q->hwnd == NULLHANDLE) {
+    ++g_refreshes;
+    return FALSE;
+  }
   g_calls.push_back("inputA " + std::to_string(q->msg) + (fs == PM_REMOVE ? " remove" : ""));
   return g_swallowIn;
 }
 BOOL EXPENTRY inputB(HAB, PQMSG q, ULONG) {
+  if (q->msg == WM_NULL) return FALSE;
   g_calls.push_back("inputB " + std::to_string(q->msg));
   return FALSE;
 }
@@ -32,6 +38,7 @@ class Hooks : public CoreTest {
     CoreTest::SetUp();
     g_calls.clear();
     g_swallowIn = FALSE;
+    g_refreshes = 0;
   }
 
   QMSG key(UCHAR scan) {
@@ -88,8 +95,45 @@ TEST_F(Hooks, ReleasingStopsTheFeedWhenTheLastHookGoes) {
   EXPECT_TRUE(g_calls.empty());
 }
 
+// An input hook is called with WM_NULL when it is set and at each WinRefreshHooks, so that it
+// reads its settings and states what it needs; the chord reaches the driver only while a
+// pre-accelerator hook is set, and everything goes back to the whole feed with the last hook.
+TEST_F(Hooks, InputHooksStateWhatTheyNeedAndTheChordNeedsAPreAcceleratorHook) {
+  ASSERT_TRUE(WinSetHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputA), 7));
+  EXPECT_EQ(g_refreshes, 1);
+  EXPECT_TRUE(WinRefreshHooks(hab));
+  EXPECT_EQ(g_refreshes, 2);
+  EXPECT_TRUE(g_calls.empty());
+
+  HOOKINTEREST interest{};
+  interest.fl = HKI_CHORD;
+  interest.cChord = 3;
+  interest.aChord[0] = 0x1D;
+  interest.aChord[1] = 0x38;
+  interest.aChord[2] = 0x19;
+  interest.usCorner = 3;
+  ASSERT_TRUE(WinSetHookInterest(hab, &interest));
+  pmx::GlobalInputInterest seen = headless::globalInputInterest();
+  EXPECT_FALSE(seen.allKeys);
+  EXPECT_EQ(seen.chordLength, 0);  // no pre-accelerator hook: the chord is nobody's to hold
+  EXPECT_EQ(seen.corner, 3);
+
+  ASSERT_TRUE(WinSetHook(hab, NULLHANDLE, HK_PREACCEL, asPfn(preAccel), 7));
+  seen = headless::globalInputInterest();
+  ASSERT_EQ(seen.chordLength, 3);
+  EXPECT_EQ(seen.chord[0], 0x1D);
+  EXPECT_EQ(seen.chord[2], 0x19);
+  ASSERT_TRUE(WinReleaseHook(hab, NULLHANDLE, HK_PREACCEL, asPfn(preAccel), 7));
+  EXPECT_EQ(headless::globalInputInterest().chordLength, 0);
+
+  ASSERT_TRUE(WinReleaseHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputA), 7));
+  EXPECT_EQ(headless::globalInputInterest(), pmx::GlobalInputInterest{});
+  EXPECT_FALSE(WinSetHookInterest(hab, nullptr));
+}
+
 std::vector<POINTL> g_positions;
 BOOL EXPENTRY positionHook(HAB, PQMSG q, ULONG) {
+  if (q->msg == WM_NULL) return FALSE;
   g_positions.push_back(q->ptl);
   return FALSE;
 }

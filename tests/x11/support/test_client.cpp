@@ -98,11 +98,25 @@ bool TestClient::readLine(std::string* line, int timeoutMs) {
   }
 }
 
-bool TestClient::waitForLine(const std::string& wanted, int timeoutMs) {
+bool TestClient::waitForLine(const std::string& wanted, int timeoutMs, std::vector<std::string>* before) {
   const int64_t deadline = monotonicMs() + timeoutMs;
   std::string line;
-  while (readLine(&line, int(std::max<int64_t>(0, deadline - monotonicMs()))))
+  while (readLine(&line, int(std::max<int64_t>(0, deadline - monotonicMs())))) {
     if (line == wanted) return true;
+    if (before) before->push_back(line);
+  }
+  return false;
+}
+
+bool TestClient::waitForLineStarting(const std::string& prefix, std::string* found, int timeoutMs) {
+  const int64_t deadline = monotonicMs() + timeoutMs;
+  std::string line;
+  while (readLine(&line, int(std::max<int64_t>(0, deadline - monotonicMs())))) {
+    if (line.rfind(prefix, 0) == 0) {
+      *found = line;
+      return true;
+    }
+  }
   return false;
 }
 

@@ -25,8 +25,11 @@ class TestClient {
 
   // Sends a command and waits for its "ok"; false on a time-out.
   bool command(const std::string& line);
-  // Waits for a line of output equal to `line`; false on a time-out.
-  bool waitForLine(const std::string& line, int timeoutMs = 10000);
+  // Waits for a line of output equal to `line`; false on a time-out. The lines read before it
+  // are added to `before` when given.
+  bool waitForLine(const std::string& line, int timeoutMs = 10000, std::vector<std::string>* before = nullptr);
+  // Waits for a line that starts with `prefix` and gives it in *found; false on a time-out.
+  bool waitForLineStarting(const std::string& prefix, std::string* found, int timeoutMs = 10000);
   // Waits for the process to end; its wait status, or -1 if it still runs.
   int waitExit(int timeoutMs);
   bool running() const;
