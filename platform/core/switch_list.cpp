@@ -56,4 +56,12 @@ HSWITCH APIENTRY WinQuerySwitchHandle(HWND hwnd, PID pid) {
   return 0;
 }
 
+ULONG APIENTRY WinQueryWindowDesktop(HWND hwnd) { return pmx::driver().windowDesktop(hwnd); }
+
+ULONG APIENTRY WinQueryCurrentDesktop(HWND) { return pmx::driver().currentDesktop(); }
+
+ULONG APIENTRY WinQueryMonitors(HWND, PRECTL prcl, ULONG cMax) {
+  return pmx::driver().queryMonitors(cMax > 0 ? prcl : nullptr, prcl ? cMax : 0);
+}
+
 }  // extern "C"

@@ -106,6 +106,9 @@ bool resetDesktop() {
   s.screenCy = fresh.screenCy;
   s.workArea = fresh.workArea;
   s.pointer = fresh.pointer;
+  s.monitors.clear();
+  s.currentDesktop = fresh.currentDesktop;
+  s.windowDesktops.clear();
   s.pointerHeldElsewhere = fresh.pointerHeldElsewhere;
   return true;
 }

@@ -13,6 +13,7 @@
 #include "foreign.h"
 #include "input.h"
 #include "keyboard.h"
+#include "monitors.h"
 #include "own_windows.h"
 #include "painting.h"
 #include "properties.h"
@@ -189,6 +190,9 @@ Driver makeDriver() {
   d.closeForeignWindow = x11::closeForeignWindow;
   d.foreignWindowIcon = x11::foreignWindowIcon;
   d.killProcess = x11::killProcess;
+  d.windowDesktop = x11::windowDesktop;
+  d.currentDesktop = x11::currentDesktopShown;
+  d.queryMonitors = x11::queryMonitors;
   return d;
 }
 

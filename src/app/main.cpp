@@ -27,7 +27,17 @@ static const char usageText[] =
     "It keeps its settings in prln.ini in the directory it is started from (the installed\n"
     "launcher starts it in $XDG_CONFIG_HOME/porlen) and writes them when its window closes,\n"
     "when it is ended by SIGTERM, SIGHUP or SIGINT, or when the display goes away.\n"
-    "The hook library vantrel.dll must sit beside the program.\n";
+    "The hook library vantrel.dll must sit beside the program.\n"
+    "\n"
+    "Beside prln.ini, porlen.conf keeps the extras (menu: Extras...) and the recorded hot key,\n"
+    "one \"key = value\" a line, written when prln.ini is; its keys, defaults first:\n"
+    "  findAsYouType    = on | off           typing in the list narrows it by title\n"
+    "  order            = switchlist | mru   the desktop's order, or most recently used first\n"
+    "  activateOnCallUp = off | on           a call-up gives Porlen the keyboard\n"
+    "  desktops         = all | current      windows of every desktop, or of the one shown\n"
+    "  followPointer    = off | on           a call-up brings Porlen onto the pointer's monitor\n"
+    "  hotKey           = <scan codes>       e.g. 29 56 25; empty: no hot key\n"
+    "Comments (#), unknown keys and damaged lines are kept when the file is written.\n";
 
 // The display to run on: PORLEN_DRIVER=x11|wayland forces one; otherwise a Wayland compositor
 // that lists its windows to clients (wlroots), else X11. Null, with the reason on stderr, when a

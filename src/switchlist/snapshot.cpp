@@ -2,6 +2,7 @@
 #include "switchlist/snapshot.h"
 
 #include "app/app_state.h"
+#include "extras/call_up.h"
 
 SwitchSnapshot currentSnapshot;
 
@@ -35,6 +36,7 @@ SwitchSnapshot takeSnapshot(HAB hab) {
   }
   snapshot.block->cswentry = 0;
   WinQuerySwitchList(hab, snapshot.block, snapshot.size);
+  leaveOutOtherDesktops(snapshot.block);
   return snapshot;
 }
 
