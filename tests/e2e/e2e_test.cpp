@@ -166,13 +166,16 @@ class ProgramTest : public ::testing::Test {
     }
     return text;
   }
-  // Ends the program, gives it these extras, and starts it again in the same directory.
+  // Ends the program, gives it these extras (none: it keeps the file it wrote), and starts it
+  // again in the same directory.
   void restartWithExtras(const std::string& conf, const std::string& titlePrefix) {
     ASSERT_TRUE(closeProgram());
-    FILE* f = std::fopen((workDir_ + "/porlen.conf").c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs(conf.c_str(), f);
-    std::fclose(f);
+    if (!conf.empty()) {
+      FILE* f = std::fopen((workDir_ + "/porlen.conf").c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fputs(conf.c_str(), f);
+      std::fclose(f);
+    }
     frame_ = XCB_WINDOW_NONE;
     program_ = xtest::spawn(PORLEN_PROGRAM_PATH, {}, -1, -1, uid_t(-1), workDir_.c_str());
     ASSERT_TRUE(probe_->waitUntil([&] { return (frame_ = programWindow()) != XCB_WINDOW_NONE; }, 20000));
@@ -182,7 +185,7 @@ class ProgramTest : public ::testing::Test {
   // What the hook library does on the hot key: posts SHOWWINDOW_HOOK.
   bool postCallUp() {
     const std::string program = PORLEN_PROGRAM_PATH;
-    return run(program.substr(0, program.rfind('/')) + "/pm-post-event", {SEM_SHOWWINDOW_HOOK});
+    return run(program.substr(0, program.rfind('/')) + "/pm-post-event", {"--program", "porlen", SEM_SHOWWINDOW_HOOK});
   }
 
   void bringFrameBack() {
@@ -433,23 +436,31 @@ TEST_F(ProgramTest, TheExtrasDialogSetsTheExtrasByKeys) {
     EXPECT_NE(conf.find(line), std::string::npos) << line << "not in:\n" << conf;
 }
 
-// A call-up (SHOWWINDOW_HOOK posted, as the hot key does) brings the minimised frame back; with
-// activateOnCallUp on it also has the keyboard, so typing goes to Porlen at once.
+// A call-up (SHOWWINDOW_HOOK posted, as the hot key does) brings the frame above the window the
+// user works in; with activateOnCallUp on it also takes the keyboard, from a minimised frame too,
+// so typing goes to Porlen at once.
 TEST_F(ProgramTest, ACallUpTakesTheKeyboardOnlyWithTheExtra) {
   const xcb_window_t editor = client_->windows()[0];
-  ASSERT_TRUE(minimiseAndFocus(editor));
-  ASSERT_TRUE(postCallUp());
-  ASSERT_TRUE(probe_->waitUntil([&] { return probe_->wmState(frame_) == 1; }));
-  // Without the extra, the focus stays with the editor; the frame is on top of it.
-  EXPECT_TRUE(probe_->waitUntil([&] {
+  auto frameAboveEditor = [&] {
     const auto stack = probe_->stackingList();
     const auto e = std::find(stack.begin(), stack.end(), editor);
     const auto f = std::find(stack.begin(), stack.end(), frame_);
     return e != stack.end() && f != stack.end() && f > e;
-  }));
-  EXPECT_EQ(probe_->activeWindow(), editor);
+  };
+  auto focusEditorAboveFrame = [&] {
+    probe_->sendToManager(editor, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
+    return probe_->waitUntil([&] { return probe_->activeWindow() == editor && !frameAboveEditor(); });
+  };
+  ASSERT_TRUE(focusEditorAboveFrame());
+  ASSERT_TRUE(postCallUp());
+  EXPECT_TRUE(probe_->waitUntil(frameAboveEditor));
+  EXPECT_EQ(probe_->activeWindow(), editor) << "without the extra the frame took the focus";
 
   ASSERT_NO_FATAL_FAILURE(restartWithExtras("activateOnCallUp = on\n", "Porlen.5 active(1 invisible)"));
+  ASSERT_TRUE(focusEditorAboveFrame());
+  ASSERT_TRUE(postCallUp());
+  EXPECT_TRUE(probe_->waitUntil([&] { return frameAboveEditor() && probe_->activeWindow() == frame_; }))
+      << "active: " << probe_->activeWindow();
   ASSERT_TRUE(minimiseAndFocus(editor));
   ASSERT_TRUE(postCallUp());
   EXPECT_TRUE(probe_->waitUntil([&] { return probe_->wmState(frame_) == 1 && probe_->activeWindow() == frame_; }))
@@ -488,6 +499,16 @@ TEST_F(ProgramTest, ACallUpBringsTheFrameOntoThePointersMonitor) {
   })) << "the frame is at x " << movedX;
   EXPECT_EQ(movedWidth, width);
   EXPECT_EQ(movedHeight, height);
+}
+
+// The hot key recorded in one run calls the program up in the next: porlen.conf keeps it.
+TEST_F(ProgramTest, TheRecordedHotKeyWorksAfterARestart) {
+  ASSERT_NO_FATAL_FAILURE(recordHotKey("ctrl+shift+j", ""));
+  ASSERT_NO_FATAL_FAILURE(restartWithExtras("", "Porlen.5 active(1 invisible)"));
+  EXPECT_NE(extrasFile().find("\nhotKey = "), std::string::npos) << extrasFile();
+  const xcb_window_t editor = client_->windows()[0];
+  ASSERT_TRUE(minimiseAndFocus(editor));
+  EXPECT_TRUE(chordCallsFrameUp("ctrl+shift+j", 3000)) << "the kept hot key did not call the program up";
 }
 
 }  // namespace
