@@ -143,6 +143,14 @@ struct Driver {
   BOOL (*focusForeignWindow)(HWND hwnd, ULONG flFocusChange) = nullptr;
   BOOL (*closeForeignWindow)(HWND hwnd) = nullptr;  // ask politely (WM_CLOSE)
   HPOINTER (*foreignWindowIcon)(HWND hwnd) = nullptr;  // an icon near 40 pels, or 0
+  // The desktop a window of the switch list is on (DESKTOP_ALL: every one) and the desktop
+  // shown now, from what the driver keeps current; DESKTOP_UNKNOWN where the display does not
+  // say. Default: DESKTOP_UNKNOWN.
+  ULONG (*windowDesktop)(HWND hwnd) = nullptr;
+  ULONG (*currentDesktop)() = nullptr;
+  // The monitors (desktop coordinates, xRight and yTop exclusive): copies up to `max`, returns
+  // how many. Default: one, the whole screen.
+  ULONG (*queryMonitors)(RECTL* out, ULONG max) = nullptr;
   // Ends a process. Refuses (ERROR_INVALID_PROCID) pids of 0 or below and processes that are
   // not this user's processes on this machine.
   APIRET (*killProcess)(PID pid) = nullptr;

@@ -75,6 +75,8 @@ static const RESMENUITEM popupItems[] = {
     ITEM(IDM_MINIMIZE, "M~inimize"),
     ITEM(IDM_MAXIMIZE, "M~aximize"),
     ITEM(IDM_CLOSE_WINDOWS, "WM_~CLOSE"),
+    SEPARATOR,
+    ITEM(IDM_EXTRAS, "E~xtras..."),
 };
 
 const RESMENU popupMenuTemplate = {COUNT(popupItems), popupItems};

@@ -30,3 +30,4 @@ extern const RESDIALOG statsDialogTemplate;        // 525
 extern const RESDIALOG aboutDialogTemplate;        // 504
 extern const RESDIALOG titleBarDialogTemplate;     // 540
 extern const RESDIALOG columnSetupDialogTemplate;  // 527
+extern const RESDIALOG extrasDialogTemplate;       // 560

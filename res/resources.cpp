@@ -1,6 +1,7 @@
 // The program's resource table, registered for the executable's module before main() runs.
 #include "app/app_state.h"
 #include "dialogs/dialog_ids.h"
+#include "extras/extras_dialog.h"
 #include "pm/pm.h"
 #include "resource_table.h"
 
@@ -17,6 +18,7 @@ static const RESOURCE resourceTable[] = {
     {RT_DIALOG, ID_ABOUT_DIALOG, &aboutDialogTemplate},
     {RT_DIALOG, ID_TITLEBAR_DIALOG, &titleBarDialogTemplate},
     {RT_DIALOG, ID_COLUMNS_DIALOG, &columnSetupDialogTemplate},
+    {RT_DIALOG, ID_EXTRAS_DIALOG, &extrasDialogTemplate},
 };
 
 // Runs before main(): the frame and the menu are loaded from this table at start-up.

@@ -73,6 +73,16 @@ APIRET nullKillProcess(PID) { return ERROR_INVALID_PROCID; }
 void nullSetGlobalInputFeed(bool) {}
 ULONG nullActivationSerial() { return 0; }
 ULONG nullActivationStamp(HWND) { return 0; }
+ULONG unknownWindowDesktop(HWND) { return DESKTOP_UNKNOWN; }
+ULONG unknownCurrentDesktop() { return DESKTOP_UNKNOWN; }
+// One monitor: the whole screen.
+ULONG screenAsMonitor(RECTL* out, ULONG max) {
+  if (out && max > 0) {
+    const SIZEL size = driver().screenSize();
+    *out = RECTL{0, 0, size.cx, size.cy};
+  }
+  return 1;
+}
 
 // Copies a driver table and fills every empty entry with the null behaviour.
 Driver resolve(const Driver* given) {
@@ -105,6 +115,9 @@ Driver resolve(const Driver* given) {
   if (!d.setForeignWindowPos) d.setForeignWindowPos = nullSetForeignWindowPos;
   if (!d.focusForeignWindow) d.focusForeignWindow = nullFocusForeignWindow;
   if (!d.closeForeignWindow) d.closeForeignWindow = nullCloseForeignWindow;
+  if (!d.windowDesktop) d.windowDesktop = unknownWindowDesktop;
+  if (!d.currentDesktop) d.currentDesktop = unknownCurrentDesktop;
+  if (!d.queryMonitors) d.queryMonitors = screenAsMonitor;
   if (!d.foreignWindowIcon) d.foreignWindowIcon = nullForeignWindowIcon;
   if (!d.killProcess) d.killProcess = nullKillProcess;
   if (!d.setGlobalInputFeed) d.setGlobalInputFeed = nullSetGlobalInputFeed;

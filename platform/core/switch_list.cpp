@@ -62,4 +62,12 @@ ULONG APIENTRY WinQueryActivationStamp(HAB, HWND hwnd) {
   return pmx::driver().activationStamp(hwnd);
 }
 
+ULONG APIENTRY WinQueryWindowDesktop(HWND hwnd) { return pmx::driver().windowDesktop(hwnd); }
+
+ULONG APIENTRY WinQueryCurrentDesktop(HWND) { return pmx::driver().currentDesktop(); }
+
+ULONG APIENTRY WinQueryMonitors(HWND, PRECTL prcl, ULONG cMax) {
+  return pmx::driver().queryMonitors(cMax > 0 ? prcl : nullptr, prcl ? cMax : 0);
+}
+
 }  // extern "C"

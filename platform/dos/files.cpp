@@ -79,7 +79,7 @@ constexpr ULONG kNewActionMask = 0x00F0;
 constexpr ULONG kAccessMask = 0x0007;
 constexpr ULONG kShareMask = 0x0070;
 constexpr ULONG kKnownAttributes =
-    FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY | FILE_ARCHIVED;
+    FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY | FILE_ARCHIVED | FILE_OWNER_ONLY;
 
 int retryOpenAt(int dirFd, const char* name, int flags, mode_t mode) {
   int fd;

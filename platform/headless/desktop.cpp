@@ -108,6 +108,9 @@ bool resetDesktop() {
   s.screenCy = fresh.screenCy;
   s.workArea = fresh.workArea;
   s.pointer = fresh.pointer;
+  s.monitors.clear();
+  s.currentDesktop = fresh.currentDesktop;
+  s.windowDesktops.clear();
   s.pointerHeldElsewhere = fresh.pointerHeldElsewhere;
   s.activeWindowPublished = fresh.activeWindowPublished;
   s.activationSerial = fresh.activationSerial;

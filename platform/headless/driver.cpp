@@ -22,6 +22,20 @@ RECTL workArea() {
   return area;
 }
 POINTL pointerPos() { return state().pointer; }
+ULONG windowDesktop(HWND hwnd) {
+  auto it = state().windowDesktops.find(hwnd);
+  return it != state().windowDesktops.end() ? it->second : DESKTOP_UNKNOWN;
+}
+ULONG currentDesktop() { return state().currentDesktop; }
+ULONG queryMonitors(RECTL* out, ULONG max) {
+  const State& s = state();
+  if (s.monitors.empty()) {
+    if (out && max > 0) *out = RECTL{0, 0, s.screenCx, s.screenCy};
+    return 1;
+  }
+  for (ULONG i = 0; out && i < max && i < s.monitors.size(); ++i) out[i] = s.monitors[i];
+  return ULONG(s.monitors.size());
+}
 
 bool createTopLevel(HWND hwnd, const TopLevelInfo& info) {
   State& s = state();
@@ -382,6 +396,9 @@ const pmx::Driver& table() {
       return s.activeWindowPublished && it != s.activationStamps.end() ? it->second : ULONG(0);
     };
     t.setGlobalInputInterest = setGlobalInputInterest;
+    t.windowDesktop = windowDesktop;
+    t.currentDesktop = currentDesktop;
+    t.queryMonitors = queryMonitors;
     return t;
   }();
   return d;
@@ -465,6 +482,10 @@ void setScreenSize(LONG cx, LONG cy) {
 void setWorkArea(RECTL area) { detail::state().workArea = area; }
 
 void setPointerPos(LONG x, LONG y) { detail::state().pointer = POINTL{x, y}; }
+
+void setMonitors(const std::vector<RECTL>& monitors) { detail::state().monitors = monitors; }
+void setCurrentDesktop(ULONG desktop) { detail::state().currentDesktop = desktop; }
+void setWindowDesktop(HWND hwnd, ULONG desktop) { detail::state().windowDesktops[hwnd] = desktop; }
 
 int64_t now() {
   std::lock_guard lock(detail::state().mutex);

@@ -116,6 +116,11 @@ void setScreenSize(LONG cx, LONG cy);
 // the start, is the whole screen.
 void setWorkArea(RECTL area);
 void setPointerPos(LONG x, LONG y);
+// The monitors (desktop coordinates, xRight and yTop exclusive); none: the whole screen.
+void setMonitors(const std::vector<RECTL>& monitors);
+// The virtual desktops: the one shown, and the one a window is on (DESKTOP_ALL: every one).
+void setCurrentDesktop(ULONG desktop);
+void setWindowDesktop(HWND hwnd, ULONG desktop);
 int64_t now();  // the virtual clock, in milliseconds
 // Moves the clock forward at once, as if the program had been busy for `ms`: timers that fell
 // due meanwhile fire once each when the program next fetches (advance(0) lets it).

@@ -44,6 +44,9 @@ struct State {
   LONG screenCx = 1024, screenCy = 768;
   RECTL workArea{0, 0, 0, 0};  // empty: the whole screen
   POINTL pointer{0, 0};
+  std::vector<RECTL> monitors;  // none: the whole screen is one
+  ULONG currentDesktop = DESKTOP_UNKNOWN;
+  std::map<HWND, ULONG> windowDesktops;  // a window not here: DESKTOP_UNKNOWN
 
   // The simulated desktop.
   std::vector<Entry> entries;

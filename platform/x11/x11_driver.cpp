@@ -14,6 +14,7 @@
 #include "foreign.h"
 #include "input.h"
 #include "keyboard.h"
+#include "monitors.h"
 #include "own_windows.h"
 #include "painting.h"
 #include "properties.h"
@@ -215,6 +216,9 @@ Driver makeDriver() {
   d.killProcess = x11::killProcess;
   d.activationSerial = x11::activationSerial;
   d.activationStamp = x11::activationStamp;
+  d.windowDesktop = x11::windowDesktop;
+  d.currentDesktop = x11::currentDesktopShown;
+  d.queryMonitors = x11::queryMonitors;
   return d;
 }
 

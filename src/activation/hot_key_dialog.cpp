@@ -114,6 +114,12 @@ void resetHotKey() {
   publishHotKey(0, 0);
 }
 
+void publishStoredHotKey() {
+  if (hotKeyCodes.length == 0) return;
+  showHotKey();
+  publishHotKey(0, 0);
+}
+
 MRESULT EXPENTRY hotKeyDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG:

@@ -12,7 +12,7 @@
 
 #define SCAN_BACKSPACE 0x0E  // the one key with a meaning of its own while recording
 
-// The program's copy of the hot key; not saved, so every run starts with none. Slot n (1..7) is
+// The program's copy of the hot key, kept in porlen.conf from one run to the next. Slot n (1..7) is
 // slots[n - 1]; a slot above the length keeps the byte last written there, and slot 7 is never
 // written: it is only looked at as the slot after the sixth code.
 typedef struct _HotKeyCodes {
@@ -35,3 +35,6 @@ void hotKeyDialogChar(MPARAM mp1, MPARAM mp2);
 PSZ formatHotKey();
 // Menu command 1021.
 void resetHotKey();
+// The hot key kept from the last run, shown in menu item 1027 and handed to the hook library as
+// the dialog hands a recorded one; nothing while it is empty.
+void publishStoredHotKey();

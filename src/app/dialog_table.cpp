@@ -8,6 +8,7 @@
 #include "dialogs/column_setup_dialog.h"
 #include "dialogs/info_dialogs.h"
 #include "dialogs/title_bar_dialog.h"
+#include "extras/extras_dialog.h"
 
 const ModelessDialog modelessDialogs[MODELESS_DIALOG_COUNT] = {
     {ID_STATS_DIALOG, IDM_STATS, statsDialogProc, &statsDialogOpen},
@@ -16,6 +17,7 @@ const ModelessDialog modelessDialogs[MODELESS_DIALOG_COUNT] = {
     {ID_ABOUT_DIALOG, IDM_ABOUT, aboutDialogProc, &aboutDialogOpen},
     {ID_COLUMNS_DIALOG, IDM_SETUP_COLUMNS, columnSetupDialogProc, &columnsDialogOpen},
     {ID_TITLEBAR_DIALOG, IDM_SETUP_TITLEBAR, titleBarDialogProc, &titleDialogOpen},
+    {ID_EXTRAS_DIALOG, IDM_EXTRAS, extrasDialogProc, &extrasDialogOpen},
 };
 
 const ModelessDialog* dialogForCommand(USHORT command) {

@@ -11,7 +11,7 @@ typedef struct _ModelessDialog {
   ULONG* open;
 } ModelessDialog;
 
-#define MODELESS_DIALOG_COUNT 6
+#define MODELESS_DIALOG_COUNT 7
 
 // In the order the main window destroys the open ones when it goes.
 extern const ModelessDialog modelessDialogs[MODELESS_DIALOG_COUNT];

@@ -33,7 +33,17 @@ static const char usageText[] =
     "\n"
     "One Porlen runs per display: starting it again brings the running one forward.\n"
     "  --show   bring the Porlen of this display forward (for a window manager's key\n"
-    "           binding); exit status 1 when none runs.\n";
+    "           binding); exit status 1 when none runs.\n"
+    "\n"
+    "Beside prln.ini, porlen.conf keeps the extras (menu: Extras...) and the recorded hot key,\n"
+    "one \"key = value\" a line, written when prln.ini is; its keys, defaults first:\n"
+    "  findAsYouType    = on | off           typing in the list narrows it by title\n"
+    "  order            = switchlist | mru   the desktop's order, or most recently used first\n"
+    "  activateOnCallUp = off | on           a call-up gives Porlen the keyboard\n"
+    "  desktops         = all | current      windows of every desktop, or of the one shown\n"
+    "  followPointer    = off | on           a call-up brings Porlen onto the pointer's monitor\n"
+    "  hotKey           = <scan codes>       e.g. 29 56 25; empty: no hot key\n"
+    "Comments (#), unknown keys and damaged lines are kept when the file is written.\n";
 
 // The display to run on: PORLEN_DRIVER=x11|wayland forces one; otherwise a Wayland compositor
 // that lists its windows to clients (wlroots), else X11. Null, with the reason on stderr, when a

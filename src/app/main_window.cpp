@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "dialogs/title_text.h"
+#include "extras/call_up.h"
 #include "switchlist/refresh.h"
 #include "switchlist/selection.h"
 #include "switchlist/session_record.h"
@@ -28,8 +29,7 @@ void raiseMainWindow() { WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 0, 0, SWP_ZO
 void pollShowWindowSemaphore() {
   ULONG posts = 0;
   if (DosQueryEventSem(hevShowWindow, &posts) != NO_ERROR || posts == 0) return;
-  // Brought forward, not activated: the user's focus stays where it is.
-  WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW | SWP_RESTORE);
+  callUpMainWindow();
   DosResetEventSem(hevShowWindow, &posts);
 }
 

@@ -9,6 +9,7 @@
 #define IDM_SHOW_ON_ENTER 1007
 #define IDM_KILL_MENU 1008
 #define IDM_KILL_PROCESS 1009
+#define IDM_EXTRAS 1010  // "E~xtras...", after the last separator
 #define IDM_CLOSE_WINDOWS 1011
 #define IDM_FOCUS_MENU 1012
 #define IDM_SHOW_MENU 1013

@@ -11,6 +11,7 @@
 #include "dos/temporary_files.h"
 #include "app/options.h"
 #include "dos/file_problem.h"
+#include "extras/extras_file.h"
 #include "switchlist/container_views.h"
 
 APIRET openSettingsFile(PCSZ name, ULONG mode, PHFILE file) {
@@ -67,6 +68,7 @@ void loadSettings(SHORT* x, SHORT* y, SHORT* cx, SHORT* cy) {
   *y = DEFAULT_FRAME_Y;
   *cx = DEFAULT_FRAME_CX;
   *cy = DEFAULT_FRAME_CY;
+  loadExtrasFile();  // porlen.conf beside the file, whatever becomes of this one
 
   HFILE file = NULLHANDLE;
   APIRET openRc = openSettingsFile(SETTINGS_FILE_NAME, SETTINGS_OPEN_READ, &file);
@@ -105,6 +107,7 @@ void loadSettings(SHORT* x, SHORT* y, SHORT* cx, SHORT* cy) {
 }
 
 ULONG saveSettings() {
+  saveExtrasFile();  // porlen.conf goes with the file, whatever becomes of this one
   SWP swp;
   memset(&swp, 0, sizeof(swp));
   WinQueryWindowPos(hwndFrame, &swp);

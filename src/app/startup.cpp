@@ -10,6 +10,7 @@
 #include "actions/session_actions.h"
 #include "activation/hook_contract.h"
 #include "activation/hook_objects.h"
+#include "activation/hot_key_dialog.h"
 #include "app/app_state.h"
 #include "app/main_window.h"
 #include "app/options.h"
@@ -121,6 +122,7 @@ ULONG runMainWindow(SHORT x, SHORT y, SHORT cx, SHORT cy, PCSZ title) {
   WinSetWindowPos(hwndFrame, HWND_TOP, x, y, cx, cy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
   setupContainer(hwndContainer);
   hwndMenu = WinLoadMenu(hwndClient, NULLHANDLE, ID_POPUP_MENU);
+  publishStoredHotKey();
   refreshTimerId = WinStartTimer(appHab, hwndClient, ID_REFRESH_TIMER, REFRESH_PERIOD_MS);
   fillSessionRecords(hwndContainer);
   installHooks();

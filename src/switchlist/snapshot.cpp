@@ -3,6 +3,7 @@
 #include "switchlist/snapshot.h"
 
 #include "app/app_state.h"
+#include "extras/call_up.h"
 
 SwitchSnapshot currentSnapshot;
 ULONG snapshotHeapSize;
@@ -73,6 +74,7 @@ SwitchSnapshot takeSnapshot(HAB hab) {
   snapshotBlocksOut++;
   snapshot.block->cswentry = 0;
   WinQuerySwitchList(hab, snapshot.block, snapshot.size);
+  leaveOutOtherDesktops(snapshot.block);
   return snapshot;
 }
 

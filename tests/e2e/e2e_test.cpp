@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "activation/hook_contract.h"
 #include "probe.h"
 #include "test_client.h"
 #include "x_session.h"
@@ -63,6 +64,7 @@ class ProgramTest : public ::testing::Test {
     client_.reset();
     if (!workDir_.empty()) {
       unlink((workDir_ + "/prln.ini").c_str());
+      unlink((workDir_ + "/porlen.conf").c_str());
       rmdir(workDir_.c_str());
     }
   }
@@ -149,6 +151,45 @@ class ProgramTest : public ::testing::Test {
     const bool up = probe_->waitUntil([&] { return probe_->wmState(frame_) == 1; }, timeoutMs);
     if (elapsedMs) *elapsedMs = xtest::monotonicMs() - start;
     return up;
+  }
+
+  // Closes the program as the window manager's close button does and waits for it to end.
+  bool closeProgram() {
+    probe_->sendToManager(frame_, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0});
+    const int status = xtest::waitExit(program_, 10000);
+    program_ = -1;
+    return status != -1 && WIFEXITED(status);
+  }
+  std::string extrasFile() {
+    std::string text;
+    if (FILE* f = std::fopen((workDir_ + "/porlen.conf").c_str(), "rb")) {
+      char buffer[4096];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+      std::fclose(f);
+    }
+    return text;
+  }
+  // Ends the program, gives it these extras (none: it keeps the file it wrote), and starts it
+  // again in the same directory.
+  void restartWithExtras(const std::string& conf, const std::string& titlePrefix) {
+    ASSERT_TRUE(closeProgram());
+    if (!conf.empty()) {
+      FILE* f = std::fopen((workDir_ + "/porlen.conf").c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fputs(conf.c_str(), f);
+      std::fclose(f);
+    }
+    frame_ = XCB_WINDOW_NONE;
+    program_ = xtest::spawn(PORLEN_PROGRAM_PATH, {}, -1, -1, uid_t(-1), workDir_.c_str());
+    ASSERT_TRUE(probe_->waitUntil([&] { return (frame_ = programWindow()) != XCB_WINDOW_NONE; }, 20000));
+    probe_->watch(frame_);
+    ASSERT_TRUE(probe_->waitUntil([&] { return title().rfind(titlePrefix, 0) == 0; })) << "title: " << title();
+  }
+  // What the hook library does on the hot key: posts SHOWWINDOW_HOOK.
+  bool postCallUp() {
+    const std::string program = PORLEN_PROGRAM_PATH;
+    return run(program.substr(0, program.rfind('/')) + "/pm-post-event", {"--program", "porlen", SEM_SHOWWINDOW_HOOK});
   }
 
   void bringFrameBack() {
@@ -409,6 +450,102 @@ TEST_F(ProgramTest, ACornerClickedInTheActivationDialogCallsTheProgramForward) {
   EXPECT_TRUE(probe_->waitUntil([&] { return probe_->wmState(frame_) == 1; }, 3000))
       << "the top-left corner did not call the program up";
   std::printf("corner to frame shown: %lld ms\n", static_cast<long long>(xtest::monotonicMs() - start));
+}
+
+// The Extras dialog opened from the menu's last item ("E~xtras...") and driven by keys: what OK
+// takes is in porlen.conf when the program ends.
+TEST_F(ProgramTest, TheExtrasDialogSetsTheExtrasByKeys) {
+  calibrateRows();
+  ASSERT_TRUE(menuCommand(0, {"x"}));
+  xcb_window_t dialog = XCB_WINDOW_NONE;
+  ASSERT_TRUE(probe_->waitUntil([&] { return (dialog = programWindowTitled("Porlen::Extras")) != XCB_WINDOW_NONE; }));
+  ASSERT_TRUE(probe_->waitUntil([&] { return probe_->activeWindow() == dialog; }));
+  // "Take the ~keyboard", "Of ~this desktop only", "the ~pointer's monitor"; "~Find" off.
+  ASSERT_TRUE(run("xdotool", {"key", "--delay", "50", "alt+k", "alt+t", "alt+p", "alt+f"}));
+  mkdir(PORLEN_SCREENSHOT_DIR, 0755);
+  xtest::screenshot(std::string(PORLEN_SCREENSHOT_DIR) + "/TheExtrasDialogSetsTheExtrasByKeys.dialog.png");
+  ASSERT_TRUE(run("xdotool", {"key", "Return"}));  // ~ok, the default button
+  ASSERT_TRUE(probe_->waitUntil([&] { return programWindowTitled("Porlen::Extras") == XCB_WINDOW_NONE; }));
+  ASSERT_TRUE(closeProgram());
+  const std::string conf = extrasFile();
+  for (const char* line : {"\nfindAsYouType = off\n", "\norder = switchlist\n", "\nactivateOnCallUp = on\n",
+                           "\ndesktops = current\n", "\nfollowPointer = on\n", "\nhotKey =\n"})
+    EXPECT_NE(conf.find(line), std::string::npos) << line << "not in:\n" << conf;
+}
+
+// A call-up (SHOWWINDOW_HOOK posted, as the hot key does) brings the frame above the window the
+// user works in; with activateOnCallUp on it also takes the keyboard, from a minimised frame too,
+// so typing goes to Porlen at once.
+TEST_F(ProgramTest, ACallUpTakesTheKeyboardOnlyWithTheExtra) {
+  const xcb_window_t editor = client_->windows()[0];
+  auto frameAboveEditor = [&] {
+    const auto stack = probe_->stackingList();
+    const auto e = std::find(stack.begin(), stack.end(), editor);
+    const auto f = std::find(stack.begin(), stack.end(), frame_);
+    return e != stack.end() && f != stack.end() && f > e;
+  };
+  auto focusEditorAboveFrame = [&] {
+    probe_->sendToManager(editor, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
+    return probe_->waitUntil([&] { return probe_->activeWindow() == editor && !frameAboveEditor(); });
+  };
+  ASSERT_TRUE(focusEditorAboveFrame());
+  ASSERT_TRUE(postCallUp());
+  EXPECT_TRUE(probe_->waitUntil(frameAboveEditor));
+  EXPECT_EQ(probe_->activeWindow(), editor) << "without the extra the frame took the focus";
+
+  ASSERT_NO_FATAL_FAILURE(restartWithExtras("activateOnCallUp = on\n", "Porlen.5 active(1 invisible)"));
+  ASSERT_TRUE(focusEditorAboveFrame());
+  ASSERT_TRUE(postCallUp());
+  EXPECT_TRUE(probe_->waitUntil([&] { return frameAboveEditor() && probe_->activeWindow() == frame_; }))
+      << "active: " << probe_->activeWindow();
+  ASSERT_TRUE(minimiseAndFocus(editor));
+  ASSERT_TRUE(postCallUp());
+  EXPECT_TRUE(probe_->waitUntil([&] { return probe_->wmState(frame_) == 1 && probe_->activeWindow() == frame_; }))
+      << "active: " << probe_->activeWindow();
+}
+
+// desktops = current: the list (and the count in the title) leaves out the windows of other
+// desktops, and follows a change of the desktop shown.
+TEST_F(ProgramTest, OnlyThisDesktopsWindowsAreListed) {
+  ASSERT_TRUE(run("wmctrl", {"-n", "2"}));
+  const xcb_window_t mail = client_->windows()[2];
+  ASSERT_NO_FATAL_FAILURE(restartWithExtras("desktops = current\n", "Porlen."));
+  ASSERT_TRUE(run("xdotool", {"set_desktop_for_window", std::to_string(mail), "1"}));
+  EXPECT_TRUE(probe_->waitUntil([&] { return title().rfind("Porlen.4 active(", 0) == 0; })) << "title: " << title();
+  // On desktop 1 only Mail is there; the frame itself stayed on desktop 0.
+  ASSERT_TRUE(run("wmctrl", {"-s", "1"}));
+  EXPECT_TRUE(probe_->waitUntil([&] { return title().rfind("Porlen.1 active(", 0) == 0; })) << "title: " << title();
+  ASSERT_TRUE(run("wmctrl", {"-s", "0"}));
+  EXPECT_TRUE(probe_->waitUntil([&] { return title().rfind("Porlen.4 active(", 0) == 0; })) << "title: " << title();
+}
+
+// followPointer: the screen split into two monitors (RandR), a call-up with the pointer on the
+// right one brings the frame, at its size, onto it.
+TEST_F(ProgramTest, ACallUpBringsTheFrameOntoThePointersMonitor) {
+  ASSERT_TRUE(run("xrandr", {"--setmonitor", "left", "512/135x768/203+0+0", "none"}));
+  ASSERT_TRUE(run("xrandr", {"--setmonitor", "right", "512/135x768/203+512+0", "none"}));
+  ASSERT_NO_FATAL_FAILURE(restartWithExtras("followPointer = on\n", "Porlen.5 active(1 invisible)"));
+  int x, y, width, height;
+  ASSERT_TRUE(probe_->geometry(frame_, &x, &y, &width, &height));
+  ASSERT_LT(x + width / 2, 512) << "the frame starts on the left monitor";
+  ASSERT_TRUE(run("xdotool", {"mousemove", "800", "300"}));
+  ASSERT_TRUE(postCallUp());
+  int movedX = x, movedY = y, movedWidth = 0, movedHeight = 0;
+  EXPECT_TRUE(probe_->waitUntil([&] {
+    return probe_->geometry(frame_, &movedX, &movedY, &movedWidth, &movedHeight) && movedX >= 512;
+  })) << "the frame is at x " << movedX;
+  EXPECT_EQ(movedWidth, width);
+  EXPECT_EQ(movedHeight, height);
+}
+
+// The hot key recorded in one run calls the program up in the next: porlen.conf keeps it.
+TEST_F(ProgramTest, TheRecordedHotKeyWorksAfterARestart) {
+  ASSERT_NO_FATAL_FAILURE(recordHotKey("ctrl+shift+j", ""));
+  ASSERT_NO_FATAL_FAILURE(restartWithExtras("", "Porlen.5 active(1 invisible)"));
+  EXPECT_NE(extrasFile().find("\nhotKey = "), std::string::npos) << extrasFile();
+  const xcb_window_t editor = client_->windows()[0];
+  ASSERT_TRUE(minimiseAndFocus(editor));
+  EXPECT_TRUE(chordCallsFrameUp("ctrl+shift+j", 3000)) << "the kept hot key did not call the program up";
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "app/options.h"
 #include "app/startup.h"
 #include "extras/extras.h"
+#include "extras/extras_dialog.h"
+#include "extras/extras_file.h"
 #include "switchlist/container_views.h"
 #include "switchlist/refresh.h"
 #include "switchlist/selection.h"
@@ -114,6 +116,8 @@ void resetProgramState() {
   screenWidth = screenHeight = 0;
   hookObjectsCreated = hookObjectsHeldElsewhere = 0;
   resetExtras(&extras);
+  extrasFileTooLarge = 0;
+  extrasDialogOpen = 0;
 }
 
 StderrCapture::StderrCapture() {

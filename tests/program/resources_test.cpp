@@ -29,9 +29,9 @@ TEST_F(PopupMenu, HasTheItemsTheCommandsExpect) {
   ASSERT_NE(hwndMenu, NULLHANDLE);
   const USHORT topLevel[] = {IDM_HOTKEY_MENU, IDM_VIEW_MENU,  IDM_HIDE_MENU, IDM_STATS,      IDM_ACTIVATION, IDM_FLOAT_ON_TOP,
                              IDM_ABOUT,       IDM_SEPARATOR,  IDM_FOCUS_MENU, IDM_SHOW_MENU, IDM_KILL_MENU,  IDM_SEPARATOR,
-                             IDM_FLAG_TO_TOP, IDM_MINIMIZE,   IDM_MAXIMIZE,  IDM_CLOSE_WINDOWS};
-  EXPECT_EQ(LONGFROMMR(porlen.send(hwndMenu, MM_QUERYITEMCOUNT)), 16u);
-  for (SHORT position = 0; position < 16; position++) {
+                             IDM_FLAG_TO_TOP, IDM_MINIMIZE,   IDM_MAXIMIZE,  IDM_CLOSE_WINDOWS, IDM_SEPARATOR,  IDM_EXTRAS};
+  EXPECT_EQ(LONGFROMMR(porlen.send(hwndMenu, MM_QUERYITEMCOUNT)), 18u);
+  for (SHORT position = 0; position < 18; position++) {
     EXPECT_EQ(SHORT1FROMMR(porlen.send(hwndMenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(position))), topLevel[position])
         << "position " << position;
   }
@@ -72,6 +72,7 @@ TEST_F(PopupMenu, HasTheItemsTheCommandsExpect) {
       {&hwndMenu, IDM_MINIMIZE, "M~inimize", MIS_TEXT, 0},
       {&hwndMenu, IDM_MAXIMIZE, "M~aximize", MIS_TEXT, 0},
       {&hwndMenu, IDM_CLOSE_WINDOWS, "WM_~CLOSE", MIS_TEXT, 0},
+      {&hwndMenu, IDM_EXTRAS, "E~xtras...", MIS_TEXT, 0},
   };
   for (const MenuItemCase& c : items) {
     SCOPED_TRACE(c.id);

@@ -77,6 +77,9 @@
 #define FILE_SYSTEM 0x0004
 #define FILE_DIRECTORY 0x0010
 #define FILE_ARCHIVED 0x0020
+// This platform's own: a file that the open creates is readable and writable by its owner alone
+// (mode 0600); an existing file keeps its permissions.
+#define FILE_OWNER_ONLY 0x0100
 
 // DosOpen pulAction results.
 #define FILE_EXISTED 0x0001

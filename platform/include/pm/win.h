@@ -567,6 +567,17 @@ HSWITCH APIENTRY WinQuerySwitchHandle(HWND hwnd, PID pid);
 // latest activation, 0 when it was never seen active.
 ULONG APIENTRY WinQueryActivationStamp(HAB hab, HWND hwnd);
 
+// This platform's own: the virtual desktops and the monitors of the screen.
+#define DESKTOP_ALL ((ULONG)0xFFFFFFFF)      // a window shown on every desktop
+#define DESKTOP_UNKNOWN ((ULONG)0xFFFFFFFE)  // the display does not say
+// The desktop a top-level window (of a switch entry) is on, DESKTOP_ALL or DESKTOP_UNKNOWN.
+ULONG APIENTRY WinQueryWindowDesktop(HWND hwnd);
+// The desktop shown now, or DESKTOP_UNKNOWN.
+ULONG APIENTRY WinQueryCurrentDesktop(HWND hwndDesktop);
+// Copies up to `cMax` monitor rectangles (desktop coordinates, xRight and yTop exclusive) and
+// returns how many monitors there are; a display without monitors has one: the whole screen.
+ULONG APIENTRY WinQueryMonitors(HWND hwndDesktop, PRECTL prcl, ULONG cMax);
+
 BOOL APIENTRY WinSetHook(HAB hab, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod);
 BOOL APIENTRY WinReleaseHook(HAB hab, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod);
 
