@@ -1,6 +1,7 @@
 // The executable's entry: it runs on the X11 desktop; everything else of the program lives in
 // the porlen_app library, which the tests run on the headless platform instead. `--help` and
-// `--version` answer on standard output and start nothing; any other argument is left alone,
+// `--version` answer on standard output and start nothing, `--autostart on|off` writes or removes
+// the entry that starts Porlen with the session; any other argument is left alone,
 // as the program uses nothing of its command line but its own path.
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "app/startup.h"
 #include "dos/program_name.h"
+#include "extras/autostart.h"
 #include "wayland/wayland_driver.h"
 #include "x11/x11_driver.h"
 
@@ -17,7 +19,7 @@
 #endif
 
 static const char usageText[] =
-    "Usage: porlen [--help | --version]\n"
+    "Usage: porlen [--help | --version | --autostart on|off]\n"
     "\n"
     "Porlen lists every window of your X11 desktop in one window and keeps the list current.\n"
     "Click an entry to show its window; double click it or press Enter to give it the focus;\n"
@@ -27,7 +29,9 @@ static const char usageText[] =
     "It keeps its settings in prln.ini in the directory it is started from (the installed\n"
     "launcher starts it in $XDG_CONFIG_HOME/porlen) and writes them when its window closes,\n"
     "when it is ended by SIGTERM, SIGHUP or SIGINT, or when the display goes away.\n"
-    "The hook library vantrel.dll must sit beside the program.\n";
+    "The hook library vantrel.dll must sit beside the program.\n"
+    "\n"
+    "--autostart on|off  start Porlen with the session, or not (off by default)\n";
 
 // The display to run on: PORLEN_DRIVER=x11|wayland forces one; otherwise a Wayland compositor
 // that lists its windows to clients (wlroots), else X11. Null, with the reason on stderr, when a
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
     printf("porlen %s\n", PORLEN_VERSION);
     return 0;
   }
+  if (argc > 1 && strcmp(argv[1], "--autostart") == 0) return autostartCommand(argc > 2 ? argv[2] : NULL, NULL);
   // The name the desktop knows us by (WM_CLASS), that starts our messages and names the
   // directory of our named objects.
   pmx::setProgramName("porlen");
