@@ -109,7 +109,7 @@ settings=$home/.config/porlen
 # lintian on the package and the .changes: no error, no warning. Its informational tags show.
 changes=$(dirname "$deb")/porlen_${version}_${arch}.changes
 [ -f "$changes" ] || fail "no $changes"
-verdict=$(lintian -I "$changes" 2>&1) || true
+verdict=$(lintian -I "$changes" 2>&1 | grep -v '^running with root privileges is not recommended!$') || true
 [ -z "$verdict" ] || printf '%s\n' "$verdict"
 ! grep -q '^[EW]: ' <<<"$verdict" || fail "lintian reports errors or warnings"
 
