@@ -243,6 +243,6 @@ int autostartCommand(PCSZ choice, PCSZ programPath) {
     fprintf(stderr, "porlen: %s\n", message);
     return 1;
   }
-  printf(on ? "porlen: starts with the session: %s\n" : "porlen: does not start with the session (no %s)\n", message);
+  printf(on ? "porlen: starts with the session: %s\n" : "porlen: does not start with the session (%s is gone)\n", message);
   return 0;
 }
