@@ -14,6 +14,15 @@ extern const RESMENU popupMenuTemplate;
 extern ULONG frameIconPixels[FRAME_ICON_SIZE * FRAME_ICON_SIZE];
 void drawFrameIcon(ULONG* pixels);
 
+// The icon's picture: opaque shapes on its 40-pel grid, painted in order. A shape covers
+// [x0, x1) x [y0, y1) with its corners rounded by radius (0: square).
+typedef struct _FRAMEICONSHAPE {
+  int x0, y0, x1, y1;
+  int radius;
+  ULONG argb;
+} FRAMEICONSHAPE;
+const FRAMEICONSHAPE* frameIconShapes(ULONG* count);
+
 // Dialog 506, the Hot Key dialog.
 extern const RESDIALOG hotKeyDialogTemplate;
 // Dialog 516, the Activation dialog.

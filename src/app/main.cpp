@@ -1,8 +1,9 @@
-// The executable's entry: it runs on the X11 desktop; everything else of the program lives in
+// The executable's entry: it picks the display (Wayland or X11); everything else of the program lives in
 // the porlen_app library, which the tests run on the headless platform instead. `--help` and
 // `--version` answer on standard output and start nothing; `--show` brings the Porlen of this
-// display forward; any other argument is left alone, as the program uses nothing of its command
-// line but its own path.
+// display forward; `--autostart on|off` writes or removes the entry that starts Porlen with the
+// session; any other argument is left alone, as the program uses nothing of its command line but
+// its own path.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "app/startup.h"
 #include "dos/program_name.h"
 #include "dos/standard_streams.h"
+#include "extras/autostart.h"
 #include "wayland/wayland_driver.h"
 #include "x11/x11_driver.h"
 
@@ -19,7 +21,7 @@
 #endif
 
 static const char usageText[] =
-    "Usage: porlen [--help | --version | --show]\n"
+    "Usage: porlen [--help | --version | --show | --autostart on|off]\n"
     "\n"
     "Porlen lists every window of your X11 desktop in one window and keeps the list current.\n"
     "Click an entry to show its window; double click it or press Enter to give it the focus;\n"
@@ -43,7 +45,9 @@ static const char usageText[] =
     "  desktops         = all | current      windows of every desktop, or of the one shown\n"
     "  followPointer    = off | on           a call-up brings Porlen onto the pointer's monitor\n"
     "  hotKey           = <scan codes>       e.g. 29 56 25; empty: no hot key\n"
-    "Comments (#), unknown keys and damaged lines are kept when the file is written.\n";
+    "Comments (#), unknown keys and damaged lines are kept when the file is written.\n"
+    "\n"
+    "  --autostart on|off  start Porlen with the session, or not (off by default)\n";
 
 // The display to run on: PORLEN_DRIVER=x11|wayland forces one; otherwise a Wayland compositor
 // that lists its windows to clients (wlroots), else X11. Null, with the reason on stderr, when a
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
     printf("porlen %s\n", PORLEN_VERSION);
     return 0;
   }
+  if (argc > 1 && strcmp(argv[1], "--autostart") == 0) return autostartCommand(argc > 2 ? argv[2] : NULL, NULL);
   // The name the desktop knows us by (WM_CLASS), that starts our messages and names the
   // directory of our named objects.
   pmx::setProgramName("porlen");

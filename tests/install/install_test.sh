@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and checks what a user gets: the program, its platform
-# library and vantrel.dll side by side, a launcher that starts the program by its full path (so
-# it finds the hook library beside itself), the desktop entry and a 40 x 40 PNG icon.
+# Installs the build into a scratch prefix and checks what a user gets: exactly the files of
+# layout.txt (the program, its platform library and vantrel.dll side by side in libexec/porlen,
+# the launcher in bin, the desktop entry, the icon theme's icons at every size, the metainfo,
+# the manual page and the README), a launcher that starts the program by its full path (so it
+# finds the hook library beside itself), and no binary that loads from the current directory.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "install_test: $*" >&2; exit 1; }
+. "$(dirname "$0")/check_tree.sh"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-libdir=$(find "$prefix" -type d -name porlen -path '*lib*' | head -n 1)
-[ -n "$libdir" ] || fail "no lib/porlen directory"
-for f in porlen libpmplatform.so vantrel.dll; do [ -f "$libdir/$f" ] || fail "missing $libdir/$f"; done
-[ -x "$prefix/bin/porlen" ] || fail "no launcher in bin"
+if ! diff -u <(expected_files "") <(tree_files "$prefix") >&2; then fail "the installed files differ from layout.txt"; fi
+libdir=$prefix/libexec/porlen
+[ -x "$prefix/bin/porlen" ] || fail "the launcher is not executable"
 if ldd "$libdir/porlen" | grep -q "not found"; then fail "the installed program misses a library"; fi
+for f in "$libdir"/*; do check_runpath_is_origin "$f"; done
 
-# The loader's search path of every binary, built or installed, holds no empty or relative
-# entry: either would make it load a library from whatever the current directory is.
+# The build tree's binaries carry no empty or relative search path entry either: either would
+# make them load a library from whatever the current directory is.
 check_runpath() {
   local f=$1 paths entry
   paths=$(readelf -d "$f" 2>/dev/null | sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]$/\1/p')
@@ -29,17 +32,15 @@ check_runpath() {
   done < <(tr ':' '\n' <<<"$paths")
 }
 checked=0
-for f in "$build"/bin/* "$libdir"/*; do
-  if [ -f "$f" ] && [ "$(head -c 4 "$f" | od -An -tx1 | tr -d ' \n')" = "7f454c46" ]; then
+for f in "$build"/bin/*; do
+  if [ -f "$f" ] && is_elf "$f"; then
     check_runpath "$f"
     checked=$((checked + 1))
   fi
 done
 [ "$checked" -ge 6 ] || fail "only $checked binaries found to check"
 grep -q '^Exec=porlen$' "$prefix/share/applications/porlen.desktop" || fail "no desktop entry"
-icon="$prefix/share/pixmaps/porlen.png"
-[ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "the icon is not a PNG"
-[ "$(od -An -tu1 -j16 -N8 "$icon" | tr -s ' ')" = " 0 0 0 40 0 0 0 40" ] || fail "the icon is not 40 x 40"
+check_icons "$prefix/share/icons/hicolor"
 
 # Without a display the program stops with a message and status 2, after it has looked for the
 # hook library beside itself (its trace names the path it built).
