@@ -1,5 +1,5 @@
-// The executable's entry: it picks the display (Wayland or X11); everything else of the program lives in
-// the porlen_app library, which the tests run on the headless platform instead. `--help` and
+// The executable's entry: it picks the display (Wayland or X11); everything else of the program
+// lives in the porlen_app library, which the tests run on the headless platform instead. `--help` and
 // `--version` answer on standard output and start nothing; `--show` brings the Porlen of this
 // display forward; `--autostart on|off` writes or removes the entry that starts Porlen with the
 // session; any other argument is left alone, as the program uses nothing of its command line but
