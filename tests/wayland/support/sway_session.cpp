@@ -189,9 +189,34 @@ void SwaySession::stop() {
   }
 }
 
+std::string SwaySession::runnable(const std::string& program) const {
+  if (uid_ == uid_t(-1) || program.find('/') == std::string::npos) return program;
+  const std::string dir = runtimeDir_ + "/bin";
+  mkdir(dir.c_str(), 0755);
+  const std::string from = program.substr(0, program.rfind('/'));
+  const std::string name = program.substr(program.rfind('/') + 1);
+  // The program and what it loads from beside itself ($ORIGIN): shared objects and the hook library.
+  std::vector<std::string> files = {name};
+  if (DIR* d = opendir(from.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string n = e->d_name;
+      if (n.size() > 3 && (n.compare(n.size() - 3, 3, ".so") == 0 || n.compare(n.size() - 4, 4, ".dll") == 0))
+        files.push_back(n);
+    }
+    closedir(d);
+  }
+  for (const std::string& f : files) {
+    const std::string target = dir + "/" + f;
+    if (access(target.c_str(), F_OK) == 0) continue;  // copied for an earlier client
+    const std::string command = "cp '" + from + "/" + f + "' '" + target + "' && chmod 0755 '" + target + "'";
+    if (system(command.c_str()) != 0) return program;
+  }
+  return dir + "/" + name;
+}
+
 pid_t SwaySession::spawnClient(const std::string& program, const std::vector<std::string>& args, int stdinFd,
                                int stdoutFd, const char* workingDir, int stderrFd) const {
-  return spawnAs(uid_, gid_, program, args, stdinFd, stdoutFd, stderrFd, workingDir);
+  return spawnAs(uid_, gid_, runnable(program), args, stdinFd, stdoutFd, stderrFd, workingDir);
 }
 
 std::string SwaySession::makeUserDir(const std::string& name) const {

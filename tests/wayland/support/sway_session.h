@@ -30,7 +30,9 @@ class SwaySession {
   void stop();
 
   // Runs a client of the session (as the session's user) with its stdin and stdout on the
-  // given descriptors (-1: inherited). The child dies with the test process.
+  // given descriptors (-1: inherited). The child dies with the test process. Run by root, a
+  // program given by its path is first copied, with the shared objects beside it, into the
+  // session's directory: the build tree may sit where only root can enter (a private clone).
   pid_t spawnClient(const std::string& program, const std::vector<std::string>& args, int stdinFd = -1,
                     int stdoutFd = -1, const char* workingDir = nullptr, int stderrFd = -1) const;
   // A directory of the session's user (made and removed with the session).
@@ -42,6 +44,8 @@ class SwaySession {
   pid_t compositorPid() const { return sway_; }
 
  private:
+  std::string runnable(const std::string& program) const;
+
   pid_t sway_ = -1;
   uid_t uid_ = uid_t(-1);
   gid_t gid_ = gid_t(-1);
