@@ -99,7 +99,10 @@ MRESULT EXPENTRY mainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       publishActivationSettings();
       return 0;
     case UM_SHOWWINDOWPOSTED:
+      // As the tick does: the list is brought up to date right after the call-up, before any key
+      // the user types next reaches it (the most-recently-used order changed since the last tick).
       pollShowWindowSemaphore();
+      refreshSessionRecords();
       return 0;
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
