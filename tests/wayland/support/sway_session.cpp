@@ -17,6 +17,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -148,6 +149,20 @@ std::string SwaySession::start() {
           f);
     fclose(f);
     chmod(configPath_.c_str(), 0644);
+  }
+  // The sanitizer build's leak suppressions must be readable by the session's user too: its
+  // processes read them at exit, and the build tree may sit where only root can enter.
+  if (const char* lsan = getenv("LSAN_OPTIONS"); lsan && uid_ != uid_t(-1)) {
+    std::string options = lsan;
+    const size_t at = options.find("suppressions=");
+    if (at != std::string::npos) {
+      const size_t begin = at + 13, end = std::min(options.find(':', begin), options.size());
+      const std::string from = options.substr(begin, end - begin), to = runtimeDir_ + "/lsan.supp";
+      if (system(("cp '" + from + "' '" + to + "' && chmod 0644 '" + to + "'").c_str()) == 0) {
+        options.replace(begin, end - begin, to);
+        setenv("LSAN_OPTIONS", options.c_str(), 1);
+      }
+    }
   }
   setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
   setenv("WLR_BACKENDS", "headless", 1);
