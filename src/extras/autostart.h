@@ -1,5 +1,5 @@
-// Starting with the session: a desktop entry in $XDG_CONFIG_HOME/autostart (the XDG autostart
-// specification) that runs the installed launcher when the user logs in. Off unless asked for.
+// Starting with the session: a desktop entry in $XDG_CONFIG_HOME/autostart (as XDG autostart
+// has it) that runs the installed launcher when the user logs in. Off unless asked for.
 #pragma once
 
 #include <stddef.h>
