@@ -26,22 +26,6 @@ namespace wltest {
 
 namespace {
 
-bool onPath(const char* tool) {
-  const char* path = getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const std::string candidate = dirs.substr(start, end - start) + "/" + tool;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-int64_t nowMs() { return monotonicMs(); }
-
 bool socketAnswers(const std::string& path) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
@@ -66,63 +50,14 @@ std::string findEntry(const std::string& dir, const char* prefix) {
   return found;
 }
 
-pid_t spawnAs(uid_t uid, gid_t gid, const std::string& program, const std::vector<std::string>& args, int stdinFd,
-              int stdoutFd, int stderrFd, const char* workingDir = nullptr) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != parent) _exit(127);
-  if (stdinFd >= 0) dup2(stdinFd, 0);
-  if (stdoutFd >= 0) dup2(stdoutFd, 1);
-  if (stderrFd >= 0) dup2(stderrFd, 2);
-  if (uid != uid_t(-1) && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) _exit(126);
-  if (workingDir && chdir(workingDir) != 0) _exit(125);
-  execvp(program.c_str(), argv.data());
-  fprintf(stderr, "cannot run %s: %s\n", program.c_str(), strerror(errno));
-  _exit(127);
-}
-
 }  // namespace
-
-int64_t monotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-int waitExit(pid_t pid, int timeoutMs) {
-  const int fd = int(syscall(SYS_pidfd_open, pid, 0));
-  if (fd >= 0) {
-    pollfd pfd{fd, POLLIN, 0};
-    poll(&pfd, 1, timeoutMs);
-    close(fd);
-  }
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == pid ? status : -1;
-}
 
 std::string missingTools() {
   for (const char* tool : {"sway", "swaymsg"})
-    if (!onPath(tool)) return std::string(tool) + " is not installed";
+    if (!testproc::onPath(tool)) return std::string(tool) + " is not installed";
   if (geteuid() == 0 && !getpwnam(kTestUser))
     return std::string("running as root needs the user ") + kTestUser + " (scripts/test creates it)";
   return "";
-}
-
-int terminate(pid_t pid, int graceMs) {
-  if (pid <= 0) return -1;
-  kill(pid, SIGTERM);
-  int status = waitExit(pid, graceMs);
-  if (status == -1) {
-    kill(pid, SIGKILL);
-    status = waitExit(pid, 5000);
-  }
-  return status;
 }
 
 SwaySession::~SwaySession() { stop(); }
@@ -173,10 +108,10 @@ std::string SwaySession::start() {
   unsetenv("DISPLAY");
   const std::string log = runtimeDir_ + "/sway.log";
   const int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  sway_ = spawnAs(uid_, gid_, "sway", {"-c", configPath_}, -1, logFd, logFd);
+  sway_ = testproc::spawn("sway", {"-c", configPath_}, -1, logFd, uid_, nullptr, logFd);
   if (logFd >= 0) close(logFd);
-  const int64_t deadline = nowMs() + 15000;
-  while (nowMs() < deadline) {
+  const int64_t deadline = monotonicMs() + 15000;
+  while (monotonicMs() < deadline) {
     if (waitExit(sway_, 0) != -1) {
       sway_ = -1;
       return "sway ended at start (see " + log + ")";
@@ -231,7 +166,7 @@ std::string SwaySession::runnable(const std::string& program) const {
 
 pid_t SwaySession::spawnClient(const std::string& program, const std::vector<std::string>& args, int stdinFd,
                                int stdoutFd, const char* workingDir, int stderrFd) const {
-  return spawnAs(uid_, gid_, runnable(program), args, stdinFd, stdoutFd, stderrFd, workingDir);
+  return testproc::spawn(runnable(program), args, stdinFd, stdoutFd, uid_, workingDir, stderrFd);
 }
 
 std::string SwaySession::makeUserDir(const std::string& name) const {
@@ -246,7 +181,7 @@ std::string SwaySession::swaymsg(const std::string& type, const std::string& com
   if (pipe2(fds, O_CLOEXEC) != 0) return "";
   std::vector<std::string> args = {"-s", ipcSocket_, "-t", type};
   if (!command.empty()) args.push_back(command);
-  const pid_t pid = spawnAs(uid_t(-1), gid_t(-1), "swaymsg", args, -1, fds[1], -1);
+  const pid_t pid = testproc::spawn("swaymsg", args, -1, fds[1]);
   close(fds[1]);
   std::string out;
   char buf[65536];

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "processes.h"
+
 namespace wltest {
 
 inline constexpr const char* kTestUser = "porlen-wltest";
@@ -52,10 +54,9 @@ class SwaySession {
   std::string runtimeDir_, socket_, ipcSocket_, configPath_;
 };
 
-// Ends a child: SIGTERM, a bounded wait, then SIGKILL. Returns its wait status, or -1.
-int terminate(pid_t pid, int graceMs = 3000);
-// Waits at most `timeoutMs` for a child to end; its wait status, or -1 if it is still running.
-int waitExit(pid_t pid, int timeoutMs);
-int64_t monotonicMs();
+// Child processes and bounded waits (processes.h).
+using testproc::monotonicMs;
+using testproc::terminate;
+using testproc::waitExit;
 
 }  // namespace wltest

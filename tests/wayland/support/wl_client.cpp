@@ -10,16 +10,6 @@
 
 namespace wltest {
 
-namespace {
-
-int64_t nowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-}  // namespace
-
 WlClient::~WlClient() { stop(); }
 
 std::string WlClient::start(const SwaySession& session, const std::vector<std::string>& titles,
@@ -42,7 +32,7 @@ std::string WlClient::startTool(const SwaySession& session, const std::string& p
 }
 
 bool WlClient::readLine(std::string* line, int timeoutMs) {
-  const int64_t deadline = nowMs() + timeoutMs;
+  const int64_t deadline = monotonicMs() + timeoutMs;
   for (;;) {
     const size_t end = buffer_.find('\n');
     if (end != std::string::npos) {
@@ -50,7 +40,7 @@ bool WlClient::readLine(std::string* line, int timeoutMs) {
       buffer_.erase(0, end + 1);
       return true;
     }
-    const int64_t left = deadline - nowMs();
+    const int64_t left = deadline - monotonicMs();
     if (left <= 0 || out_ < 0) return false;
     pollfd pfd{out_, POLLIN, 0};
     if (poll(&pfd, 1, int(left)) <= 0) return false;
@@ -67,9 +57,9 @@ bool WlClient::waitFor(const std::string& wanted, int timeoutMs) {
     seen_.erase(kept);
     return true;
   }
-  const int64_t deadline = nowMs() + timeoutMs;
+  const int64_t deadline = monotonicMs() + timeoutMs;
   std::string line;
-  while (readLine(&line, int(std::max<int64_t>(0, deadline - nowMs())))) {
+  while (readLine(&line, int(std::max<int64_t>(0, deadline - monotonicMs())))) {
     if (line == wanted) return true;
     seen_.push_back(line);
   }

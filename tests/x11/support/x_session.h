@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "processes.h"
+
 namespace xtest {
 
 // Empty when Xvfb (and openbox, if wanted) can be run here; else which one is missing.
@@ -35,19 +37,16 @@ class XSession {
   std::string display_;
 };
 
-// Runs a child process and returns its pid. Its stdin and stdout are the given descriptors when
-// not -1; `runAs` runs it as another user (root only); `workingDir` is where it starts.
-pid_t spawn(const std::string& program, const std::vector<std::string>& args, int stdinFd = -1,
-            int stdoutFd = -1, uid_t runAs = uid_t(-1), const char* workingDir = nullptr);
-// Ends a child: SIGTERM, a bounded wait, then SIGKILL. Returns its wait status, or -1.
-int terminate(pid_t pid, int graceMs = 3000);
-// Waits at most `timeoutMs` for a child to end; its wait status, or -1 if it is still running.
-int waitExit(pid_t pid, int timeoutMs);
+// Child processes and bounded waits (processes.h).
+using testproc::monotonicMs;
+using testproc::onPath;
+using testproc::spawn;
+using testproc::terminate;
+using testproc::waitExit;
 
 // A watchdog: ends the process loudly when a test hangs longer than `seconds`.
 void armWatchdog(int seconds);
 
-int64_t monotonicMs();
 
 // Saves the whole screen of $DISPLAY as a PNG; false if it could not.
 bool screenshot(const std::string& path);
