@@ -1,11 +1,13 @@
 // Child processes of the tests.
 #include "processes.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -36,6 +38,18 @@ bool onPath(const char* program) {
     start = end + 1;
   }
   return false;
+}
+
+bool copyFile(const std::string& from, const std::string& to, mode_t mode) {
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  bool copied = in >= 0 && out >= 0;
+  char buffer[65536];
+  for (ssize_t n; copied && (n = read(in, buffer, sizeof buffer)) != 0;) copied = n > 0 && write(out, buffer, size_t(n)) == n;
+  if (in >= 0) close(in);
+  if (out >= 0) close(out);
+  // The mode as asked, whatever the umask took from it.
+  return copied && chmod(to.c_str(), mode) == 0;
 }
 
 pid_t spawn(const std::string& program, const std::vector<std::string>& args, int stdinFd, int stdoutFd,

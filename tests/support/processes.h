@@ -16,6 +16,10 @@ int64_t monotonicMs();
 // True when `program` is an executable file in one of $PATH's directories.
 bool onPath(const char* program);
 
+// Copies a file to a new path with the given mode (for programs another user must run, from a
+// build tree only root can enter); false if it could not.
+bool copyFile(const std::string& from, const std::string& to, mode_t mode);
+
 // Runs a child process and returns its pid. It dies with the test process. Its stdin, stdout
 // and stderr are the given descriptors when not -1; `runAs` runs it as another user, with that
 // user's group and no others (root only); `workingDir` is where it starts.

@@ -93,7 +93,7 @@ std::string SwaySession::start() {
     if (at != std::string::npos) {
       const size_t begin = at + 13, end = std::min(options.find(':', begin), options.size());
       const std::string from = options.substr(begin, end - begin), to = runtimeDir_ + "/lsan.supp";
-      if (system(("cp '" + from + "' '" + to + "' && chmod 0644 '" + to + "'").c_str()) == 0) {
+      if (testproc::copyFile(from, to, 0644)) {
         options.replace(begin, end - begin, to);
         setenv("LSAN_OPTIONS", options.c_str(), 1);
       }
@@ -158,8 +158,7 @@ std::string SwaySession::runnable(const std::string& program) const {
   for (const std::string& f : files) {
     const std::string target = dir + "/" + f;
     if (access(target.c_str(), F_OK) == 0) continue;  // copied for an earlier client
-    const std::string command = "cp '" + from + "/" + f + "' '" + target + "' && chmod 0755 '" + target + "'";
-    if (system(command.c_str()) != 0) return program;
+    if (!testproc::copyFile(from + "/" + f, target, 0755)) return program;
   }
   return dir + "/" + name;
 }

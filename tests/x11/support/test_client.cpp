@@ -26,16 +26,8 @@ std::string copyForAnotherUser(std::string* dir) {
   if (!mkdtemp(tmpl)) return {};
   *dir = tmpl;
   const std::string copy = *dir + "/porlen-testclient";
-  const int from = open(PORLEN_TESTCLIENT_PATH, O_RDONLY | O_CLOEXEC);
-  const int to = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
-  bool copied = from >= 0 && to >= 0;
-  char buffer[65536];
-  for (ssize_t n; copied && (n = read(from, buffer, sizeof buffer)) != 0;)
-    copied = n > 0 && write(to, buffer, size_t(n)) == n;
-  if (from >= 0) close(from);
-  if (to >= 0) close(to);
   // Only the owner may change the directory; the other user may enter it and run the copy.
-  if (!copied || chmod(dir->c_str(), 0711) != 0) return {};
+  if (!testproc::copyFile(PORLEN_TESTCLIENT_PATH, copy, 0755) || chmod(dir->c_str(), 0711) != 0) return {};
   return copy;
 }
 
