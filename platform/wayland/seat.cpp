@@ -15,7 +15,7 @@
 #include "corners.h"
 #include "driver.h"
 #include "own_surfaces.h"
-#include "x11/keyboard.h"  // the platform's view of a key, shared with the X11 driver
+#include "display/keys.h"
 
 namespace pmx::wl {
 namespace {
@@ -31,7 +31,7 @@ struct Seat {
   xkb_context* context = nullptr;
   xkb_keymap* keymap = nullptr;
   xkb_state* state = nullptr;
-  x11::KeyTracker keys;
+  pmx::keys::KeyTracker keys;
   int32_t repeatRate = 25, repeatDelay = 600;  // keys a second; ms before the first repeat
   uint32_t repeatKey = 0;                      // the XKB code of the key that repeats, or 0
   int64_t repeatDue = -1;
@@ -173,7 +173,7 @@ void onKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface* surface) {
 }
 
 void deliverKey(uint32_t xkbCode, bool release, UCHAR repeat) {
-  const x11::KeyMessage m = x11::translateKeyWith(gSeat.state, xcb_keycode_t(xkbCode), release, gSeat.keys);
+  const pmx::keys::KeyMessage m = pmx::keys::translateKeyWith(gSeat.state, uint8_t(xkbCode), release, gSeat.keys);
   pmx::deliverKey(m.flags, m.scanCode, m.character, m.virtualKey, repeat);
 }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "x11/text.h"  // titles to valid UTF-8: the rules are the same as for X clients' names
+#include "display/titles.h"
 
 namespace pmx::wl {
 
@@ -13,7 +13,7 @@ namespace {
 // Names below bit 31 are windows that are not ours; our own have bit 31 set.
 constexpr ULONG kLastForeignName = 0x7fffffffu;
 
-std::string clean(std::string_view utf8) { return x11::nameToUtf8(x11::NameEncoding::Utf8, utf8); }
+std::string clean(std::string_view utf8) { return pmx::text::utf8Title(utf8); }
 
 }  // namespace
 
@@ -93,7 +93,7 @@ ULONG ToplevelList::query(SWENTRY* out, ULONG max) const {
       e.swctl.uchVisibility = SWL_VISIBLE;
       e.swctl.fbJump = SWL_JUMPABLE;
       e.swctl.bProgType = PROG_PM;
-      x11::copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle, t.title);
+      pmx::text::copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle, t.title);
     }
     n++;
   }

@@ -15,8 +15,8 @@
 #include "foreign_toplevels.h"
 #include "own_surfaces.h"
 #include "seat.h"
-#include "x11/text.h"         // titles cut on a character boundary
-#include "x11/text_render.h"  // pango text: the same on every display
+#include "display/titles.h"
+#include "display/text_render.h"
 
 namespace pmx {
 namespace {
@@ -86,7 +86,7 @@ ULONG querySwitchList(SWENTRY* out, ULONG max) {
     e.swctl.uchVisibility = SWL_VISIBLE;
     e.swctl.fbJump = SWL_JUMPABLE;
     e.swctl.bProgType = PROG_PM;
-    x11::copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle, o.title);
+    pmx::text::copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle, o.title);
     return e;
   };
   gEntries.clear();
@@ -176,12 +176,7 @@ Driver makeDriver() {
   d.grabPointer = ownGrabPointer;
   d.beginPaint = ownBeginPaint;
   d.endPaint = ownEndPaint;
-  d.measureText = [](std::string_view utf8) { return x11::measureText(utf8); };
-  d.drawText = [](cairo_t* cr, double x, double y, std::string_view utf8) { x11::drawText(cr, x, y, utf8); };
-  d.measureTextInFont = [](const FontRequest& font, std::string_view utf8) { return x11::measureText(font, utf8); };
-  d.drawTextInFont = [](cairo_t* cr, const FontRequest& font, double x, double y, std::string_view utf8) {
-    x11::drawText(cr, font, x, y, utf8);
-  };
+  pmx::text::fillTextEntries(d);
   d.setGlobalInputFeed = seatSetGlobalInputFeed;
   d.querySwitchList = querySwitchList;
   d.switchToProgram = switchToProgram;

@@ -18,7 +18,7 @@
 #include "own_windows.h"
 #include "painting.h"
 #include "properties.h"
-#include "text_render.h"
+#include "display/text_render.h"
 #include "dos/program_name.h"
 
 namespace pmx {
@@ -198,12 +198,7 @@ Driver makeDriver() {
     if (OwnWindow* w = ownByHwnd(hwnd)) paintEnd(*w, cr);
     else if (cr) cairo_destroy(cr);
   };
-  d.measureText = [](std::string_view utf8) { return x11::measureText(utf8); };
-  d.drawText = [](cairo_t* cr, double x, double y, std::string_view utf8) { x11::drawText(cr, x, y, utf8); };
-  d.measureTextInFont = [](const FontRequest& font, std::string_view utf8) { return x11::measureText(font, utf8); };
-  d.drawTextInFont = [](cairo_t* cr, const FontRequest& font, double x, double y, std::string_view utf8) {
-    x11::drawText(cr, font, x, y, utf8);
-  };
+  pmx::text::fillTextEntries(d);
   d.setGlobalInputFeed = x11::setGlobalInputFeed;
   d.setGlobalInputInterest = x11::setGlobalInputInterest;
   d.querySwitchList = querySwitchList;

@@ -12,7 +12,7 @@
 #include "dialogs/dialog_ids.h"
 #include "pm/pm.h"
 #include "resource_table.h"
-#include "x11/text_render.h"
+#include "display/text_render.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ pmx::FontRequest fontOf(PCSZ nameSize) { return nameSize ? pmx::parseFontNameSiz
 
 std::vector<Laid> layOut(const RESDIALOG& dialog, SIZEL* inside) {
   const pmx::core::DialogUnits du = pmx::core::dialogUnitsFromSample(
-      pmx::x11::measureText(fontOf(dialog.pszFont), pmx::core::kDialogUnitSample));
+      pmx::text::measureText(fontOf(dialog.pszFont), pmx::core::kDialogUnitSample));
   *inside = pmx::core::dialogInsideSize(dialog, du);
   std::vector<Laid> out;
   for (ULONG i = 0; i < dialog.cControls; ++i) {
@@ -62,7 +62,7 @@ TEST_P(DialogFit, ControlsFitTheDialogAndTheirGroupBoxes) {
   constexpr LONG kInset = 4;  // the etched border's two lines and two pels of air
   for (const Laid& group : laid) {
     if (!isGroupBox(*group.control)) continue;
-    const LONG title = pmx::x11::measureText(fontOf(group.control->pszFont ? group.control->pszFont : dialog.pszFont),
+    const LONG title = pmx::text::measureText(fontOf(group.control->pszFont ? group.control->pszFont : dialog.pszFont),
                                              group.control->pszText)
                            .height;
     for (const Laid& l : laid) {

@@ -4,7 +4,7 @@
 #include "controls/listbox_layout.h"
 #include "core/dialog_units.h"
 #include "core/pres_params.h"
-#include "x11/text_render.h"
+#include "display/text_render.h"
 
 namespace e2e {
 
@@ -16,7 +16,7 @@ static pmx::FontRequest fontOf(PCSZ nameSize) {
 
 DialogPlaces::DialogPlaces(const RESDIALOG& dialog) : dialog_(dialog) {
   const pmx::core::DialogUnits du =
-      pmx::core::dialogUnitsFromSample(pmx::x11::measureText(fontOf(dialog.pszFont), pmx::core::kDialogUnitSample));
+      pmx::core::dialogUnitsFromSample(pmx::text::measureText(fontOf(dialog.pszFont), pmx::core::kDialogUnitSample));
   unitX_ = du.x;
   unitY_ = du.y;
   inside_ = pmx::core::dialogInsideSize(dialog, du);
@@ -45,7 +45,7 @@ bool DialogPlaces::rowCentre(USHORT listId, long index, long count, Point* out) 
   if (!c || index < 0 || index >= count) return false;
   const Box list = box(listId);
   // The list box measures its rows with "Ay" in its own font, or the dialog's.
-  const LONG textHeight = pmx::x11::measureText(fontOf(c->pszFont ? c->pszFont : dialog_.pszFont), "Ay").height;
+  const LONG textHeight = pmx::text::measureText(fontOf(c->pszFont ? c->pszFont : dialog_.pszFont), "Ay").height;
   const pmx::controls::ListBoxLayout layout = pmx::controls::layoutListBox(list.cx, list.cy, textHeight, count, 0);
   if (index >= layout.rows) return false;
   const Box row = layout.row(index, 0);

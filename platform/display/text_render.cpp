@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-namespace pmx::x11 {
+namespace pmx::text {
 namespace {
 
 constexpr const char* kFont = "Sans 9";
@@ -92,4 +92,13 @@ void drawText(cairo_t* cr, const FontRequest& wanted, double x, double y, std::s
   g_object_unref(layout);
 }
 
-}  // namespace pmx::x11
+void fillTextEntries(Driver& d) {
+  d.measureText = [](std::string_view utf8) { return measureText(utf8); };
+  d.drawText = [](cairo_t* cr, double x, double y, std::string_view utf8) { drawText(cr, x, y, utf8); };
+  d.measureTextInFont = [](const FontRequest& font, std::string_view utf8) { return measureText(font, utf8); };
+  d.drawTextInFont = [](cairo_t* cr, const FontRequest& font, double x, double y, std::string_view utf8) {
+    drawText(cr, font, x, y, utf8);
+  };
+}
+
+}  // namespace pmx::text
