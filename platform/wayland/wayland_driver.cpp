@@ -15,7 +15,7 @@
 #include "foreign_toplevels.h"
 #include "own_surfaces.h"
 #include "seat.h"
-#include "display/titles.h"
+#include "display/own_entry.h"
 #include "display/text_render.h"
 
 namespace pmx {
@@ -76,19 +76,7 @@ ULONG querySwitchList(SWENTRY* out, ULONG max) {
   const std::vector<ListedOwn> own = ownListed();
   std::vector<bool> ownShown(own.size());
   // An own window's switch handle is its own handle, listed by the compositor or not yet.
-  auto ownEntry = [](const ListedOwn& o) {
-    SWENTRY e{};
-    e.hswitch = HSWITCH(o.hwnd);
-    e.swctl.hwnd = o.hwnd;
-    e.swctl.idProcess = PID(getpid());
-    const pid_t sid = getsid(0);
-    e.swctl.idSession = sid > 0 ? ULONG(sid) : 0;
-    e.swctl.uchVisibility = SWL_VISIBLE;
-    e.swctl.fbJump = SWL_JUMPABLE;
-    e.swctl.bProgType = PROG_PM;
-    pmx::text::copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle, o.title);
-    return e;
-  };
+  auto ownEntry = [](const ListedOwn& o) { return pmx::text::ownSwitchEntry(HSWITCH(o.hwnd), o.hwnd, o.title); };
   gEntries.clear();
   for (ULONG i = 0; i < n; i++) {
     const Toplevel* t = foreignToplevels().find(listed[i].swctl.hwnd);

@@ -18,6 +18,7 @@
 #include "icons.h"
 #include "own_windows.h"
 #include "properties.h"
+#include "display/own_entry.h"
 #include "text.h"
 
 namespace pmx::x11 {
@@ -471,17 +472,7 @@ HSWITCH ownSwitchHandle(xcb_window_t window) {
 
 // The entry of one of our own windows that the window manager does not list (yet).
 SWENTRY ownEntry(const OwnWindow& own) {
-  SWENTRY e{};
-  e.hswitch = ownSwitchHandle(own.window);
-  e.swctl.hwnd = own.hwnd;
-  e.swctl.idProcess = PID(getpid());
-  const pid_t sid = getsid(0);
-  e.swctl.idSession = sid > 0 ? ULONG(sid) : 0;
-  e.swctl.uchVisibility = SWL_VISIBLE;
-  e.swctl.fbJump = SWL_JUMPABLE;
-  e.swctl.bProgType = PROG_PM;
-  copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle, own.title);
-  return e;
+  return text::ownSwitchEntry(ownSwitchHandle(own.window), own.hwnd, own.title);
 }
 
 void buildEntries() {
