@@ -21,6 +21,7 @@ struct Display {
   Atoms atoms;
   std::string hostname;           // this machine, as clients write it into WM_CLIENT_MACHINE
   int screenWidth = 0, screenHeight = 0;
+  bool screenResized = false;  // the root changed size since the last batch of events was reported
   xcb_timestamp_t lastUserTime = XCB_CURRENT_TIME;  // time of our last input event
   bool lost = false;              // the connection broke; every call fails quietly from then on
 };

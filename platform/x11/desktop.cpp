@@ -589,6 +589,7 @@ bool desktopHandleEvent(const xcb_generic_event_t* event) {
     case XCB_CONFIGURE_NOTIFY: {
       auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
       if (e->window == d.root) {
+        if (e->width != d.screenWidth || e->height != d.screenHeight) d.screenResized = true;
         d.screenWidth = e->width;
         d.screenHeight = e->height;
         return true;

@@ -46,14 +46,8 @@ void afterEvents() {
   cornersAfterEvents();
   activeWindowAfterEvents();
   // The screen changed size (RandR): the core tells the program, which tells its hooks.
-  static int reportedWidth = 0, reportedHeight = 0;
-  const Display& d = display();
-  if (reportedWidth == 0 && reportedHeight == 0) {
-    reportedWidth = d.screenWidth;
-    reportedHeight = d.screenHeight;
-  } else if (d.screenWidth != reportedWidth || d.screenHeight != reportedHeight) {
-    reportedWidth = d.screenWidth;
-    reportedHeight = d.screenHeight;
+  if (display().screenResized) {
+    display().screenResized = false;
     pmx::deliverScreenSizeChanged();
   }
 }
