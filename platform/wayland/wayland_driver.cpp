@@ -41,6 +41,7 @@ int64_t nowMs() {
 }
 
 bool open() {
+  if (connected()) return true;  // waylandConnect made the connection when it chose this driver
   const char* why = nullptr;
   if (openDisplay(&why)) return true;
   fprintf(stderr, "%s: %s\n", programName().c_str(), why);
@@ -187,7 +188,7 @@ bool waylandShownSize(HWND hwnd, int* cx, int* cy) { return wl::ownShownSize(hwn
 
 int waylandCornersShown() { return wl::cornersShown(); }
 
-bool waylandUsable(std::string* why) {
+bool waylandConnect(std::string* why) {
   const char* reason = nullptr;
   if (!getenv("WAYLAND_DISPLAY") || !*getenv("WAYLAND_DISPLAY")) {
     *why = "WAYLAND_DISPLAY is not set";
@@ -197,7 +198,6 @@ bool waylandUsable(std::string* why) {
     *why = reason ? reason : "the Wayland display cannot be used";
     return false;
   }
-  closeDisplay();
   return true;
 }
 

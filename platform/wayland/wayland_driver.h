@@ -19,7 +19,8 @@ bool waylandShownSize(HWND hwnd, int* cx, int* cy);
 // How many hot-corner surfaces show themselves (4 while the global input feed is on).
 int waylandCornersShown();
 
-// Whether $WAYLAND_DISPLAY names a compositor the driver can run on; if not, why.
-bool waylandUsable(std::string* why);
+// Connects to the compositor $WAYLAND_DISPLAY names, for the driver's open() to take over; false,
+// with the reason, when there is none or the driver cannot run on it (it lists no windows).
+bool waylandConnect(std::string* why);
 
 }  // namespace pmx

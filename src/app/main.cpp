@@ -58,7 +58,7 @@ static const pmx::Driver* chooseDriver() {
   if (forced && *forced) {
     if (strcmp(forced, "x11") == 0) return &pmx::x11Driver();
     if (strcmp(forced, "wayland") == 0) {
-      if (pmx::waylandUsable(&why)) return &pmx::waylandDriver();
+      if (pmx::waylandConnect(&why)) return &pmx::waylandDriver();
       fprintf(stderr, "porlen: cannot run on Wayland: %s\n", why.c_str());
       return nullptr;
     }
@@ -67,7 +67,7 @@ static const pmx::Driver* chooseDriver() {
   }
   const char* wayland = getenv("WAYLAND_DISPLAY");
   if (!wayland || !*wayland) return &pmx::x11Driver();
-  if (pmx::waylandUsable(&why)) return &pmx::waylandDriver();
+  if (pmx::waylandConnect(&why)) return &pmx::waylandDriver();
   // GNOME and KDE keep their window lists to themselves: X11 through Xwayland would list only
   // Xwayland's windows, so it is taken only when asked for.
   fprintf(stderr, "porlen: cannot run on this Wayland session: %s; PORLEN_DRIVER=x11 runs on X11 "

@@ -66,7 +66,7 @@ class CoreOnSway : public ::testing::Test {
     ASSERT_EQ(sway_.start(), "");
     ASSERT_EQ(input_.startTool(sway_, PORLEN_WLINPUT_PATH, {}), "");
     std::string why;
-    ASSERT_TRUE(pmx::waylandUsable(&why)) << why;
+    ASSERT_TRUE(pmx::waylandConnect(&why)) << why;
     pmx::setDriver(&pmx::waylandDriver());
     hab_ = WinInitialize(0);
     ASSERT_NE(hab_, NULLHANDLE);
