@@ -79,9 +79,15 @@ struct GlobalInputInterest {
   bool operator==(const GlobalInputInterest&) const = default;
 };
 
+// The kind of display a driver works on: it names the display (DISPLAY or WAYLAND_DISPLAY) in
+// messages and keys this user's named objects, so that a program on one display never meets
+// the objects of a program on another.
+enum class DisplayKind { X11, Wayland };
+
 struct Driver {
   int version = kDriverVersion;
   const char* name = "null";
+  DisplayKind display = DisplayKind::X11;
 
   // ---- Lifecycle: open returns false (with a message on stderr) when the display is unusable.
   bool (*open)() = nullptr;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "driver.h"
+#include "dos/display_name.h"
 #include "dos/program_name.h"
 
 namespace pmx {
@@ -141,6 +142,7 @@ void setDriver(const Driver* driver) {
     return;
   }
   current() = resolve(driver);
+  setDisplayKind(current().display);
 }
 
 const Driver& driver() { return current(); }

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
-
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 
+#include "display_name.h"
 #include "object_scope.h"
 #include "program_name.h"
 
@@ -142,23 +143,6 @@ bool recordNewName(const std::string& record, const std::string& prefix, std::st
   return true;
 }
 
-// The display the objects belong to: $DISPLAY without its screen number ("host:0.1" and
-// "host:0" are one display; so are "unix:0" and ":0").
-std::string displayOfObjects() {
-  const char* env = std::getenv("DISPLAY");
-  std::string display = env ? env : "";
-  if (display.empty()) return "no-display";
-  const size_t colon = display.rfind(':');
-  if (colon != std::string::npos) {
-    const size_t dot = display.find('.', colon);
-    if (dot != std::string::npos) display.erase(dot);
-  }
-  if (display.rfind("unix:", 0) == 0) display.erase(0, 4);
-  std::string component = "display";
-  for (unsigned char c : display) appendEscaped(&component, c);
-  return component;
-}
-
 // Without a usable runtime directory: /dev/shm/<program>-<uid>. Another user can make that
 // name first (/dev/shm is open to everybody), so when it is not this user's private directory,
 // the objects go to /dev/shm/<program>-<uid>-<16 random hex digits>, a name that nobody can
@@ -229,7 +213,57 @@ APIRET userDirectory(bool create, std::string* dir) {
   return sharedMemoryDirectory(create, dir);
 }
 
+// X11's name: $DISPLAY without its screen number.
+std::string x11DisplayOfObjects() {
+  const char* env = std::getenv("DISPLAY");
+  std::string display = env ? env : "";
+  if (display.empty()) return "no-display";
+  const size_t colon = display.rfind(':');
+  if (colon != std::string::npos) {
+    const size_t dot = display.find('.', colon);
+    if (dot != std::string::npos) display.erase(dot);
+  }
+  if (display.rfind("unix:", 0) == 0) display.erase(0, 4);
+  std::string component = "display";
+  for (unsigned char c : display) appendEscaped(&component, c);
+  return component;
+}
+
+// A Wayland compositor's name: its socket's name, the same whether given bare or as the path
+// the compositor's clients reach it by in the runtime directory.
+std::string waylandDisplayOfObjects() {
+  const char* env = std::getenv("WAYLAND_DISPLAY");
+  std::string display = env ? env : "";
+  if (display.empty()) return "no-wayland-display";
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (display[0] == '/' && runtime && runtime[0] == '/') {
+    std::string dir = runtime;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    const size_t slash = display.rfind('/');
+    std::string parent = display.substr(0, slash);
+    while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+    if (parent == dir && slash + 1 < display.size()) display.erase(0, slash + 1);
+  }
+  std::string component = "wayland-";
+  for (unsigned char c : display) appendEscaped(&component, c);
+  if (component.size() <= NAME_MAX) return component;
+  // A long path escapes to more than a file name holds: its start, and a hash of the whole
+  // (FNV-1a, 64 bits) so that two long paths with one start stay apart.
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : display) hash = (hash ^ c) * 1099511628211ull;
+  char tail[20];
+  std::snprintf(tail, sizeof tail, "-%016llx", static_cast<unsigned long long>(hash));
+  component.resize(NAME_MAX - std::strlen(tail));
+  const size_t escape = component.rfind('%');
+  if (escape != std::string::npos && escape + 3 > component.size()) component.resize(escape);  // no half escape
+  return component + tail;
+}
+
 }  // namespace
+
+std::string displayOfObjects() {
+  return displayKind() == DisplayKind::Wayland ? waylandDisplayOfObjects() : x11DisplayOfObjects();
+}
 
 APIRET objectDirectory(bool create, std::string* dir) {
   std::string user;

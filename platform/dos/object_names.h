@@ -14,9 +14,18 @@ enum class NameSpace { Semaphore, SharedMemory };
 // sooner.
 inline constexpr size_t kMaxObjectName = 200;
 
-// The directory that holds this user's named objects on this display ($DISPLAY, screen number
-// left out): "<program>/display<display>" in $XDG_RUNTIME_DIR, or without a usable runtime
-// directory "/dev/shm/<program>-<uid>/display<display>". Every level must be a directory of this
+// The last level of the objects' directory for the display in use (display_name.h). X11:
+// "display" and $DISPLAY without its screen number ("host:0.1" and "host:0" are one display; so
+// are "unix:0" and ":0"), or "no-display". Wayland: "wayland-" and $WAYLAND_DISPLAY, the name of
+// a socket in the runtime directory or an absolute path (a path in $XDG_RUNTIME_DIR counts as its
+// bare name, as the compositor's clients find it either way), or "no-wayland-display". Bytes
+// other than letters, digits, '_' and '-' are escaped as %XX; a Wayland name too long for a file
+// name keeps its start and ends with a hash of the whole.
+std::string displayOfObjects();
+
+// The directory that holds this user's named objects on this display (displayOfObjects()):
+// "<program>/<display>" in $XDG_RUNTIME_DIR, or without a usable runtime directory
+// "/dev/shm/<program>-<uid>/<display>". Every level must be a directory of this
 // user that no other user can enter, and not a link; with `create` the missing levels are made
 // (mode 0700). A level that is not safe is refused (ERROR_ACCESS_DENIED) and said on stderr.
 APIRET objectDirectory(bool create, std::string* dir);

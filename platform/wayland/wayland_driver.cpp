@@ -15,6 +15,8 @@
 #include "foreign_toplevels.h"
 #include "own_surfaces.h"
 #include "seat.h"
+#include "window_pids.h"
+#include "display/end_process.h"
 #include "display/own_entry.h"
 #include "display/text_render.h"
 
@@ -29,7 +31,7 @@ void sayOnce(bool& said, const char* what) {
   said = true;
   fprintf(stderr, "%s: %s\n", programName().c_str(), what);
 }
-bool gSaidNoStacking = false, gSaidNoProcess = false;
+bool gSaidNoStacking = false;
 
 // The entries handed out last, to find a switch handle's window again.
 std::vector<SWENTRY> gEntries;
@@ -52,6 +54,7 @@ void close() {
   ownCloseAll();
   closeDisplay();
   gEntries.clear();
+  windowPidsForget();
 }
 
 void wait(int64_t deadlineMs) {
@@ -98,6 +101,7 @@ ULONG querySwitchList(SWENTRY* out, ULONG max) {
   for (size_t k = 0; k < own.size(); k++)
     if (!ownShown[k]) gEntries.push_back(ownEntry(own[k]));
   const ULONG count = ULONG(gEntries.size());
+  windowPidsFill(gEntries.data(), count);
   if (out)
     for (ULONG i = 0; i < count && i < max; i++) out[i] = gEntries[i];
   return count;
@@ -143,15 +147,17 @@ BOOL closeForeignWindow(HWND hwnd) {
   return ok ? TRUE : FALSE;
 }
 
-// The compositor's list names no process: no window's process can be told, so none is ended.
-APIRET killProcess(PID) {
-  sayOnce(gSaidNoProcess, "the compositor does not say which process a window belongs to: Kill is refused");
-  return ERROR_INVALID_PROCID;
+// The compositor's list names no process: only one that sway's tree gives for exactly one
+// listed window, and gives again now, is ended (window_pids.h).
+APIRET killProcess(PID pid) {
+  if (LONG(pid) <= 0) return ERROR_INVALID_PROCID;
+  return pmx::text::endShownProcess(pid_t(pid), windowPidShown);
 }
 
 Driver makeDriver() {
   Driver d;
   d.name = "wayland";
+  d.display = DisplayKind::Wayland;
   d.open = open;
   d.close = close;
   d.nowMs = nowMs;

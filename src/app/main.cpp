@@ -75,6 +75,21 @@ static const pmx::Driver* chooseDriver() {
   return nullptr;
 }
 
+// The driver a start of the program in this session takes, chosen from the environment alone,
+// for `--show`: it only names the display whose Porlen is called up, so nothing is opened. Null
+// (with the reason on stderr) for a PORLEN_DRIVER that names no driver.
+static const pmx::Driver* sessionDriver() {
+  const char* forced = getenv("PORLEN_DRIVER");
+  if (forced && *forced) {
+    if (strcmp(forced, "x11") == 0) return &pmx::x11Driver();
+    if (strcmp(forced, "wayland") == 0) return &pmx::waylandDriver();
+    fprintf(stderr, "porlen: PORLEN_DRIVER must be x11 or wayland, not \"%s\"\n", forced);
+    return nullptr;
+  }
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  return wayland && *wayland ? &pmx::waylandDriver() : &pmx::x11Driver();
+}
+
 int main(int argc, char** argv) {
   // Before anything opens a descriptor: a closed standard stream must not become the display's.
   pmx::openClosedStandardStreams();
@@ -90,7 +105,12 @@ int main(int argc, char** argv) {
   // The name the desktop knows us by (WM_CLASS), that starts our messages and names the
   // directory of our named objects.
   pmx::setProgramName("porlen");
-  if (argc > 1 && strcmp(argv[1], "--show") == 0) return showRunningProgram();
+  if (argc > 1 && strcmp(argv[1], "--show") == 0) {
+    const pmx::Driver* driver = sessionDriver();
+    if (!driver) return 2;
+    pmx::setDriver(driver);
+    return showRunningProgram();
+  }
   const pmx::Driver* driver = chooseDriver();
   if (!driver) return 2;
   pmx::setDriver(driver);

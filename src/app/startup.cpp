@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/options.h"
 #include "app/settings.h"
+#include "dos/display_name.h"
 #include "switchlist/container_views.h"
 #include "switchlist/refresh.h"
 #include "switchlist/snapshot.h"
@@ -169,7 +170,6 @@ int runProgram(int argc, char** argv) {
 
 int showRunningProgram() {
   if (callRunningProgramUp() == NO_ERROR) return 0;
-  const char* display = getenv("DISPLAY");
-  fprintf(stderr, "porlen: no Porlen runs on display %s\n", display != NULL && *display != '\0' ? display : "(DISPLAY is not set)");
+  fprintf(stderr, "porlen: no Porlen runs on display %s\n", pmx::displayName().c_str());
   return 1;
 }

@@ -2,6 +2,7 @@
 // ownership, handles and the objects' files.
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "dos/display_name.h"
 #include "dos/object_names.h"
 #include "dos/object_scope.h"
 #include "dos/program_name.h"
@@ -443,7 +445,7 @@ TEST(SharedMemTest, AReadOnlyMappingCannotBeWritten) {
 class ObjectPlaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"DISPLAY", "XDG_RUNTIME_DIR"}) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
       const char* v = std::getenv(name);
       saved_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
     }
@@ -454,6 +456,7 @@ class ObjectPlaceTest : public ::testing::Test {
     setenv("DISPLAY", ":7", 1);
   }
   void TearDown() override {
+    pmx::setDisplayKind(pmx::DisplayKind::X11);
     for (const auto& [name, value] : saved_) {
       if (value) setenv(name.c_str(), value->c_str(), 1);
       else unsetenv(name.c_str());
@@ -498,6 +501,92 @@ TEST_F(ObjectPlaceTest, EachDisplayHasItsOwnObjects) {
   EXPECT_EQ(DosQueryEventSem(first, &count), NO_ERROR);
   EXPECT_EQ(count, 0u) << "no other display's post reached this one";
   EXPECT_EQ(DosCloseEventSem(first), NO_ERROR);
+}
+
+// X11's directory names stay as they always were (users' objects must not move), and a
+// compositor's never meet an X server's.
+TEST_F(ObjectPlaceTest, DisplayDirectoriesAreNamedByTheKindOfDisplay) {
+  struct {
+    pmx::DisplayKind kind;
+    const char* display;
+    const char* wayland;
+    const char* last;  // the directory's last level
+  } cases[] = {
+      {pmx::DisplayKind::X11, ":7", "wayland-1", "display%3A7"},
+      {pmx::DisplayKind::X11, "host.example:10.2", nullptr, "displayhost%2Eexample%3A10"},
+      {pmx::DisplayKind::X11, nullptr, "wayland-1", "no-display"},
+      {pmx::DisplayKind::Wayland, ":7", "wayland-1", "wayland-wayland-1"},
+      {pmx::DisplayKind::Wayland, ":7", "/run/other/wayland-1", "wayland-%2Frun%2Fother%2Fwayland-1"},
+      {pmx::DisplayKind::Wayland, ":7", nullptr, "no-wayland-display"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.display ? c.display : "-") + " / " + (c.wayland ? c.wayland : "-"));
+    pmx::setDisplayKind(c.kind);
+    c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
+    c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(pmx::dos::displayOfObjects(), c.last);
+    std::string dir;
+    ASSERT_EQ(pmx::dos::objectDirectory(true, &dir), NO_ERROR);
+    EXPECT_EQ(dir, runtime_ + "/" + pmx::programName() + "/" + c.last);
+  }
+}
+
+// A compositor's socket named bare or by its path in the runtime directory is one display; any
+// other socket is another, and so is the X server, whatever DISPLAY says.
+TEST_F(ObjectPlaceTest, EachWaylandDisplayHasItsOwnObjects) {
+  pmx::setDisplayKind(pmx::DisplayKind::Wayland);
+  setenv("WAYLAND_DISPLAY", "wayland-3", 1);
+  const std::string name = semName("COMPOSITOR");
+  HEV first = 0, second = 0, opened = 0;
+  ASSERT_EQ(DosCreateEventSem(name.c_str(), &first, DC_SEM_SHARED, FALSE), NO_ERROR);
+  const std::string inRuntime = runtime_ + "/wayland-3", slashes = runtime_ + "//wayland-3";
+  const std::string elsewhere = "/tmp/wayland-3";
+  struct {
+    pmx::DisplayKind kind;
+    const char* wayland;
+    bool same;
+  } cases[] = {{pmx::DisplayKind::Wayland, inRuntime.c_str(), true},
+               {pmx::DisplayKind::Wayland, slashes.c_str(), true},
+               {pmx::DisplayKind::Wayland, "wayland-4", false},
+               {pmx::DisplayKind::Wayland, elsewhere.c_str(), false},
+               {pmx::DisplayKind::Wayland, "", false},
+               {pmx::DisplayKind::X11, "wayland-3", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wayland);
+    pmx::setDisplayKind(c.kind);
+    setenv("WAYLAND_DISPLAY", c.wayland, 1);
+    EXPECT_EQ(DosOpenEventSem(name.c_str(), &opened), c.same ? NO_ERROR : ERROR_SEM_NOT_FOUND);
+    if (opened) EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    opened = 0;
+    if (c.same) continue;
+    ASSERT_EQ(DosCreateEventSem(name.c_str(), &second, DC_SEM_SHARED, FALSE), NO_ERROR);
+    ASSERT_EQ(DosPostEventSem(second), NO_ERROR);
+    EXPECT_EQ(DosCloseEventSem(second), NO_ERROR);
+  }
+  pmx::setDisplayKind(pmx::DisplayKind::Wayland);
+  setenv("WAYLAND_DISPLAY", "wayland-3", 1);
+  ULONG count = 99;
+  EXPECT_EQ(DosQueryEventSem(first, &count), NO_ERROR);
+  EXPECT_EQ(count, 0u) << "no other display's post reached this one";
+  EXPECT_EQ(DosCloseEventSem(first), NO_ERROR);
+}
+
+// A socket's path longer than a file name can hold still names a directory of its own: two
+// such paths that differ only at their end do not share one.
+TEST_F(ObjectPlaceTest, LongWaylandPathsStayApart) {
+  pmx::setDisplayKind(pmx::DisplayKind::Wayland);
+  // Dots are escaped to three bytes each: a path within a socket's limit of 108 bytes escapes
+  // to more than 255.
+  const std::string stem = "/tmp/" + std::string(95, '.');
+  std::string dirs[2];
+  for (int i = 0; i < 2; i++) {
+    setenv("WAYLAND_DISPLAY", (stem + std::to_string(i)).c_str(), 1);
+    const std::string last = pmx::dos::displayOfObjects();
+    EXPECT_LE(last.size(), size_t(NAME_MAX));
+    EXPECT_EQ(last.find('%', last.size() - 19), std::string::npos) << last << ": no half escape before the hash";
+    ASSERT_EQ(pmx::dos::objectDirectory(true, &dirs[i]), NO_ERROR);
+  }
+  EXPECT_NE(dirs[0], dirs[1]);
 }
 
 // A directory somebody else prepared where ours goes is never used, and the user is told.

@@ -29,6 +29,8 @@ class WlClient {
   // The lines read and kept so far, one a line: for the messages of failed checks.
   std::string transcript() const;
   void stop();
+  // The tool's process (-1 when not started), e.g. to see whether a signal ended it.
+  pid_t pid() const { return pid_; }
 
  private:
   bool readLine(std::string* line, int timeoutMs);
