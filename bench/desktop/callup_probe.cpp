@@ -8,14 +8,18 @@
 //   porlen-callupprobe porlen-pointer WINDOW TRACE X Y
 //       Puts the pointer in the middle of the screen, then moves it to X,Y and times the same;
 //       the pointer goes back to the middle afterwards.
-//       Both print four figures in milliseconds: input -> "posted", "posted" -> "raise sent",
-//       "raise sent" -> shown, input -> shown. "posted" and "raise sent" are the first such lines
-//       that the program appends to TRACE (its PORLEN_TRACE_CALLUP file) after the input;
-//       "nan" where a line did not come.
+//       Both print six figures in milliseconds: input -> "posted", "posted" -> "raise sent",
+//       "raise sent" -> shown, input -> shown, and the first split in two: input -> "input read",
+//       "input read" -> "posted". Each step is the first such line that the program appends to
+//       TRACE (its PORLEN_TRACE_CALLUP file) after the input; "nan" where a line did not come.
 //   porlen-callupprobe popup CLASS KEYCODE...
 //       Presses the keys in order, times from the last key-down until a window whose WM_CLASS
 //       holds CLASS is mapped on the root (an override-redirect pop-up, or a frame holding it),
 //       then releases the keys in reverse order. Prints one figure in milliseconds.
+//   porlen-callupprobe type KEYCODE RATE SECONDS
+//       Presses and releases the key RATE times a second (on a fixed schedule, not a delay after
+//       each key) for SECONDS, into whatever window has the focus; prints the keys per second
+//       it managed.
 //
 // Every time is read from CLOCK_MONOTONIC, the clock of the trace lines. An event is timed when
 // it is read, before the look-ups that decide whether it is the one awaited. Exit status: 0
@@ -198,13 +202,15 @@ int timePorlen(xcb_window_t window, const char* trace, Input input, After after)
     return 1;
   }
   // The trace lines were written before the requests reached the server; a moment for the file.
-  double posted = traceTime(trace, from, "posted"), raised = traceTime(trace, from, "raise sent");
-  for (int i = 0; i < 100 && (std::isnan(posted) || std::isnan(raised)); ++i) {
-    usleep(1000);
+  double read = NAN, posted = NAN, raised = NAN;
+  for (int i = 0; i < 100 && (std::isnan(read) || std::isnan(posted) || std::isnan(raised)); ++i) {
+    if (i > 0) usleep(1000);
+    read = traceTime(trace, from, "input read");
     posted = traceTime(trace, from, "posted");
     raised = traceTime(trace, from, "raise sent");
   }
-  std::printf("%.3f %.3f %.3f %.3f\n", posted - start, raised - posted, shown - raised, shown - start);
+  std::printf("%.3f %.3f %.3f %.3f %.3f %.3f\n", posted - start, raised - posted, shown - raised, shown - start,
+              read - start, posted - read);
   return 0;
 }
 
@@ -264,6 +270,22 @@ int timePopup(const std::string& className, const std::vector<xcb_keycode_t>& ke
   return 0;
 }
 
+int typeKeys(xcb_keycode_t key, double rate, double seconds) {
+  const double start = nowMs(), period = 1e3 / rate;
+  long typed = 0;
+  for (double due = start; due < start + seconds * 1e3; due += period) {
+    const double wait = due - nowMs();
+    if (wait > 0) usleep(useconds_t(wait * 1e3));
+    fakeKey(XCB_KEY_PRESS, key);
+    fakeKey(XCB_KEY_RELEASE, key);
+    xcb_flush(c);
+    ++typed;
+  }
+  roundTrip();
+  std::printf("%.1f\n", double(typed) / ((nowMs() - start) / 1e3));
+  return 0;
+}
+
 std::vector<xcb_keycode_t> keycodes(int argc, char** argv, int from) {
   std::vector<xcb_keycode_t> keys;
   for (int i = from; i < argc; ++i) {
@@ -278,7 +300,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: porlen-callupprobe porlen-key WINDOW TRACE KEYCODE...\n"
                "       porlen-callupprobe porlen-pointer WINDOW TRACE X Y\n"
-               "       porlen-callupprobe popup CLASS KEYCODE...\n");
+               "       porlen-callupprobe popup CLASS KEYCODE...\n"
+               "       porlen-callupprobe type KEYCODE RATE SECONDS\n");
   return 2;
 }
 
@@ -304,6 +327,12 @@ int main(int argc, char** argv) {
   if (command == "popup") {
     const std::vector<xcb_keycode_t> keys = keycodes(argc, argv, 3);
     return keys.empty() ? usage() : timePopup(argv[2], keys);
+  }
+  if (command == "type" && argc == 5) {
+    const std::vector<xcb_keycode_t> keys = keycodes(3, argv, 2);
+    const double rate = std::atof(argv[3]), seconds = std::atof(argv[4]);
+    if (keys.empty() || !(rate > 0) || !(seconds > 0)) return usage();
+    return typeKeys(keys[0], rate, seconds);
   }
   if (argc < 5) return usage();
   const xcb_window_t window = xcb_window_t(std::strtoul(argv[2], nullptr, 0));
