@@ -1,6 +1,8 @@
 // Opening the named objects of the hook contract for one call, and closing them after it.
 #include "hook_objects.h"
 
+#include "dos/call_up_trace.h"
+
 namespace vantrel {
 
 ObjectsInUse::ObjectsInUse() {
@@ -22,6 +24,7 @@ void ObjectsInUse::postShowWindow() const {
   HEV showWindow = NULLHANDLE;
   if (DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &showWindow) != NO_ERROR) return;
   DosPostEventSem(showWindow);
+  pmx::traceCallUp("posted");
   DosCloseEventSem(showWindow);
 }
 

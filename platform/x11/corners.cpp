@@ -5,6 +5,7 @@
 #include <array>
 
 #include "connection.h"
+#include "dos/call_up_trace.h"
 
 namespace pmx::x11 {
 namespace {
@@ -132,6 +133,7 @@ bool cornersPointerEvent(const xcb_generic_event_t* event, bool* report, POINTL*
   *report = false;
   // Crossings of grabs, and an enter that comes while the window stands aside, say nothing new.
   if (type != XCB_ENTER_NOTIFY || c->aside || e->mode != XCB_NOTIFY_MODE_NORMAL) return true;
+  pmx::traceCallUp("input read");
   Display& d = display();
   d.lastUserTime = e->time;  // the user moved there
   // Step aside, so that a press on the pel reaches the window beneath.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "connection.h"
+#include "dos/call_up_trace.h"
 #include "dos/program_name.h"
 #include "keyboard.h"
 
@@ -127,6 +128,7 @@ bool hotKeyGrabEvent(const xcb_generic_event_t* event, void (*deliver)(xcb_keyco
   if (e->event != display().root || e->detail != gGrab.chord.back()) return false;
   display().lastUserTime = e->time;
   if (type == XCB_KEY_PRESS) {
+    pmx::traceCallUp("input read");
     // The modifiers are down already (the grab matched them): the hooks see the chord whole, in
     // its order. A held key repeats as presses: only the first is the chord.
     if (!gGrab.down)

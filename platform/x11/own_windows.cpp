@@ -15,6 +15,7 @@
 #include "desktop.h"
 #include "focus_handover.h"
 #include "properties.h"
+#include "dos/call_up_trace.h"
 #include "dos/program_name.h"
 
 namespace pmx::x11 {
@@ -419,6 +420,8 @@ void ownPlace(HWND hwnd, const Placement& p) {
   if (p.fl & SWP_ZORDER)
     configure(*w, XCB_CONFIG_WINDOW_STACK_MODE,
               {p.insertBehind == HWND_BOTTOM ? uint32_t(XCB_STACK_MODE_BELOW) : uint32_t(XCB_STACK_MODE_ABOVE)});
+  // For the call-up benchmark (PORLEN_TRACE_CALLUP): the moment a raise goes to the server.
+  if ((p.fl & SWP_ZORDER) && p.insertBehind != HWND_BOTTOM) pmx::traceCallUp("raise sent");
   xcb_flush(d.c);
 }
 

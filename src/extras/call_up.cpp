@@ -2,6 +2,7 @@
 #include "extras/call_up.h"
 
 #include "app/app_state.h"
+#include "dos/call_up_trace.h"
 #include "extras/extras.h"
 
 #define MAX_MONITORS 16
@@ -54,6 +55,7 @@ void callUpMainWindow() {
   // Without the extra the frame is brought forward, not activated: the user's focus stays where it is.
   if (extras.activateOnCallUp) flags |= SWP_ACTIVATE;
   WinSetWindowPos(hwndFrame, HWND_TOP, x, y, 0, 0, flags);
+  pmx::traceCallUp("call-up done");
   // The keys go to the list, whatever had the focus inside the frame before.
   if (extras.activateOnCallUp) WinSetFocus(HWND_DESKTOP, hwndContainer);
 }
