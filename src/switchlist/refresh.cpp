@@ -10,6 +10,7 @@
 #include "switchlist/mru_order.h"
 #include "switchlist/selection.h"
 #include "switchlist/snapshot.h"
+#include "switchlist/title_trace.h"
 #include "switchlist/typed_text.h"
 #include "switchlist/window_index.h"
 
@@ -57,6 +58,7 @@ static void updateRecords(const WindowIndex* firstEntries, WindowIndex* keptReco
         SessionRecord* target = (SessionRecord*)findInWindowIndex(keptRecords, record->window);
         memset(target->title, 0, SESSION_TITLE_SIZE);
         memcpy(target->title, entry->swctl.szSwtitle, strnlen(entry->swctl.szSwtitle, MAXNAMEL + 4));
+        traceTitleTaken(target->title);
         *changed = TRUE;
       }
       // A window's new icon (an entry that names one) replaces the record's, as its title does.

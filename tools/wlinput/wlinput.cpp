@@ -9,8 +9,9 @@
 // once the compositor has seen it (a round trip), or "error <why>":
 //   move X Y           click X Y [left|right|middle]      key NAME...
 // X and Y are pels of a W by H box (default 1024 by 768) that the compositor maps onto its
-// outputs. NAME is an XKB key symbol name ("Return", "Down", "a"); "key" presses and releases
-// each in turn; a name of the form "ctrl+alt+p" holds the modifiers named before the last one.
+// outputs. NAME is an XKB key symbol name ("Return", "Down", "a", "greater": a shifted symbol is
+// typed with Shift held); "key" presses and releases each in turn; a name of the form "ctrl+alt+p"
+// holds the modifiers named before the last one.
 // End of input ends it with status 0; status 2 when the compositor lacks either protocol.
 #include <fcntl.h>
 #include <linux/input-event-codes.h>
@@ -69,13 +70,20 @@ bool sendKeymap() {
   return ok;
 }
 
-// The key code (XKB's) whose first level gives `sym`, or 0.
-xkb_keycode_t codeOf(xkb_keysym_t sym) {
-  for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= xkb_keymap_max_keycode(keymap); code++) {
-    const xkb_keysym_t* syms = nullptr;
-    const int n = xkb_keymap_key_get_syms_by_level(keymap, code, 0, 0, &syms);
-    for (int i = 0; i < n; i++)
-      if (syms[i] == sym) return code;
+// The key code (XKB's) whose first level gives `sym`, or 0; else the one whose second (shifted)
+// level gives it, with *shifted set: ">" is Shift and the key of ".".
+xkb_keycode_t codeOf(xkb_keysym_t sym, bool* shifted) {
+  for (xkb_level_index_t level = 0; level < 2; level++) {
+    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= xkb_keymap_max_keycode(keymap); code++) {
+      const xkb_keysym_t* syms = nullptr;
+      const int n = xkb_keymap_key_get_syms_by_level(keymap, code, 0, level, &syms);
+      for (int i = 0; i < n; i++) {
+        if (syms[i] == sym) {
+          *shifted = level == 1;
+          return code;
+        }
+      }
+    }
   }
   return 0;
 }
@@ -100,8 +108,10 @@ std::string pressKey(const std::string& chord) {
     mods |= bit;
   }
   const xkb_keysym_t sym = xkb_keysym_from_name(parts.back().c_str(), XKB_KEYSYM_NO_FLAGS);
-  const xkb_keycode_t code = sym == XKB_KEY_NoSymbol ? 0 : codeOf(sym);
+  bool shifted = false;
+  const xkb_keycode_t code = sym == XKB_KEY_NoSymbol ? 0 : codeOf(sym, &shifted);
   if (!code) return "no key gives " + parts.back();
+  if (shifted) mods |= modifierBit("shift");
   if (mods) wlr::modifiers(keyboard, mods, 0, 0, 0);
   wlr::key(keyboard, now++, code - 8, 1);
   wlr::key(keyboard, now++, code - 8, 0);

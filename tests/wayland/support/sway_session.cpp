@@ -62,7 +62,7 @@ std::string missingTools() {
 
 SwaySession::~SwaySession() { stop(); }
 
-std::string SwaySession::start() {
+std::string SwaySession::start(const std::string& extraConfig) {
   if (std::string missing = missingTools(); !missing.empty()) return missing;
   if (geteuid() == 0) {
     const passwd* pw = getpwnam(kTestUser);
@@ -82,6 +82,7 @@ std::string SwaySession::start() {
           "default_border normal\n"
           "focus_on_window_activation focus\n",
           f);
+    fputs(extraConfig.c_str(), f);
     fclose(f);
     chmod(configPath_.c_str(), 0644);
   }
@@ -173,6 +174,31 @@ std::string SwaySession::makeUserDir(const std::string& name) const {
   if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return "";
   if (uid_ != uid_t(-1) && chown(dir.c_str(), uid_, gid_) != 0) return "";
   return dir;
+}
+
+namespace {
+
+// Everything a child writes on the read end of a pipe, until it closes it.
+std::string readAll(int fd) {
+  std::string out;
+  char buf[65536];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+  return out;
+}
+
+}  // namespace
+
+std::string SwaySession::screenshot(const std::string& format, const std::string& box) const {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return "";
+  std::vector<std::string> args = {"-t", format};
+  if (!box.empty()) args.insert(args.end(), {"-g", box});
+  args.push_back("-");
+  const pid_t pid = spawnClient("grim", args, -1, fds[1]);
+  close(fds[1]);
+  std::string out = readAll(fds[0]);
+  close(fds[0]);
+  return waitExit(pid, 10000) == 0 ? out : "";
 }
 
 std::string SwaySession::swaymsg(const std::string& type, const std::string& command) const {

@@ -27,8 +27,9 @@ class SwaySession {
 
   // Starts sway on a 1024 x 768 headless output and waits (bounded) until it accepts clients
   // and answers on its IPC socket. Sets $WAYLAND_DISPLAY (an absolute path) and $SWAYSOCK for
-  // this process. Returns an empty string or what went wrong.
-  std::string start();
+  // this process. `extraConfig` (lines) is appended to the session's configuration. Returns an
+  // empty string or what went wrong.
+  std::string start(const std::string& extraConfig = "");
   void stop();
 
   // Runs a client of the session (as the session's user) with its stdin and stdout on the
@@ -41,12 +42,17 @@ class SwaySession {
   std::string makeUserDir(const std::string& name) const;
   // swaymsg's answer to `-t <type>`, e.g. "get_tree"; empty when it fails.
   std::string swaymsg(const std::string& type, const std::string& command = "") const;
+  // The compositor's output as grim takes it (screencopy): an image file's bytes in `format`
+  // ("png" or "ppm"), of the whole output or of the box "X,Y WxH"; empty when it fails.
+  std::string screenshot(const std::string& format, const std::string& box = "") const;
 
   const std::string& socketPath() const { return socket_; }
   pid_t compositorPid() const { return sway_; }
 
- private:
+  // The path under which the session's user runs `program` (its copy, when run by root).
   std::string runnable(const std::string& program) const;
+
+ private:
 
   pid_t sway_ = -1;
   uid_t uid_ = uid_t(-1);

@@ -1,0 +1,70 @@
+// Calling Porlen up on a headless sway. sway has no minimised windows: in a tabbed workspace a
+// window behind another is one whose tab is not shown, and "called up" means Porlen's frame is the
+// shown tab with the keyboard, as sway's tree says ("visible" and "focused").
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "porlen_on_sway.h"
+
+namespace {
+
+constexpr size_t kHotCornerAt = 40 + 20, kCornerPauseAt = 40 + 22;
+
+class CallUpOnSway : public wltest::PorlenOnSwayFixture {
+ protected:
+  // Porlen's frame, then another window opened over it (a new tab takes the keyboard).
+  void startBehindAnotherWindow() {
+    startPorlen();
+    ASSERT_TRUE(frameTitleBecomes("Porlen.1 active(0 invisible).")) << porlenStderr();
+    ASSERT_EQ(other_.start(sway_, {"other"}), "");
+    View view;
+    ASSERT_TRUE(pollUntil([&] { return viewNamed("other", &view) && view.focused; }));
+    ASSERT_TRUE(viewOfApp("porlen", &view));
+    ASSERT_FALSE(view.visible) << "Porlen's frame is not behind the other window";
+  }
+
+  bool calledUp() {
+    View frame;
+    return pollUntil([&] { return viewOfApp("porlen", &frame) && frame.focused && frame.visible; });
+  }
+
+  wltest::WlClient other_;
+};
+
+// The compositor's binding runs `porlen --show`, which asks the running Porlen to come forward.
+TEST_F(CallUpOnSway, TheCompositorsBindingForShowBringsTheFrameForward) {
+  ASSERT_NO_FATAL_FAILURE(startSession("workspace_layout tabbed\n"));
+  const std::string binding = "bindsym Mod4+p exec '" + sway_.runnable(PORLEN_PATH) + "' --show";
+  ASSERT_FALSE(sway_.swaymsg("command", binding).empty());
+  ASSERT_NO_FATAL_FAILURE(startBehindAnotherWindow());
+  ASSERT_TRUE(type("super+p"));
+  EXPECT_TRUE(calledUp()) << sway_.swaymsg("get_tree") << "Porlen said:\n" << porlenStderr();
+}
+
+// The chosen corner (top left, no pause, as kept in prln.ini): the pointer moved into it.
+TEST_F(CallUpOnSway, ThePointerInTheChosenCornerBringsTheFrameForward) {
+  ASSERT_NO_FATAL_FAILURE(startSession("workspace_layout tabbed\n"));
+  // A first run writes the settings file; the corner is then chosen in it.
+  startPorlen();
+  ASSERT_TRUE(frameTitleBecomes("Porlen.1 active(0 invisible).")) << porlenStderr();
+  ASSERT_NO_FATAL_FAILURE(closePorlen());
+  std::string file = wltest::fileBytes(fileIn("prln.ini"));
+  ASSERT_EQ(file.size(), 100u);
+  file.replace(kHotCornerAt, 4, std::string("\1\0\0\0", 4));
+  {
+    const int fd = open(fileIn("prln.ini").c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, file.data(), file.size()), ssize_t(file.size()));
+    close(fd);
+  }
+  static_assert(kCornerPauseAt == kHotCornerAt + 2);
+
+  ASSERT_NO_FATAL_FAILURE(startBehindAnotherWindow());
+  ASSERT_TRUE(move(512, 384));
+  ASSERT_TRUE(move(0, 0));
+  EXPECT_TRUE(calledUp()) << sway_.swaymsg("get_tree") << "Porlen said:\n" << porlenStderr();
+}
+
+}  // namespace

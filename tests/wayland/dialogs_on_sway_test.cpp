@@ -1,0 +1,134 @@
+// Every dialog of Porlen on a headless sway, worked from the keyboard alone: opened through the
+// pop-up menu (the right button over the list, then the menu's keys), changed with the dialog's
+// keys, closed with a key, and what it changed found in prln.ini or porlen.conf once Porlen ends.
+#include <string>
+#include <vector>
+
+#include "porlen_on_sway.h"
+
+namespace {
+
+// Where the settings file keeps the options record, and the fields the dialogs change.
+constexpr size_t kOptionsAt = 40;
+constexpr size_t kHotCornerAt = kOptionsAt + 20, kCornerPauseAt = kOptionsAt + 22, kKeyInCornerAt = kOptionsAt + 24,
+                 kLockInPlaceAt = kOptionsAt + 28, kColumnFlagsAt = kOptionsAt + 36, kSplitColumnAt = kOptionsAt + 40,
+                 kColumnOrderAt = kOptionsAt + 44, kTitleLayoutAt = kOptionsAt + 52;
+
+// Bytes of prln.ini from `at`.
+struct Bytes {
+  size_t at;
+  std::string bytes;
+};
+std::string le16(unsigned v) { return std::string{char(v & 0xff), char(v >> 8 & 0xff)}; }
+std::string le32(uint32_t v) { return le16(v & 0xffff) + le16(v >> 16); }
+
+// What a first run writes for the fields above.
+const std::vector<Bytes> kUnchanged = {{kHotCornerAt, le16(0)},
+                                       {kColumnFlagsAt, le32(0x10111111)},
+                                       {kSplitColumnAt, le16(3)},
+                                       {kColumnOrderAt, le32(0x543210)},
+                                       {kTitleLayoutAt, std::string("\0\0\0c", 4)}};
+
+struct DialogCase {
+  const char* name;
+  const char* title;
+  std::vector<std::string> menuKeys;  // after the right click over the list
+  std::string work;                   // keys typed into the dialog, in turn
+  std::string close;                  // the key that closes it
+  std::vector<Bytes> settings;        // prln.ini after Porlen ended
+  std::vector<std::string> extras;    // lines porlen.conf holds after Porlen ended
+};
+void PrintTo(const DialogCase& c, std::ostream* out) { *out << c.name; }
+
+// sway's own binding closes the focused window: the keyboard's way out of a dialog with no button.
+const char* kCloseBinding = "bindsym Mod4+Shift+q kill\n";
+
+class DialogsOnSway : public wltest::PorlenOnSwayFixture, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(DialogsOnSway, OpensFromTheMenuWorksFromTheKeyboardAndCloses) {
+  const DialogCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(startSession(kCloseBinding));
+  startPorlen();
+  ASSERT_TRUE(frameTitleBecomes("Porlen.1 active(0 invisible).")) << porlenStderr();
+  View frame;
+  ASSERT_TRUE(viewOfApp("porlen", &frame));
+  ASSERT_TRUE(keepScreenshot("frame", &frame));
+
+  // The right button below the list's rows opens the pop-up menu at the pointer; each key but
+  // the last is seen on the output (an item highlighted, a submenu opened) before the next.
+  const std::string before = sway_.screenshot("ppm");
+  ASSERT_TRUE(click(frame.x + frame.width / 2, frame.y + frame.height - 40, "right"));
+  ASSERT_TRUE(pollUntil([&] { return sway_.screenshot("ppm") != before; })) << "no menu came up";
+  for (size_t i = 0; i + 1 < c.menuKeys.size(); ++i) ASSERT_TRUE(typeAndSeeChange(c.menuKeys[i])) << c.menuKeys[i];
+  ASSERT_TRUE(type(c.menuKeys.back()));
+
+  View dialog;
+  ASSERT_TRUE(pollUntil([&] { return viewNamed(c.title, &dialog) && dialog.focused; }))
+      << c.title << " did not open with the keyboard; Porlen said:\n" << porlenStderr();
+  // Its own entry in the list: the frame's title counts it.
+  EXPECT_TRUE(frameTitleBecomes("Porlen.2 active(0 invisible)."));
+  ASSERT_TRUE(keepScreenshot(std::string("dialog-") + c.name, &dialog));
+
+  if (!c.work.empty()) ASSERT_TRUE(type(c.work));
+  ASSERT_TRUE(type(c.close));
+  EXPECT_TRUE(pollUntil([&] { return !viewNamed(c.title, &dialog); })) << c.title << " did not close";
+  EXPECT_TRUE(frameTitleBecomes("Porlen.1 active(0 invisible)."));
+
+  ASSERT_NO_FATAL_FAILURE(closePorlen());
+  const std::string file = wltest::fileBytes(fileIn("prln.ini"));
+  ASSERT_EQ(file.size(), 100u) << porlenStderr();
+  for (const Bytes& b : c.settings)
+    EXPECT_EQ(file.substr(b.at, b.bytes.size()), b.bytes) << "prln.ini at " << b.at;
+  const std::string extras = wltest::fileBytes(fileIn("porlen.conf"));
+  for (const std::string& line : c.extras)
+    EXPECT_NE(extras.find("\n" + line + "\n"), std::string::npos) << "porlen.conf lacks " << line << ":\n" << extras;
+}
+
+std::vector<Bytes> with(std::vector<Bytes> base, const std::vector<Bytes>& changed) {
+  for (const Bytes& c : changed) {
+    bool replaced = false;
+    for (Bytes& b : base)
+      if (b.at == c.at) b = c, replaced = true;
+    if (!replaced) base.push_back(c);
+  }
+  return base;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, DialogsOnSway,
+    ::testing::Values(
+        // The one button has the focus: Enter and Space press it.
+        DialogCase{"Statistics", "Porlen::Statistics", {"Down", "Down", "Down", "Down", "Return"}, "", "Return",
+                   kUnchanged, {}},
+        DialogCase{"About", "Porlen::About", {"a"}, "", "space", kUnchanged, {}},
+        // "Available" has the focus, its cursor on "Time": Space selects it and Alt+">" shows it;
+        // back in "Available" "Date" is shown the same way; in "Shown" Down and Space select
+        // "Date" and Alt+"l" moves it first; three Shift+Tab reach "~ok", which Enter presses.
+        DialogCase{"SetupTitlebar", "Porlen::Setup Titlebar", {"v", "t"},
+                   "space alt+greater shift+Tab shift+Tab space alt+greater Tab Tab Tab Down space alt+l "
+                   "shift+Tab shift+Tab shift+Tab",
+                   "Return", with(kUnchanged, {{kTitleLayoutAt, std::string("dt\0\0", 4)}}), {}},
+        // "sesid" hidden (Alt+"<") and "hwnd" moved in front of "vis" (Alt+"l"); Alt+"o" keeps it.
+        DialogCase{"SetupList", "Porlen::Setup List", {"v", "s"},
+                   "Tab Tab Tab Tab Tab Tab Tab Tab Down space alt+less Tab Tab Tab Tab Tab Down Down Down Down "
+                   "space alt+l",
+                   "alt+o",
+                   with(kUnchanged, {{kColumnFlagsAt, le32(0x10111101)}, {kSplitColumnAt, le16(2)},
+                                     {kColumnOrderAt, le32(0x342100)}}),
+                   {}},
+        // The first corner button has the focus: Space chooses the bottom-left corner; Tab goes on
+        // through the other corners and the pause to "Hot key in corner", which Space checks. Esc
+        // closes it, every change already kept.
+        DialogCase{"Activation", "Porlen::Activation", {"n"}, "space Tab Tab Tab Tab Tab space", "Escape",
+                   with(kUnchanged, {{kHotCornerAt, le16(4)}, {kKeyInCornerAt, le32(1)}}), {}},
+        // Every key is recorded, Esc and Enter too, so the compositor's binding closes it; the keys
+        // are recorded by their scan codes (Ctrl 29, Shift 42, J 36), as on X11.
+        DialogCase{"HotKey", "Porlen::Hot Key", {"h", "s"}, "Control_L Shift_L j", "super+shift+q", kUnchanged,
+                   {"hotKey = 29 42 36"}},
+        // "Find as you type" has the focus: Space checks it; Alt+"r" chooses the recent-first
+        // order; Alt+"o" keeps both.
+        DialogCase{"Extras", "Porlen::Extras", {"x"}, "space alt+r", "alt+o", kUnchanged,
+                   {"findAsYouType = on", "order = mru"}}),
+    [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
