@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +48,29 @@ bool parseView(const std::string& object, PorlenOnSwayFixture::View* view) {
   view->height = intField(object, rect, "height");
   view->focused = boolField(object, "focused");
   view->visible = boolField(object, "visible");
+  const size_t name = object.find("\"name\": \"");
+  if (name != std::string::npos) {
+    const size_t begin = name + 9;
+    size_t end = begin;
+    while (end < object.size() && object[end] != '"') end += object[end] == '\\' ? 2 : 1;
+    view->name = object.substr(begin, end - begin);
+  }
   return view->width > 0 && view->height > 0;
+}
+
+// The pels of a binary PPM ("P6", 8 bits a channel), or of the box of it; empty when it is not one.
+std::string ppmPels(const std::string& ppm, const PorlenOnSwayFixture::View* box = nullptr) {
+  int width = 0, height = 0, maximum = 0, used = 0;
+  if (sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maximum, &used) != 3 || maximum != 255) return "";
+  const size_t start = size_t(used) + 1, row = size_t(width) * 3;
+  if (ppm.size() < start + row * size_t(height)) return "";
+  if (!box) return ppm.substr(start);
+  std::string pels;
+  for (int y = std::max(box->y, 0); y < std::min(box->y + box->height, height); ++y) {
+    const int x0 = std::max(box->x, 0), x1 = std::min(box->x + box->width, width);
+    if (x1 > x0) pels.append(ppm, start + size_t(y) * row + size_t(x0) * 3, size_t(x1 - x0) * 3);
+  }
+  return pels;
 }
 
 }  // namespace
@@ -146,6 +169,15 @@ bool PorlenOnSwayFixture::keepScreenshot(const std::string& name, const View* bo
   if (!f) return false;
   const bool ok = fwrite(png.data(), 1, png.size(), f) == png.size();
   return fclose(f) == 0 && ok;
+}
+
+bool PorlenOnSwayFixture::boxChangedFrom(const std::string& before, const View& box) const {
+  const std::string was = ppmPels(before, &box);
+  if (was.empty()) return false;
+  return pollUntil([&] {
+    const std::string now = ppmPels(sway_.screenshot("ppm"), &box);
+    return !now.empty() && now != was;
+  });
 }
 
 std::string PorlenOnSwayFixture::porlenStderr() const { return fileBytes(fileIn("stderr")); }

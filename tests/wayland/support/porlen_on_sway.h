@@ -31,10 +31,14 @@ class PorlenOnSwayFixture : public ::testing::Test {
 
   // The tree's view named exactly `name`, or with the application id `appId`: its "rect" and
   // whether it has the focus and is shown. False when there is no such view.
+ public:
   struct View {
     int x = 0, y = 0, width = 0, height = 0;
     bool focused = false, visible = false;
+    std::string name;  // as sway writes it in JSON (escapes kept)
   };
+
+ protected:
   bool viewNamed(const std::string& name, View* view) const;
   bool viewOfApp(const std::string& appId, View* view) const;
   bool frameFocused() const;
@@ -53,6 +57,9 @@ class PorlenOnSwayFixture : public ::testing::Test {
 
   // A PNG of the box (the whole output when empty) kept as `name`.png in the screenshot folder.
   bool keepScreenshot(const std::string& name, const View* box = nullptr) const;
+  // Waits until the output shows something else in `box` than the whole-output PPM `before` did:
+  // sway lists a new window before its output has drawn it.
+  bool boxChangedFrom(const std::string& before, const View& box) const;
 
   std::string fileIn(const std::string& name) const { return home_ + "/" + name; }
   std::string porlenStderr() const;
