@@ -1,21 +1,21 @@
 // Calling Porlen up on a headless sway. sway has no minimised windows: in a tabbed workspace a
 // window behind another is one whose tab is not shown, and "called up" means Porlen's frame is the
-// shown tab with the keyboard, as sway's tree says ("visible" and "focused").
-#include <fcntl.h>
-#include <unistd.h>
-
+// shown tab with the keyboard, as sway's tree says ("visible" and "focused"). sway brings a
+// window forward only by giving it the keyboard, so the call-up does so only with the extra that
+// asks for it (activateOnCallUp in porlen.conf); without it the frame stays where it is.
 #include <string>
 
 #include "porlen_on_sway.h"
 
 namespace {
 
-constexpr size_t kHotCornerAt = 40 + 20, kCornerPauseAt = 40 + 22;
+constexpr size_t kHotCornerAt = 40 + 20;  // the options record's hot corner, then its pause
 
 class CallUpOnSway : public wltest::PorlenOnSwayFixture {
  protected:
   // Porlen's frame, then another window opened over it (a new tab takes the keyboard).
   void startBehindAnotherWindow() {
+    ASSERT_TRUE(writeFileIn("porlen.conf", "activateOnCallUp = on\n"));
     startPorlen();
     ASSERT_TRUE(frameTitleBecomes("Porlen.1 active(0 invisible).")) << porlenStderr();
     ASSERT_EQ(other_.start(sway_, {"other"}), "");
@@ -52,14 +52,9 @@ TEST_F(CallUpOnSway, ThePointerInTheChosenCornerBringsTheFrameForward) {
   ASSERT_NO_FATAL_FAILURE(closePorlen());
   std::string file = wltest::fileBytes(fileIn("prln.ini"));
   ASSERT_EQ(file.size(), 100u);
+  // The corner (2 bytes) and the pause after it (2 bytes, seconds).
   file.replace(kHotCornerAt, 4, std::string("\1\0\0\0", 4));
-  {
-    const int fd = open(fileIn("prln.ini").c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, file.data(), file.size()), ssize_t(file.size()));
-    close(fd);
-  }
-  static_assert(kCornerPauseAt == kHotCornerAt + 2);
+  ASSERT_TRUE(writeFileIn("prln.ini", file));
 
   ASSERT_NO_FATAL_FAILURE(startBehindAnotherWindow());
   ASSERT_TRUE(move(512, 384));

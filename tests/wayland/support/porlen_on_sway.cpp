@@ -180,6 +180,17 @@ bool PorlenOnSwayFixture::boxChangedFrom(const std::string& before, const View& 
   });
 }
 
+bool PorlenOnSwayFixture::writeFileIn(const std::string& name, const std::string& bytes) const {
+  struct stat home {};
+  if (stat(home_.c_str(), &home) != 0) return false;
+  const std::string path = fileIn(name);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+  ok = fchown(fd, home.st_uid, home.st_gid) == 0 && ok;
+  return close(fd) == 0 && ok;
+}
+
 std::string PorlenOnSwayFixture::porlenStderr() const { return fileBytes(fileIn("stderr")); }
 
 }  // namespace wltest

@@ -62,6 +62,8 @@ class PorlenOnSwayFixture : public ::testing::Test {
   bool boxChangedFrom(const std::string& before, const View& box) const;
 
   std::string fileIn(const std::string& name) const { return home_ + "/" + name; }
+  // Writes a file of Porlen's home directory, owned by the user Porlen runs as.
+  bool writeFileIn(const std::string& name, const std::string& bytes) const;
   std::string porlenStderr() const;
 
   SwaySession sway_;
