@@ -1,6 +1,8 @@
 // The container control's state and rules, apart from any window: records in item order, the
 // column chain, CNRINFO, emphasis and selection, and the geometry of what is shown (viewport,
-// record-from-rect, scrolling, hit testing).
+// record-from-rect, scrolling, hit testing). The three jobs are implemented apart:
+// container_model.cpp (records, columns, CNRINFO), container_selection.cpp (emphasis and
+// selection) and container_geometry.cpp (geometry, scrolling, hit testing).
 //
 // Coordinates that cross this class's interface are the platform's: window pels, origin at the
 // bottom-left corner, y upwards. Records and FIELDINFOs are the caller's to fill; the model reads

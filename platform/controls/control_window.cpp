@@ -14,8 +14,8 @@ MRESULT notifyOwner(HWND hwnd, USHORT code, MPARAM mp2) {
   return WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(id, code), mp2);
 }
 
-Palette paletteOf(HWND hwnd) {
-  Palette p;
+Palette paletteOf(HWND hwnd, const Palette& base) {
+  Palette p = base;
   if (auto fg = windowColour(hwnd, PP_FOREGROUNDCOLOR)) p.text = Rgb::fromRgb(*fg);
   if (auto bg = windowColour(hwnd, PP_BACKGROUNDCOLOR)) p.background = Rgb::fromRgb(*bg);
   return p;

@@ -17,9 +17,10 @@ namespace pmx::controls {
 // so callers look their state up again afterwards.
 MRESULT notifyOwner(HWND hwnd, USHORT code, MPARAM mp2 = MPVOID);
 
-// The palette with the window's PP_FOREGROUNDCOLOR and PP_BACKGROUNDCOLOR (its
-// own or inherited) as text and background colour.
-Palette paletteOf(HWND hwnd);
+// The palette (`base`, the controls' own by default) with the window's
+// PP_FOREGROUNDCOLOR and PP_BACKGROUNDCOLOR (its own or inherited) as text and
+// background colour.
+Palette paletteOf(HWND hwnd, const Palette& base = Palette{});
 // Text and icons in the window's presentation font.
 Graphics graphicsOf(HWND hwnd);
 

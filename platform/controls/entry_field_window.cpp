@@ -1,12 +1,10 @@
-// The entry field's window procedure and painting: a one-line field (ES_MARGIN draws its sunken
-// border), aligned as ES_CENTER / ES_RIGHT ask, a caret while focused and editable. Every key it
-// does not use goes to its owner: releases, Tab, Esc, Enter and, in a read-only field, all keys.
-#include <algorithm>
-#include <cmath>
-
+// The entry field's window procedure: decodes messages into calls of its model, paints through
+// its painter, tells the owner. Every key it does not use goes to its owner: releases, Tab, Esc,
+// Enter and, in a read-only field, all keys.
 #include "controls/control_procs.h"
 #include "controls/control_window.h"
 #include "controls/entry_field_model.h"
+#include "controls/entry_field_paint.h"
 #include "controls/instance_table.h"
 
 namespace pmx::controls {
@@ -23,66 +21,16 @@ InstanceTable<EntryFieldWindow>& fields() {
   return table;
 }
 
-// The text area: inside the border and margin of ES_MARGIN.
-Box textArea(HWND hwnd) {
-  const Box box = windowBox(hwnd);
-  return (WinQueryWindowULong(hwnd, QWL_STYLE) & ES_MARGIN) ? box.inset(3) : box.inset(1);
-}
-
 void paint(HWND hwnd, cairo_t* cr, EntryFieldWindow& f) {
-  const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
   const Box box = windowBox(hwnd);
-  const Palette p = paletteOf(hwnd);
+  EntryFieldLook look;
+  look.palette = paletteOf(hwnd);
+  look.style = WinQueryWindowULong(hwnd, QWL_STYLE);
+  look.focused = hasFocus(hwnd);
+  look.enabled = WinIsWindowEnabled(hwnd);
   const Graphics g = graphicsOf(hwnd);
-  const EntryFieldModel& m = f.model;
-  const bool focused = hasFocus(hwnd);
-  setColour(cr, p.field);
-  fillBox(cr, box);
-  if (style & ES_MARGIN) drawEdge(cr, p, box, Edge::Sunken);
-  const Box area = textArea(hwnd);
-  if (area.empty()) return;
-  const LONG width = textWidth(g.measure, m.text());
-  const LONG lineHeight = g.measure("Ag").height;
-  double x = area.x - f.model.scrollToCaret(g.measure, area.cx);
-  if (width < area.cx) {
-    if (style & ES_CENTER)
-      x = std::floor(area.x + (area.cx - width) / 2.0);
-    else if (style & ES_RIGHT)
-      x = area.right() - width;
-  }
-  const double y = std::floor(area.y + (area.cy - lineHeight) / 2.0);
-  cairo_save(cr);
-  cairo_rectangle(cr, area.x, area.y, area.cx, area.cy);
-  cairo_clip(cr);
-  const std::string_view text(m.text());
-  const bool showSelection = focused && m.hasSelection();
-  // The selection's band, from its start to its end.
-  const LONG from = showSelection ? textWidth(g.measure, text.substr(0, m.selectionStart())) : 0;
-  const LONG to = showSelection ? textWidth(g.measure, text.substr(0, m.selectionEnd())) : 0;
-  if (showSelection) {
-    setColour(cr, p.selection);
-    fillBox(cr, Box{static_cast<LONG>(x) + from, static_cast<LONG>(y), to - from, lineHeight});
-  }
-  setColour(cr, WinIsWindowEnabled(hwnd) ? p.fieldText : p.disabledText);
-  g.drawText(cr, x, y, text);
-  if (showSelection) {
-    // The selected part again, in the selection's text colour, clipped to its band.
-    cairo_save(cr);
-    cairo_rectangle(cr, x + from, y, to - from, lineHeight);
-    cairo_clip(cr);
-    setColour(cr, p.selectionText);
-    g.drawText(cr, x, y, text);
-    cairo_restore(cr);
-  }
-  if (focused && !m.readOnly()) {
-    const double caretX = std::floor(x + textWidth(g.measure, text.substr(0, m.caret()))) + 0.5;
-    setColour(cr, p.fieldText);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, caretX, y);
-    cairo_line_to(cr, caretX, y + lineHeight);
-    cairo_stroke(cr);
-  }
-  cairo_restore(cr);
+  if (const Box area = entryTextArea(box, look.style); !area.empty()) f.model.scrollToCaret(g.measure, area.cx);
+  paintEntryField(cr, f.model, box, g, look);
 }
 
 // Stores typed text as the window's text (so WinQueryWindowText sees it) and tells the owner.

@@ -27,11 +27,23 @@ void arrow(cairo_t* cr, const Box& box) {
 
 }  // namespace
 
-void paintMenu(cairo_t* cr, const MenuModel& menu, const MenuLayout& L, const Graphics& g) {
+Palette menuPalette() {
+  Palette p;
+  p.background = Rgb{0.95, 0.95, 0.95};
+  p.text = Rgb{0, 0, 0};
+  p.disabledText = Rgb{0.55, 0.55, 0.55};
+  p.selection = Rgb{0.16, 0.36, 0.72};
+  p.selectionText = Rgb{1, 1, 1};
+  p.frame = Rgb{0.45, 0.45, 0.45};
+  p.shadow = Rgb{0.65, 0.65, 0.65};
+  return p;
+}
+
+void paintMenu(cairo_t* cr, const MenuModel& menu, const MenuLayout& L, const Graphics& g, const Palette& p) {
   cairo_save(cr);
-  setColour(cr, 0.95, 0.95, 0.95);
+  setColour(cr, p.background);
   cairo_paint(cr);
-  setColour(cr, 0.45, 0.45, 0.45);
+  setColour(cr, p.frame);
   cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, 0.5, 0.5, L.cx - 1, L.cy - 1);
   cairo_stroke(cr);
@@ -39,7 +51,7 @@ void paintMenu(cairo_t* cr, const MenuModel& menu, const MenuLayout& L, const Gr
     const MenuEntry& entry = menu.at(i);
     const Box& box = L.items[i];
     if (isSeparator(entry)) {
-      setColour(cr, 0.65, 0.65, 0.65);
+      setColour(cr, p.shadow);
       cairo_move_to(cr, box.x + 4, box.y + box.cy / 2 + 0.5);
       cairo_line_to(cr, box.right() - 4, box.y + box.cy / 2 + 0.5);
       cairo_stroke(cr);
@@ -48,12 +60,12 @@ void paintMenu(cairo_t* cr, const MenuModel& menu, const MenuLayout& L, const Gr
     const bool disabled = entry.item.afAttribute & MIA_DISABLED;
     const bool lit = static_cast<int>(i) == menu.highlighted;
     if (lit) {
-      setColour(cr, 0.16, 0.36, 0.72);
+      setColour(cr, p.selection);
       fillBox(cr, box);
     }
-    if (disabled) setColour(cr, 0.55, 0.55, 0.55);
-    else if (lit) setColour(cr, 1, 1, 1);
-    else setColour(cr, 0, 0, 0);
+    if (disabled) setColour(cr, p.disabledText);
+    else if (lit) setColour(cr, p.selectionText);
+    else setColour(cr, p.text);
     if (entry.item.afAttribute & MIA_CHECKED) checkMark(cr, Box{box.x, box.y, L.checkWidth, box.cy});
     std::string left = entry.text, right;
     if (size_t tab = left.find('\t'); tab != std::string::npos) {

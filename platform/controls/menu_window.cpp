@@ -1,5 +1,6 @@
-// The menu control's window procedure, the menu functions (WinLoadMenu, WinCreateMenu,
-// WinPopupMenu) and the pop-up's mouse and key handling.
+// The menu control's window procedure and the menu functions (WinLoadMenu, WinCreateMenu,
+// WinPopupMenu): messages decoded into calls of the menu's model and of the pop-up's session
+// (menu_session.h), whose open levels are then shown, placed and hidden.
 //
 // Every menu window, submenus included, is a child of the desktop, hidden until it pops up, so
 // that each shows as a top-level window of its own. The pop-up keeps the keyboard focus on its
@@ -13,7 +14,7 @@
 #include "controls/control_window.h"
 #include "controls/instance_table.h"
 #include "controls/menu_paint.h"
-#include "core/paint.h"
+#include "controls/menu_session.h"
 #include "pm/resources.h"
 
 namespace pmx::controls {
@@ -22,20 +23,12 @@ namespace {
 
 struct MenuWindow {
   MenuModel model;
-  HWND openSubmenu = NULLHANDLE;  // the submenu shown beside this menu while it pops up
 };
 
 InstanceTable<MenuWindow>& menus() {
   static InstanceTable<MenuWindow> table;
   return table;
 }
-
-// The pop-up that is on the screen: its root menu, the focus before it, its PU_* flags.
-struct Popup {
-  HWND root = NULLHANDLE;
-  HWND previousFocus = NULLHANDLE;
-  ULONG flags = 0;
-} popup;
 
 const MenuResolver& resolver() {
   static const MenuResolver resolve = [](HWND hwnd) -> MenuModel* {
@@ -45,10 +38,21 @@ const MenuResolver& resolver() {
   return resolve;
 }
 
-const TextMeasure& measure() {
-  static const TextMeasure m = [](std::string_view text) { return pmx::measureText(text); };
-  return m;
+// The pop-up that is on the screen: its session (open levels, PU_* flags) and the focus before it.
+struct Popup {
+  MenuSession session{resolver()};
+  HWND previousFocus = NULLHANDLE;
+};
+
+Popup& popup() {
+  static Popup p;
+  return p;
 }
+
+MenuSession& session() { return popup().session; }
+
+// A menu lays itself out in its presentation font, the one it paints with.
+MenuLayout layoutOf(HWND hwnd, const MenuModel& model) { return model.layout(graphicsOf(hwnd).measure); }
 
 MenuWindow& menuOf(HWND hwnd) {
   if (MenuWindow* window = menus().find(hwnd)) return *window;
@@ -76,64 +80,65 @@ void build(HWND hwnd, const RESMENU& res) {
   menuOf(hwnd).model.load(res, makeSubmenu, resolver());
 }
 
-bool inPopupChain(HWND hwnd) {
-  for (HWND h = popup.root; h; ) {
-    if (h == hwnd) return true;
-    MenuWindow* window = menus().find(h);
-    h = window ? window->openSubmenu : NULLHANDLE;
-  }
-  return false;
-}
-
-void closeSubmenus(HWND hwnd) {
-  MenuWindow* window = menus().find(hwnd);
-  while (window && window->openSubmenu) {
-    HWND sub = window->openSubmenu;
-    window->openSubmenu = NULLHANDLE;
-    WinShowWindow(sub, FALSE);
-    window = menus().find(sub);
-    if (window) window->model.highlighted = -1;
-  }
-}
-
-void dismissPopup(bool restoreFocus) {
-  HWND root = popup.root;
-  if (!root) return;
-  popup.root = NULLHANDLE;
-  if (WinQueryCapture(HWND_DESKTOP) == root) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
-  closeSubmenus(root);
-  if (MenuWindow* window = menus().find(root)) window->model.highlighted = -1;
-  WinShowWindow(root, FALSE);
-  if (restoreFocus && popup.previousFocus && WinIsWindow(0, popup.previousFocus))
-    WinSetFocus(HWND_DESKTOP, popup.previousFocus);
-}
+bool inPopup(HWND hwnd) { return session().contains(hwnd); }
 
 LONG screenCx() { return WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN); }
 LONG screenCy() { return WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN); }
 
-void showSubmenu(HWND hwnd, int index) {
-  MenuWindow& window = menuOf(hwnd);
-  if (index < 0 || index >= static_cast<int>(window.model.count())) return;
-  const MenuEntry& entry = window.model.at(static_cast<size_t>(index));
-  HWND sub = entry.item.hwndSubMenu;
-  MenuWindow* subWindow = menus().find(sub);
-  if (!subWindow || (entry.item.afAttribute & MIA_DISABLED)) return;
-  if (window.openSubmenu == sub) return;
-  closeSubmenus(hwnd);
-  SWP swp{};
-  WinQueryWindowPos(hwnd, &swp);
-  const MenuLayout parentLayout = window.model.layout(measure());
-  const MenuLayout L = subWindow->model.layout(measure());
-  const LONG itemTop = swp.y + swp.cy - parentLayout.items[static_cast<size_t>(index)].y;
-  LONG x = swp.x + swp.cx - 3;
-  LONG y = itemTop + 2 - L.cy;
-  if (x + L.cx > screenCx()) x = swp.x - L.cx + 3;
-  x = std::max<LONG>(0, x);
-  if (y + L.cy > screenCy()) y = screenCy() - L.cy;
-  y = std::max<LONG>(0, y);
-  subWindow->model.highlighted = -1;
-  window.openSubmenu = sub;
-  WinSetWindowPos(sub, HWND_TOP, x, y, L.cx, L.cy, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
+// The open levels and their highlights, to see afterwards what a change of the session moved.
+struct Shown {
+  HWND menu;
+  int highlighted;
+};
+std::vector<Shown> shownLevels() {
+  std::vector<Shown> shown;
+  for (const MenuLevel& level : session().levels()) {
+    const MenuWindow* window = menus().find(level.menu);
+    shown.push_back(Shown{level.menu, window ? window->model.highlighted : -1});
+  }
+  return shown;
+}
+
+// Brings the windows in line with the session: levels that left the chain are hidden, submenus
+// that joined it are placed beside their parents and shown, levels whose highlight moved (and the
+// level whose submenus closed) are painted again.
+void showSession(const std::vector<Shown>& before) {
+  const std::vector<MenuLevel>& now = session().levels();
+  size_t same = 0;
+  while (same < before.size() && same < now.size() && before[same].menu == now[same].menu) ++same;
+  for (size_t i = before.size(); i-- > same;) WinShowWindow(before[i].menu, FALSE);
+  for (size_t i = 0; i < same; ++i) {
+    const MenuWindow* window = menus().find(now[i].menu);
+    if (window && window->model.highlighted != before[i].highlighted) repaint(now[i].menu);
+  }
+  if (same > 0 && same < before.size()) repaint(now[same - 1].menu);
+  for (size_t i = std::max<size_t>(same, 1); i < now.size(); ++i) {
+    const HWND parent = now[i - 1].menu;
+    MenuWindow* parentWindow = menus().find(parent);
+    MenuWindow* subWindow = menus().find(now[i].menu);
+    if (!parentWindow || !subWindow) continue;
+    SWP swp{};
+    WinQueryWindowPos(parent, &swp);
+    const MenuLayout parentLayout = layoutOf(parent, parentWindow->model);
+    const MenuLayout L = layoutOf(now[i].menu, subWindow->model);
+    const auto item = static_cast<size_t>(now[i].parentItem);
+    if (item >= parentLayout.items.size()) continue;
+    const ScreenBox box = placeSubmenu(ScreenBox{swp.x, swp.y, swp.cx, swp.cy}, parentLayout.items[item].y, L.cx,
+                                       L.cy, screenCx(), screenCy());
+    WinSetWindowPos(now[i].menu, HWND_TOP, box.x, box.y, box.cx, box.cy,
+                    SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
+  }
+}
+
+void dismissPopup(bool restoreFocus) {
+  if (!session().active()) return;
+  const HWND root = session().root();
+  const std::vector<Shown> before = shownLevels();
+  session().end();
+  if (WinQueryCapture(HWND_DESKTOP) == root) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+  for (size_t i = before.size(); i-- > 0;) WinShowWindow(before[i].menu, FALSE);
+  const HWND previous = popup().previousFocus;
+  if (restoreFocus && previous && WinIsWindow(0, previous)) WinSetFocus(HWND_DESKTOP, previous);
 }
 
 // Chooses an item: the root's owner gets the command after the pop-up has gone.
@@ -149,97 +154,18 @@ bool choose(HWND hwnd, USHORT id, bool includeSubmenus, bool dismiss) {
   return true;
 }
 
-// The menu level that keys act on: the deepest open one with a highlighted item.
-HWND activeLevel() {
-  HWND active = popup.root;
-  for (HWND h = popup.root; h; ) {
-    MenuWindow* window = menus().find(h);
-    if (!window) break;
-    if (window->model.highlighted >= 0) active = h;
-    h = window->openSubmenu;
-  }
-  return active;
-}
-
-HWND parentLevel(HWND hwnd) {
-  for (HWND h = popup.root; h; ) {
-    MenuWindow* window = menus().find(h);
-    if (!window) break;
-    if (window->openSubmenu == hwnd) return h;
-    h = window->openSubmenu;
-  }
-  return NULLHANDLE;
-}
-
-void highlight(HWND hwnd, int index) {
-  MenuWindow& window = menuOf(hwnd);
-  if (window.model.highlighted == index) return;
-  window.model.highlighted = index;
-  repaint(hwnd);
-}
-
-// Enters an item: opens its submenu with the first item lit, or chooses it.
-void enterItem(HWND hwnd, int index) {
-  MenuWindow& window = menuOf(hwnd);
-  if (index < 0 || index >= static_cast<int>(window.model.count())) return;
-  const MenuEntry& entry = window.model.at(static_cast<size_t>(index));
-  highlight(hwnd, index);
-  if (entry.item.afStyle & MIS_SUBMENU) {
-    showSubmenu(hwnd, index);
-    if (MenuWindow* sub = menus().find(window.openSubmenu)) {
-      highlight(window.openSubmenu, sub->model.nextHighlight(-1, 1));
-    }
-    return;
-  }
-  choose(hwnd, entry.item.id, false, true);
+// Shows what a key or pointer message did to the session and carries out how it ends.
+void follow(const std::vector<Shown>& before, const MenuOutcome& outcome) {
+  showSession(before);
+  if (outcome.end == MenuEnd::Cancel) dismissPopup(true);
+  if (outcome.end == MenuEnd::Choose) choose(outcome.level, outcome.id, false, true);
 }
 
 MRESULT menuKey(MPARAM mp1, MPARAM mp2) {
-  const USHORT flags = SHORT1FROMMP(mp1);
-  if (flags & KC_KEYUP) return MRFROMLONG(TRUE);
-  const USHORT vk = (flags & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
-  HWND level = activeLevel();
-  if (!level) return MRFROMLONG(FALSE);
-  MenuWindow& window = menuOf(level);
-  if (vk == VK_ESC) {
-    if (HWND parent = parentLevel(level)) {
-      closeSubmenus(parent);
-      repaint(parent);
-    } else {
-      dismissPopup(true);
-    }
-    return MRFROMLONG(TRUE);
-  }
-  if (popup.flags != 0 && !(popup.flags & PU_KEYBOARD)) return MRFROMLONG(TRUE);
-  switch (vk) {
-    case VK_UP:
-    case VK_DOWN:
-      closeSubmenus(level);
-      highlight(level, window.model.nextHighlight(window.model.highlighted, vk == VK_DOWN ? 1 : -1));
-      return MRFROMLONG(TRUE);
-    case VK_RIGHT:
-      if (window.model.highlighted >= 0 &&
-          (window.model.at(static_cast<size_t>(window.model.highlighted)).item.afStyle & MIS_SUBMENU))
-        enterItem(level, window.model.highlighted);
-      return MRFROMLONG(TRUE);
-    case VK_LEFT:
-      if (HWND parent = parentLevel(level)) {
-        closeSubmenus(parent);
-        repaint(parent);
-      }
-      return MRFROMLONG(TRUE);
-    case VK_NEWLINE:
-    case VK_ENTER:
-      enterItem(level, window.model.highlighted);
-      return MRFROMLONG(TRUE);
-    default: break;
-  }
-  if ((flags & KC_CHAR) && SHORT1FROMMP(mp2)) {
-    const int index = window.model.itemForMnemonic(SHORT1FROMMP(mp2));
-    if (index >= 0) enterItem(level, index);
-    return MRFROMLONG(TRUE);
-  }
-  return MRFROMLONG(TRUE);
+  const std::vector<Shown> before = shownLevels();
+  const MenuOutcome outcome = session().key(SHORT1FROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
+  follow(before, outcome);
+  return MRFROMLONG(outcome.used);
 }
 
 int itemAt(HWND hwnd, MPARAM mp1) {
@@ -248,39 +174,10 @@ int itemAt(HWND hwnd, MPARAM mp1) {
   WinQueryWindowRect(hwnd, &rect);
   const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1));
   const LONG y = rect.yTop - 1 - static_cast<SHORT>(SHORT2FROMMP(mp1));
-  const MenuLayout L = window.model.layout(measure());
+  const MenuLayout L = layoutOf(hwnd, window.model);
   for (size_t i = 0; i < L.items.size(); ++i)
     if (L.items[i].contains(x, y)) return isSeparator(window.model.at(i)) ? -1 : static_cast<int>(i);
   return -1;
-}
-
-void mouseMove(HWND hwnd, MPARAM mp1) {
-  if (!inPopupChain(hwnd)) return;
-  const int index = itemAt(hwnd, mp1);
-  highlight(hwnd, index);
-  MenuWindow& window = menuOf(hwnd);
-  if (index >= 0 && (window.model.at(static_cast<size_t>(index)).item.afStyle & MIS_SUBMENU)) {
-    showSubmenu(hwnd, index);
-  } else if (index >= 0) {
-    closeSubmenus(hwnd);
-  }
-}
-
-bool buttonChooses(int button) {
-  const ULONG buttons = popup.flags & (PU_MOUSEBUTTON1 | PU_MOUSEBUTTON2 | PU_MOUSEBUTTON3);
-  if (!buttons) return button == 1;
-  return (button == 1 && (buttons & PU_MOUSEBUTTON1)) || (button == 2 && (buttons & PU_MOUSEBUTTON2)) ||
-         (button == 3 && (buttons & PU_MOUSEBUTTON3));
-}
-
-void buttonUp(HWND hwnd, int button, MPARAM mp1) {
-  if (!inPopupChain(hwnd) || !buttonChooses(button)) return;
-  const int index = itemAt(hwnd, mp1);
-  if (index < 0) return;
-  MenuWindow& window = menuOf(hwnd);
-  const MenuEntry& entry = window.model.at(static_cast<size_t>(index));
-  if (entry.item.afStyle & MIS_SUBMENU) showSubmenu(hwnd, index);
-  else if (isChoosable(entry)) choose(hwnd, entry.item.id, false, true);
 }
 
 bool isPress(ULONG msg) {
@@ -289,32 +186,21 @@ bool isPress(ULONG msg) {
 
 // The deepest open level of the pop-up whose window holds a point of the desktop, or 0.
 HWND levelAt(POINTL desktopPoint) {
-  std::vector<HWND> chain;
-  for (HWND h = popup.root; h;) {
-    chain.push_back(h);
-    MenuWindow* window = menus().find(h);
-    h = window ? window->openSubmenu : NULLHANDLE;
-  }
+  const std::vector<MenuLevel>& chain = session().levels();
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     SWP swp{};
-    if (!WinIsWindowVisible(*it) || !WinQueryWindowPos(*it, &swp)) continue;
+    if (!WinIsWindowVisible(it->menu) || !WinQueryWindowPos(it->menu, &swp)) continue;
     if (desktopPoint.x >= swp.x && desktopPoint.x < swp.x + swp.cx && desktopPoint.y >= swp.y &&
         desktopPoint.y < swp.y + swp.cy)
-      return *it;
+      return it->menu;
   }
   return NULLHANDLE;
-}
-
-void buttonDown(HWND hwnd, MPARAM mp1) {
-  const int index = itemAt(hwnd, mp1);
-  if (index >= 0 && (menuOf(hwnd).model.at(static_cast<size_t>(index)).item.afStyle & MIS_SUBMENU))
-    showSubmenu(hwnd, index);
 }
 
 // A mouse message of a menu of the pop-up (the root, which holds the capture, gets them all):
 // to the level under the pointer, in its coordinates. A press over none of them ends the pop-up.
 void pointerMessage(HWND hwnd, ULONG msg, MPARAM mp1) {
-  if (!popup.root || !inPopupChain(hwnd)) return;
+  if (!inPopup(hwnd)) return;
   POINTL at{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
   WinMapWindowPoints(hwnd, HWND_DESKTOP, &at, 1);
   const HWND level = levelAt(at);
@@ -323,44 +209,45 @@ void pointerMessage(HWND hwnd, ULONG msg, MPARAM mp1) {
     return;
   }
   WinMapWindowPoints(HWND_DESKTOP, level, &at, 1);
-  const MPARAM local = MPFROM2SHORT(at.x, at.y);
+  const int index = itemAt(level, MPFROM2SHORT(at.x, at.y));
+  const std::vector<Shown> before = shownLevels();
+  MenuOutcome outcome;
   switch (msg) {
-    case WM_MOUSEMOVE: mouseMove(level, local); return;
+    case WM_MOUSEMOVE: session().pointerMove(level, index); break;
     case WM_BUTTON1DOWN:
     case WM_BUTTON2DOWN:
-    case WM_BUTTON3DOWN: buttonDown(level, local); return;
-    case WM_BUTTON1UP: buttonUp(level, 1, local); return;
-    case WM_BUTTON2UP: buttonUp(level, 2, local); return;
-    case WM_BUTTON3UP: buttonUp(level, 3, local); return;
+    case WM_BUTTON3DOWN: session().pointerPress(level, index); break;
+    case WM_BUTTON1UP: outcome = session().pointerRelease(level, index, 1); break;
+    case WM_BUTTON2UP: outcome = session().pointerRelease(level, index, 2); break;
+    case WM_BUTTON3UP: outcome = session().pointerRelease(level, index, 3); break;
     default: return;
   }
+  follow(before, outcome);
 }
 
 // Keeps a shown menu as large as its items after a change, its top edge where it was.
 void refit(HWND hwnd) {
   repaint(hwnd);
   if (!WinIsWindowVisible(hwnd)) return;
-  const MenuLayout L = menuOf(hwnd).model.layout(measure());
+  const MenuLayout L = layoutOf(hwnd, menuOf(hwnd).model);
   SWP swp{};
   WinQueryWindowPos(hwnd, &swp);
   if (swp.cx == L.cx && swp.cy == L.cy) return;
   WinSetWindowPos(hwnd, NULLHANDLE, swp.x, swp.y + swp.cy - L.cy, L.cx, L.cy, SWP_MOVE | SWP_SIZE);
 }
 
+// Painted as every control is: in its presentation colours and font.
 void paint(HWND hwnd) {
-  RECTL rect{};
-  HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rect);
-  if (!hps) return;
-  if (cairo_t* cr = pmx::paintContext(hps)) {
-    static const Graphics graphics = platformGraphics();
-    MenuWindow& window = menuOf(hwnd);
-    paintMenu(cr, window.model, window.model.layout(measure()), graphics);
-  }
-  WinEndPaint(hps);
+  PaintScope scope(hwnd);
+  if (!scope.cr()) return;
+  const Graphics graphics = graphicsOf(hwnd);
+  MenuWindow& window = menuOf(hwnd);
+  paintMenu(scope.cr(), window.model, window.model.layout(graphics.measure), graphics,
+            paletteOf(hwnd, menuPalette()));
 }
 
 MRESULT destroy(HWND hwnd) {
-  if (popup.root == hwnd) popup.root = NULLHANDLE;
+  session().forget(hwnd);
   std::unique_ptr<MenuWindow> window = menus().take(hwnd);
   if (!window) return MRFROMLONG(0);
   // A menu owns the submenus of its items.
@@ -379,6 +266,7 @@ MRESULT EXPENTRY menuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CREATE: menuOf(hwnd); return MRFROMLONG(FALSE);
     case WM_DESTROY: return destroy(hwnd);
     case WM_PAINT: paint(hwnd); return MRFROMLONG(0);
+    case WM_PRESPARAMCHANGED: refit(hwnd); return MRFROMLONG(0);  // a new font may change its size
     case WM_MOUSEMOVE:
     case WM_BUTTON1DOWN:
     case WM_BUTTON2DOWN:
@@ -390,11 +278,11 @@ MRESULT EXPENTRY menuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON2UP:
     case WM_BUTTON3UP: pointerMessage(hwnd, msg, mp1); return MRFROMLONG(TRUE);
     case WM_CHAR:
-      if (popup.root && inPopupChain(hwnd)) return menuKey(mp1, mp2);
+      if (inPopup(hwnd)) return menuKey(mp1, mp2);
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_SETFOCUS:
       // Losing the focus to anything but the pop-up's own menus ends it (a click elsewhere).
-      if (!SHORT1FROMMP(mp2) && popup.root && inPopupChain(hwnd) && !inPopupChain(HWNDFROMMP(mp1)))
+      if (!SHORT1FROMMP(mp2) && inPopup(hwnd) && !inPopup(HWNDFROMMP(mp1)))
         dismissPopup(false);
       return MRFROMLONG(0);
 
@@ -413,8 +301,10 @@ MRESULT EXPENTRY menuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       const SHORT left = menuOf(hwnd).model.remove(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1) != 0, resolve, &removed);
       if (left == MIT_ERROR) return MRFROMSHORT(MIT_ERROR);
       if (HWND sub = removed.item.hwndSubMenu) {
-        if (MenuWindow* window = menus().find(hwnd)) {
-          if (window->openSubmenu == sub) closeSubmenus(hwnd);
+        if (session().openBeside(hwnd) == sub) {
+          const std::vector<Shown> before = shownLevels();
+          session().closeBelow(hwnd);
+          showSession(before);
         }
         if (msg == MM_DELETEITEM) WinDestroyWindow(sub);
         else if (MenuWindow* subWindow = menus().find(sub)) subWindow->model.parentMenu = NULLHANDLE;
@@ -484,13 +374,13 @@ MRESULT EXPENTRY menuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case MM_STARTMENUMODE: return MRFROMLONG(TRUE);
     case MM_ENDMENUMODE:
-      if (inPopupChain(hwnd)) dismissPopup(true);
+      if (inPopup(hwnd)) dismissPopup(true);
       return MRFROMLONG(TRUE);
     case MM_QUERYITEMRECT: {
       auto* out = static_cast<PRECTL>(PVOIDFROMMP(mp2));
       MenuItemRef ref = menuOf(hwnd).model.find(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1) != 0, resolve);
       if (!ref || !out) return MRFROMLONG(FALSE);
-      const MenuLayout L = ref.menu->layout(measure());
+      const MenuLayout L = layoutOf(ref.menu->self, *ref.menu);
       const Box& box = L.items[ref.index];
       *out = RECTL{box.x, L.cy - box.bottom(), box.right(), L.cy - box.y};
       return MRFROMLONG(TRUE);
@@ -527,39 +417,26 @@ BOOL APIENTRY WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG 
   if (!window) return FALSE;
   // Another pop-up goes; this one, when it is up already, moves instead (hiding and showing it
   // again would lose it the keyboard for a moment and so end it).
-  if (popup.root && popup.root != hwndMenu) dismissPopup(false);
-  const bool alreadyUp = popup.root == hwndMenu;
-  if (alreadyUp) closeSubmenus(hwndMenu);
+  if (session().active() && session().root() != hwndMenu) dismissPopup(false);
+  const bool alreadyUp = session().root() == hwndMenu;
   window->model.self = hwndMenu;
   if (hwndOwner) window->model.owner = hwndOwner;
   POINTL point{x, y};
   if (hwndParent && hwndParent != HWND_DESKTOP) WinMapWindowPoints(hwndParent, HWND_DESKTOP, &point, 1);
-  const MenuLayout L = window->model.layout(measure());
-  // The menu hangs from the point: its top-left corner there, or the initial item under it.
-  LONG left = point.x, bottom = point.y - L.cy;
-  window->model.highlighted = -1;
-  if (idItem) {
-    const SHORT position = window->model.positionOf(static_cast<USHORT>(idItem), false, resolver());
-    if (position >= 0) {
-      if (fs & PU_POSITIONONITEM) {
-        const Box& box = L.items[static_cast<size_t>(position)];
-        left = point.x - box.cx / 2;
-        bottom = point.y - (L.cy - box.y - box.cy / 2);
-      }
-      if (fs & PU_SELECTITEM) window->model.highlighted = position;
-    }
-  }
-  if (fs & PU_HCONSTRAIN) left = std::clamp<LONG>(left, 0, std::max<LONG>(0, screenCx() - L.cx));
-  if (fs & PU_VCONSTRAIN) bottom = std::clamp<LONG>(bottom, 0, std::max<LONG>(0, screenCy() - L.cy));
-  if (!alreadyUp) popup.previousFocus = WinQueryFocus(HWND_DESKTOP);
-  popup.flags = fs;
-  popup.root = hwndMenu;
-  window->openSubmenu = NULLHANDLE;
-  WinSetWindowPos(hwndMenu, HWND_TOP, left, bottom, L.cx, L.cy, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  const MenuLayout L = layoutOf(hwndMenu, window->model);
+  const int initialItem = idItem ? window->model.positionOf(static_cast<USHORT>(idItem), false, resolver()) : -1;
+  const PopupPlace place = placePopup(point, L, initialItem, fs, screenCx(), screenCy());
+  if (!alreadyUp) popup().previousFocus = WinQueryFocus(HWND_DESKTOP);
+  const std::vector<Shown> before = shownLevels();
+  session().start(hwndMenu, fs, place.highlighted);
+  for (size_t i = before.size(); i-- > 1;) WinShowWindow(before[i].menu, FALSE);  // its submenus closed
+  const ScreenBox& box = place.box;
+  WinSetWindowPos(hwndMenu, HWND_TOP, box.x, box.y, box.cx, box.cy,
+                  SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
   if (alreadyUp) repaint(hwndMenu);  // the highlight went
   WinSetFocus(HWND_DESKTOP, hwndMenu);
   // A press anywhere else ends the pop-up, over another program's window too.
-  if (popup.root == hwndMenu) WinSetCapture(HWND_DESKTOP, hwndMenu);
+  if (session().root() == hwndMenu) WinSetCapture(HWND_DESKTOP, hwndMenu);
   return TRUE;
 }
 

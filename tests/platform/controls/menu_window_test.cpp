@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "owner_fixture.h"
 #include "window_fixture.h"
 
 using controls_test::Notice;
@@ -373,6 +374,44 @@ TEST_F(MenuWindow, WithThePointerHeldElsewhereThePopUpWorksAsBefore) {
   pump();
   EXPECT_FALSE(shown(menu));
   headless::holdPointerElsewhere(false);
+}
+
+TEST_F(MenuWindow, PaintsInItsPresentationColours) {
+  constexpr ULONG kDefaultFace = 0xF3F3F3;  // the menu's own face as cairo stores it
+  const ULONG face = 0x204060, text = 0xE0C000;
+  struct Case {
+    const char* what;
+    bool set;            // the colours set before the pop-up
+    bool setWhileShown;  // or while it is up
+  } const cases[] = {{"none", false, false}, {"set before", true, false}, {"set while shown", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto setColours = [&] {
+      ASSERT_TRUE(WinSetPresParam(menu, PP_BACKGROUNDCOLOR, sizeof face, const_cast<ULONG*>(&face)));
+      ASSERT_TRUE(WinSetPresParam(menu, PP_FOREGROUNDCOLOR, sizeof text, const_cast<ULONG*>(&text)));
+    };
+    if (c.set) setColours();
+    popUp();
+    if (c.setWhileShown) setColours();
+    pump();
+    ASSERT_TRUE(headless::writePng(menu, "menu_colours.png"));
+    const controls_test::Picture picture("menu_colours.png");
+    ASSERT_TRUE(picture.loaded());
+    // Right of the texts in the row of "Stats" (no submenu arrow there).
+    RECTL ir{};
+    WinSendMsg(menu, MM_QUERYITEMRECT, MPFROM2SHORT(1036, FALSE), &ir);
+    const bool coloured = c.set || c.setWhileShown;
+    EXPECT_EQ(picture.pel(ir.xRight - 4, (ir.yBottom + ir.yTop) / 2), coloured ? face : kDefaultFace);
+    // The texts' ink, the mnemonics' underlines at least, is in the foreground colour.
+    int textPels = 0;
+    for (LONG y = 0; y < 400; ++y)
+      for (LONG x = 0; x < 400; ++x) textPels += picture.pel(x, y) == text;
+    EXPECT_EQ(textPels > 0, coloured);
+    key(VK_ESC);
+    ASSERT_FALSE(shown(menu));
+    WinRemovePresParam(menu, PP_BACKGROUNDCOLOR);
+    WinRemovePresParam(menu, PP_FOREGROUNDCOLOR);
+  }
 }
 
 TEST_F(MenuWindow, PictureOfAPopUp) {
