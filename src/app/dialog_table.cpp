@@ -3,8 +3,8 @@
 
 #include "activation/activation_dialog.h"
 #include "activation/hot_key_dialog.h"
-#include "app/app_state.h"
-#include "app/menu_ids.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
 #include "dialogs/column_setup_dialog.h"
 #include "dialogs/info_dialogs.h"
 #include "dialogs/title_bar_dialog.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app/dialog_table.h"
 #include "dialogs/dialog_ids.h"
 #include "switchlist/session_record.h"

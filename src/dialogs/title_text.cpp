@@ -5,8 +5,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/app_state.h"
-#include "app/options.h"
+#include "base/app_state.h"
+#include "base/options.h"
 
 void setStatusTitle(ULONG entries, LONG invisible) {
   CHAR text[STATUS_TEXT_SIZE];

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "dialogs/title_text.h"
 #include "switchlist/session_record.h"
 #include "switchlist/mru_order.h"

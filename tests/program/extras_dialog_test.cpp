@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/menu_ids.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
 #include "dialog_driver.h"
 #include "extras/extras.h"
 #include "porlen_harness.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/app_state.h"
-#include "app/menu_ids.h"
-#include "app/options.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
+#include "base/options.h"
 #include "dialogs/title_text.h"
 #include "porlen_harness.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <random>
 
-#include "app/options.h"
+#include "base/options.h"
 #include "app/settings.h"
 #include "dialogs/title_text.h"
 #include "porlen_harness.h"
