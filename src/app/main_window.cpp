@@ -9,7 +9,7 @@
 #include "app/dialog_table.h"
 #include "base/options.h"
 #include "app/settings.h"
-#include "dialogs/title_text.h"
+#include "switchlist/title_text.h"
 #include "extras/call_up.h"
 #include "switchlist/refresh.h"
 #include "switchlist/selection.h"

@@ -9,7 +9,7 @@
 #include "base/options.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/list_moves.h"
-#include "dialogs/title_text.h"
+#include "switchlist/title_text.h"
 #include "switchlist/session_record.h"
 #include "switchlist/snapshot.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/app_state.h"
-#include "dialogs/title_text.h"
+#include "switchlist/title_text.h"
 #include "switchlist/session_record.h"
 #include "switchlist/mru_order.h"
 #include "switchlist/selection.h"

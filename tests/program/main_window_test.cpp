@@ -8,7 +8,7 @@
 #include "base/app_state.h"
 #include "base/menu_ids.h"
 #include "base/options.h"
-#include "dialogs/title_text.h"
+#include "switchlist/title_text.h"
 #include "porlen_harness.h"
 
 using namespace porlen_test;

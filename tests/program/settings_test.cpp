@@ -12,7 +12,7 @@
 
 #include "base/options.h"
 #include "app/settings.h"
-#include "dialogs/title_text.h"
+#include "switchlist/title_text.h"
 #include "porlen_harness.h"
 #include "read_fault_seam.h"
 #include "switchlist/container_views.h"

@@ -8,7 +8,7 @@
 #include "base/options.h"
 #include "dialog_driver.h"
 #include "dialogs/dialog_ids.h"
-#include "dialogs/title_text.h"
+#include "switchlist/title_text.h"
 #include "porlen_harness.h"
 
 using namespace porlen_test;

@@ -1,5 +1,5 @@
 // Writing the status title and the time and date pieces behind it.
-#include "dialogs/title_text.h"
+#include "switchlist/title_text.h"
 
 #include <cstdio>
 #include <cstring>
