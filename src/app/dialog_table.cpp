@@ -8,7 +8,7 @@
 #include "dialogs/column_setup_dialog.h"
 #include "dialogs/info_dialogs.h"
 #include "dialogs/title_bar_dialog.h"
-#include "extras/extras_dialog.h"
+#include "dialogs/extras_dialog.h"
 
 const ModelessDialog modelessDialogs[MODELESS_DIALOG_COUNT] = {
     {ID_STATS_DIALOG, IDM_STATS, statsDialogProc, &statsDialogOpen},

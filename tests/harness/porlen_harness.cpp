@@ -21,7 +21,7 @@
 #include "base/options.h"
 #include "app/startup.h"
 #include "extras/extras.h"
-#include "extras/extras_dialog.h"
+#include "dialogs/extras_dialog.h"
 #include "extras/extras_file.h"
 #include "switchlist/container_views.h"
 #include "switchlist/refresh.h"

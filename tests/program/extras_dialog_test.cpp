@@ -1,6 +1,6 @@
 // The Extras dialog: opened once from the pop-up menu's last item, it shows the extras, sets each
 // one with the mouse and with the keyboard, and only OK and Apply change them.
-#include "extras/extras_dialog.h"
+#include "dialogs/extras_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The Extras dialog's procedure. The controls hold the choices until OK or Apply takes them.
-#include "extras/extras_dialog.h"
+#include "dialogs/extras_dialog.h"
 
 #include "app/dialog_table.h"
 #include "extras/extras.h"
