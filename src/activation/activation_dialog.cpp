@@ -8,7 +8,7 @@
 #include "activation/hook_contract.h"
 #include "activation/hook_objects.h"
 #include "base/app_state.h"
-#include "app/dialog_table.h"
+#include "base/close_dialog.h"
 #include "base/options.h"
 
 #define TOGGLE(flag) ((flag) = (flag) == 0 ? 1 : 0)

@@ -8,7 +8,7 @@
 
 #include "activation/hook_objects.h"
 #include "base/app_state.h"
-#include "app/dialog_table.h"
+#include "base/close_dialog.h"
 #include "base/menu_ids.h"
 
 HotKeyCodes hotKeyCodes;

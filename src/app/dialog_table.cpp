@@ -32,12 +32,6 @@ void openModelessDialog(const ModelessDialog* dialog) {
   WinLoadDlg(HWND_DESKTOP, hwndFrame, dialog->dialogProc, NULLHANDLE, dialog->id, NULL);
 }
 
-MRESULT closeModelessDialog(HWND dialog, ULONG* open) {
-  *open = 0;
-  WinDestroyWindow(dialog);
-  return 0;
-}
-
 void destroyOpenDialogs() {
   for (const ModelessDialog& dialog : modelessDialogs) {
     if (*dialog.open) WinDestroyWindow(WinWindowFromID(HWND_DESKTOP, dialog.id));

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/app_state.h"
-#include "app/dialog_table.h"
+#include "base/close_dialog.h"
 #include "base/options.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/list_moves.h"
