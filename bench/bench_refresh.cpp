@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "extras/extras.h"
 #include "porlen_harness.h"
 

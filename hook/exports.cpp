@@ -1,11 +1,11 @@
 // The three exports of vantrel.dll that the program looks up by name.
 //
-// The hook procedures see the input of the whole screen: hookPreAccel the keys, hookInPut the
-// pointer. Each reads the settings the program published (under the block's mutex, asked for
-// without waiting: when the program holds it, the copy read last stands; when its object is
-// damaged, the event calls nothing up), hands the input to the recogniser and posts
-// SHOWWINDOW_HOOK when it says so. The named objects are opened for each call and closed after
-// it (hook_objects.h). Every message is passed on unchanged.
+// The hook procedures see the input of the whole screen: hookPreAccel the key presses, hookInPut
+// the pointer and the key releases. Each reads the settings the program published (under the
+// block's mutex, asked for without waiting: when the program holds it, the copy read last
+// stands; when its object is damaged, the event calls nothing up), hands the input to the
+// recogniser and posts SHOWWINDOW_HOOK when it says so. The named objects are opened for each
+// call and closed after it (hook_objects.h). Every message is passed on unchanged.
 //
 // A hot corner with a pause must fire while no input arrives at all: the library then arms a
 // wake-up of its own thread for the moment the pause will have passed (see timed_wake.h).
@@ -134,6 +134,7 @@ Activation& activation() {
 }
 
 bool isPointerMessage(ULONG msg) { return msg >= WM_MOUSEMOVE && msg <= WM_BUTTON3DBLCLK; }
+bool isKeyRelease(const QMSG& q) { return q.msg == WM_CHAR && (SHORT1FROMMP(q.mp1) & KC_KEYUP); }
 
 }  // namespace
 }  // namespace vantrel
@@ -144,28 +145,29 @@ VANTREL_EXPORT ULONG EXPENTRY setmainhwnd(HWND hwndFrame) {
 }
 
 // HK_PREACCEL: sees key messages before accelerators are translated; the hot key is recognised
-// here, so releasing this hook turns the hot key off. FALSE passes the message on.
+// here from the key presses, so releasing this hook turns the hot key off. Releases are the
+// input hook's (below): the platform hands every key to the input hooks first and then to this
+// one, so taking them here as well would pass each release through the recogniser twice. FALSE
+// passes the message on.
 VANTREL_EXPORT BOOL EXPENTRY hookPreAccel(HAB hab, PQMSG pQmsg, ULONG option) {
   (void)hab;
   (void)option;
   vantrel::Activation& a = vantrel::activation();
-  if (pQmsg && pQmsg->msg == WM_CHAR) a.key(*pQmsg);
+  if (pQmsg && pQmsg->msg == WM_CHAR && !vantrel::isKeyRelease(*pQmsg)) a.key(*pQmsg);
   return FALSE;
 }
 
 // HK_INPUT: sees every input message; the hot corner is recognised here from the pointer's
-// position, and key releases are noted (a release seen twice is harmless). FALSE passes the
-// message on.
+// position, and key releases are followed here: this hook stays set while the pre-accelerator
+// hook is switched off, and a key that went down before the switch and came up after it would
+// otherwise count as held for good, so that no chord matched again. FALSE passes the message on.
 VANTREL_EXPORT BOOL EXPENTRY hookInPut(HAB hab, PQMSG pQmsg, ULONG fs) {
   (void)hab;
   (void)fs;
   vantrel::Activation& a = vantrel::activation();
   if (pQmsg && pQmsg->msg == WM_NULL && pQmsg->hwnd == NULLHANDLE) a.refresh();
   if (pQmsg && vantrel::isPointerMessage(pQmsg->msg)) a.pointer(*pQmsg);
-  // Key releases are followed here too: this hook stays set while the pre-accelerator hook is
-  // switched off, and a key that went down before the switch and came up after it would
-  // otherwise count as held for good, so that no chord matched again.
-  if (pQmsg && pQmsg->msg == WM_CHAR && (SHORT1FROMMP(pQmsg->mp1) & KC_KEYUP)) a.key(*pQmsg);
+  if (pQmsg && vantrel::isKeyRelease(*pQmsg)) a.key(*pQmsg);
   return FALSE;
 }
 

@@ -9,6 +9,5 @@ std::atomic<HWND> frameWindow{NULLHANDLE};
 }
 
 HWND rememberMainFrame(HWND frame) { return frameWindow.exchange(frame); }
-HWND mainFrame() { return frameWindow.load(); }
 
 }  // namespace vantrel

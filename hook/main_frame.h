@@ -7,6 +7,5 @@ namespace vantrel {
 
 // Keeps `frame` and returns the frame kept before (NULLHANDLE the first time).
 HWND rememberMainFrame(HWND frame);
-HWND mainFrame();
 
 }  // namespace vantrel

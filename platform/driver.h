@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "pm/pm.h"
+#include "text_extent.h"
 
 typedef struct _cairo cairo_t;
 
@@ -59,12 +60,6 @@ struct FontRequest {
 // window manager as the minimum size.
 inline constexpr LONG kMinTopLevelClientCx = 96;
 inline constexpr LONG kMinTopLevelClientCy = 16;
-
-struct TextExtent {
-  int width = 0;   // pels
-  int height = 0;  // line height in pels
-  int ascent = 0;
-};
 
 // What the hooks need of the global input feed. The default is the whole feed.
 struct GlobalInputInterest {

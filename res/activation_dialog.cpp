@@ -2,7 +2,7 @@
 // are, the pause before a corner calls the program up, and two check boxes.
 #include "activation/activation_dialog.h"
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "pm/pm.h"
 #include "resource_table.h"
 

@@ -1,7 +1,7 @@
 // Dialog 560, "Porlen::Extras": a check box for each on/off extra, a pair of radio buttons for
 // each extra of two choices, and the apply, ok and cancel buttons of the option dialogs.
 #include "dialog_layout.h"
-#include "extras/extras_dialog.h"
+#include "dialogs/extras_dialog.h"
 #include "resource_table.h"
 
 #define EXTRAS_CX 160

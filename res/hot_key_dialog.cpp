@@ -2,7 +2,7 @@
 // three mouse-button check boxes. No push buttons: the system menu closes it.
 #include "activation/hot_key_dialog.h"
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "pm/pm.h"
 #include "resource_table.h"
 

@@ -1,6 +1,6 @@
 // Menu 1001: the pop-up menu over the container. Items 1022, 1035 and 1038 get their texts at
 // run time; separators are disabled items with id 65535.
-#include "app/menu_ids.h"
+#include "base/menu_ids.h"
 #include "pm/pm.h"
 #include "resource_table.h"
 

@@ -1,7 +1,7 @@
 // The program's resource table, registered for the executable's module before main() runs.
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "dialogs/dialog_ids.h"
-#include "extras/extras_dialog.h"
+#include "dialogs/extras_dialog.h"
 #include "pm/pm.h"
 #include "resource_table.h"
 

@@ -4,8 +4,8 @@
 #include "controls/button_paint.h"
 #include "controls/control_procs.h"
 #include "controls/control_window.h"
-#include "controls/dialog_items.h"
 #include "controls/instance_table.h"
+#include "core/dialog_groups.h"
 #include "core/focus_on_click.h"
 
 namespace pmx::controls {
@@ -43,7 +43,7 @@ void click(HWND hwnd, bool doubleClick) {
   if (!b) return;
   const ULONG style = b->model.style();
   if ((style & BS_PRIMARYSTYLES) == BS_AUTORADIOBUTTON) {
-    for (HWND other : groupOf(hwnd))
+    for (HWND other : core::groupOf(hwnd))
       if (other != hwnd && isAutoRadio(other)) WinSendMsg(other, BM_SETCHECK, MPFROMSHORT(0), MPVOID);
     if ((b = buttonOf(hwnd))) b->model.setCheck(1);
   } else {
@@ -68,7 +68,7 @@ void click(HWND hwnd, bool doubleClick) {
 
 MRESULT queryCheckIndex(HWND hwnd) {
   LONG index = 0;
-  for (HWND h : groupOf(hwnd)) {
+  for (HWND h : core::groupOf(hwnd)) {
     if (!isRadio(h)) continue;
     if (buttons().find(h)->model.check()) return MRFROMLONG(index);
     ++index;

@@ -4,7 +4,8 @@
 #include <functional>
 #include <string_view>
 
-#include "driver.h"
+#include "pm/types.h"
+#include "text_extent.h"
 
 namespace pmx::controls {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/container_layout.h"
 #include "controls/control_text.h"
+#include "controls/geometry.h"
 #include "pm/controls.h"
 #include "pm/resources.h"
 

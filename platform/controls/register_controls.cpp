@@ -1,6 +1,6 @@
 // Registers the built-in control classes with the core.
-#include "controls/controls.h"
 #include "controls/control_procs.h"
+#include "core/builtin_controls.h"
 
 namespace pmx {
 

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "controls/controls.h"
+#include "core/builtin_controls.h"
 #include "core/core_state.h"
 
 using namespace pmx::core;

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "controls/dialog_items.h"
 #include "core/core_state.h"
+#include "core/dialog_groups.h"
 #include "core/dialog_units.h"
 #include "core/paint.h"
 #include "core/pres_params.h"
@@ -58,7 +58,7 @@ HWND firstTabStop(Window* d) {
 // a radio button reached so is checked, unless its style says BS_NOCURSORSELECT.
 bool moveInGroup(HWND item, bool forward) {
   std::vector<HWND> buttons;
-  for (HWND h : pmx::controls::groupOf(item))
+  for (HWND h : groupOf(item))
     if (usable(window(h)) && (dialogCode(h) & DLGC_BUTTON)) buttons.push_back(h);
   auto it = std::find(buttons.begin(), buttons.end(), item);
   if (it == buttons.end() || buttons.size() < 2) return it != buttons.end();

@@ -3,9 +3,9 @@
 #include "actions/container_notify.h"
 
 #include "actions/session_actions.h"
-#include "app/app_state.h"
-#include "app/menu_ids.h"
-#include "app/options.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
+#include "base/options.h"
 #include "switchlist/selection.h"
 
 static void setItemAttribute(USHORT id, USHORT attribute, BOOL on) {

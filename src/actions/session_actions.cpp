@@ -1,8 +1,8 @@
 // Switch, show and focus on the selected entry, and the container's subclass procedure.
 #include "actions/session_actions.h"
 
-#include "app/app_state.h"
-#include "app/options.h"
+#include "base/app_state.h"
+#include "base/options.h"
 #include "switchlist/selection.h"
 #include "switchlist/typed_text.h"
 

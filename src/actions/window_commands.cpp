@@ -2,7 +2,7 @@
 // kill on the one selected entry in view.
 #include "actions/window_commands.h"
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "switchlist/selection.h"
 
 typedef void (*RecordAction)(SessionRecord* record);

@@ -7,9 +7,9 @@
 
 #include "activation/hook_contract.h"
 #include "activation/hook_objects.h"
-#include "app/app_state.h"
-#include "app/dialog_table.h"
-#include "app/options.h"
+#include "base/app_state.h"
+#include "base/close_dialog.h"
+#include "base/options.h"
 
 #define TOGGLE(flag) ((flag) = (flag) == 0 ? 1 : 0)
 

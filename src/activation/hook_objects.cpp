@@ -3,9 +3,9 @@
 #include "activation/hook_objects.h"
 
 #include "activation/hot_key_dialog.h"
-#include "app/app_state.h"
-#include "app/menu_ids.h"
-#include "app/options.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
+#include "base/options.h"
 
 HEV hevShowWindow;
 HEV hevScanningHotKey;

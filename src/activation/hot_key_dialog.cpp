@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "activation/hook_objects.h"
-#include "app/app_state.h"
-#include "app/dialog_table.h"
-#include "app/menu_ids.h"
+#include "base/app_state.h"
+#include "base/close_dialog.h"
+#include "base/menu_ids.h"
 
 HotKeyCodes hotKeyCodes;
 UCHAR mouseButton1Flag;

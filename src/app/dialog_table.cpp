@@ -3,12 +3,12 @@
 
 #include "activation/activation_dialog.h"
 #include "activation/hot_key_dialog.h"
-#include "app/app_state.h"
-#include "app/menu_ids.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
 #include "dialogs/column_setup_dialog.h"
 #include "dialogs/info_dialogs.h"
 #include "dialogs/title_bar_dialog.h"
-#include "extras/extras_dialog.h"
+#include "dialogs/extras_dialog.h"
 
 const ModelessDialog modelessDialogs[MODELESS_DIALOG_COUNT] = {
     {ID_STATS_DIALOG, IDM_STATS, statsDialogProc, &statsDialogOpen},
@@ -30,12 +30,6 @@ const ModelessDialog* dialogForCommand(USHORT command) {
 void openModelessDialog(const ModelessDialog* dialog) {
   if (*dialog->open) return;
   WinLoadDlg(HWND_DESKTOP, hwndFrame, dialog->dialogProc, NULLHANDLE, dialog->id, NULL);
-}
-
-MRESULT closeModelessDialog(HWND dialog, ULONG* open) {
-  *open = 0;
-  WinDestroyWindow(dialog);
-  return 0;
 }
 
 void destroyOpenDialogs() {

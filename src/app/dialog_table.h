@@ -23,6 +23,4 @@ const ModelessDialog* dialogForCommand(USHORT command);
 void openModelessDialog(const ModelessDialog* dialog);
 // Destroys every dialog whose open flag is set; it is found by its id among the desktop's children.
 void destroyOpenDialogs();
-// What a dialog procedure does to close its dialog: clears the open flag, so that the menu can
-// open it again, and destroys the dialog. Returns the message result, 0.
-MRESULT closeModelessDialog(HWND dialog, ULONG* open);
+// Each dialog procedure closes its dialog with closeModelessDialog (base/close_dialog.h).

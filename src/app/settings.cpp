@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "dos/temporary_files.h"
-#include "app/options.h"
+#include "base/options.h"
 #include "dos/file_problem.h"
 #include "extras/extras_file.h"
 #include "switchlist/container_views.h"

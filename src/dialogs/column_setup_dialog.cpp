@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/dialog_table.h"
-#include "app/options.h"
+#include "base/app_state.h"
+#include "base/close_dialog.h"
+#include "base/options.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/list_moves.h"
 #include "switchlist/container_views.h"

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "app/app_state.h"
-#include "app/dialog_table.h"
+#include "base/app_state.h"
+#include "base/close_dialog.h"
 #include "dialogs/dialog_ids.h"
 #include "switchlist/session_record.h"
 #include "switchlist/snapshot.h"

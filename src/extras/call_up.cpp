@@ -1,7 +1,7 @@
 // The call-up as the extras shape it, and the desktops filter.
 #include "extras/call_up.h"
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "dos/call_up_trace.h"
 #include "extras/extras.h"
 

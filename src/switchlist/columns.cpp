@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "app/options.h"
+#include "base/options.h"
 #include "switchlist/container_views.h"
 #include "switchlist/session_record.h"
 

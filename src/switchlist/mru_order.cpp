@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "extras/extras.h"
 #include "switchlist/session_record.h"
 #include "switchlist/snapshot.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "app/app_state.h"
-#include "dialogs/title_text.h"
+#include "base/app_state.h"
+#include "switchlist/title_text.h"
 #include "switchlist/session_record.h"
 #include "switchlist/mru_order.h"
 #include "switchlist/selection.h"

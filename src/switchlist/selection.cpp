@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/menu_ids.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
 
 HWND unflagMenu;
 ULONG flagCount;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/options.h"
+#include "base/options.h"
 
 LONG invisibleCount;
 

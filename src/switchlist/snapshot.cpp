@@ -2,7 +2,7 @@
 // the list: it grows when a list does not fit and is made smaller again when the list shrinks.
 #include "switchlist/snapshot.h"
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "extras/call_up.h"
 
 SwitchSnapshot currentSnapshot;

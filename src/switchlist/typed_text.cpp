@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/options.h"
+#include "base/options.h"
 #include "extras/extras.h"
 #include "switchlist/session_record.h"
 

@@ -2,7 +2,7 @@
 // the records of invisible entries.
 #include <cstring>
 
-#include "app/options.h"
+#include "base/options.h"
 #include "switchlist/container_views.h"
 #include "switchlist/session_record.h"
 

@@ -2,9 +2,11 @@
 // called, and the named objects, created by another process, opened by its hook procedures.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -19,6 +21,18 @@
 #ifndef VANTREL_PATH
 #error "VANTREL_PATH names the built hook library"
 #endif
+
+// Every mutex request of this process, the hook library's among them: the test program exports
+// its own DosRequestMutexSem (ENABLE_EXPORTS), which the library's calls find first, and hands
+// each request on to the platform's.
+std::atomic<int> mutexRequests{0};
+
+extern "C" APIRET APIENTRY DosRequestMutexSem(HMTX hmtx, ULONG ulTimeout) {
+  using Request = APIRET (*)(HMTX, ULONG);
+  static const Request platformRequest = reinterpret_cast<Request>(dlsym(RTLD_NEXT, "DosRequestMutexSem"));
+  ++mutexRequests;
+  return platformRequest ? platformRequest(hmtx, ulTimeout) : ERROR_INVALID_HANDLE;
+}
 
 namespace {
 
@@ -205,15 +219,33 @@ struct Fixture {
   HEV showWindow = NULLHANDLE;
   ULONG time = 1000;
 
-  void key(PFNPREACCELHOOK hook, UCHAR scan, bool down) {
-    QMSG q{NULLHANDLE, WM_CHAR, MPFROMSH2CH(KC_SCANCODE | (down ? 0 : KC_KEYUP), 1, scan), MPVOID, time += 10, {5, 5}, 0};
+  QMSG keyMessage(UCHAR scan, bool down) {
+    return QMSG{NULLHANDLE, WM_CHAR, MPFROMSH2CH(KC_SCANCODE | (down ? 0 : KC_KEYUP), 1, scan), MPVOID, time += 10,
+                {5, 5}, 0};
+  }
+  // A message as the platform hands it over with both hooks set: to the input hook first, then,
+  // a key, to the pre-accelerator hook.
+  void deliver(QMSG q) {
+    lib.input(1, &q, PM_REMOVE);
+    if (q.msg == WM_CHAR) lib.preAccel(1, &q, 0);
+  }
+  void key(UCHAR scan, bool down) { deliver(keyMessage(scan, down)); }
+  void chord(UCHAR second) {
+    key(kCtrl, true);
+    key(second, true);
+    key(second, false);
+    key(kCtrl, false);
+  }
+  // The keys handed to one hook alone.
+  void keyTo(PFNPREACCELHOOK hook, UCHAR scan, bool down) {
+    QMSG q = keyMessage(scan, down);
     hook(1, &q, 0);
   }
-  void chord(PFNPREACCELHOOK hook, UCHAR second) {
-    key(hook, kCtrl, true);
-    key(hook, second, true);
-    key(hook, second, false);
-    key(hook, kCtrl, false);
+  void chordTo(PFNPREACCELHOOK hook, UCHAR second) {
+    keyTo(hook, kCtrl, true);
+    keyTo(hook, second, true);
+    keyTo(hook, second, false);
+    keyTo(hook, kCtrl, false);
   }
   void pointer(PFNINPUTHOOK hook, LONG x, LONG y) {
     QMSG q{NULLHANDLE, WM_MOUSEMOVE, MPFROM2SHORT(x, y), MPVOID, time += 10, {x, y}, 0};
@@ -240,20 +272,20 @@ TEST(HookLibraryTest, HotKeyAndCornerPostShowWindowThroughTheRealObjects) {
   ASSERT_EQ(DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &f.showWindow), NO_ERROR);
   auto order = [&](char c) { program.send(c); return program.receive() == 'k'; };
 
-  f.chord(f.lib.preAccel, kJ);
+  f.chord(kJ);
   EXPECT_EQ(f.takePosts(), 1u) << "the hot key, in the pre-accelerator hook";
-  f.chord(asPreAccel(f.lib.input), kJ);
+  f.chordTo(asPreAccel(f.lib.input), kJ);
   EXPECT_EQ(f.takePosts(), 0u) << "keys are not the input hook's";
-  f.chord(f.lib.preAccel, kK);
+  f.chord(kK);
   EXPECT_EQ(f.takePosts(), 0u) << "another chord";
 
   // A key that went down while the pre-accelerator hook was set and came up after it was
   // released (the "d" of the menu's "~Disable hook") is seen going up by the input hook, which
   // stays set; the hot key works again once the pre-accelerator hook is back.
   constexpr UCHAR kD = 0x20;
-  f.key(f.lib.preAccel, kD, true);
-  f.key(asPreAccel(f.lib.input), kD, false);
-  f.chord(f.lib.preAccel, kJ);
+  f.key(kD, true);
+  f.keyTo(asPreAccel(f.lib.input), kD, false);
+  f.chord(kJ);
   EXPECT_EQ(f.takePosts(), 1u) << "a key released while the key hook was off is not held for good";
 
   f.pointer(f.lib.input, 1023, 0);
@@ -266,7 +298,7 @@ TEST(HookLibraryTest, HotKeyAndCornerPostShowWindowThroughTheRealObjects) {
   f.pointer(f.lib.input, 0, 0);
 
   ASSERT_TRUE(order('s'));
-  f.chord(f.lib.preAccel, kJ);
+  f.chord(kJ);
   f.pointer(f.lib.input, 1023, 0);
   f.pointer(f.lib.input, 0, 0);
   EXPECT_EQ(f.takePosts(), 0u) << "nothing while the Hot Key dialog records";
@@ -274,14 +306,51 @@ TEST(HookLibraryTest, HotKeyAndCornerPostShowWindowThroughTheRealObjects) {
 
   // The program holds the mutex in the middle of a write: the copy read before stands.
   ASSERT_TRUE(order('m'));
-  f.chord(f.lib.preAccel, kK);
+  f.chord(kK);
   EXPECT_EQ(f.takePosts(), 0u);
-  f.chord(f.lib.preAccel, kJ);
+  f.chord(kJ);
   EXPECT_EQ(f.takePosts(), 1u) << "the last copy read";
   ASSERT_TRUE(order('M'));
-  f.chord(f.lib.preAccel, kK);
+  f.chord(kK);
   EXPECT_EQ(f.takePosts(), 1u) << "the write, once finished, is read";
 
+  EXPECT_EQ(DosCloseEventSem(f.showWindow), NO_ERROR);
+  EXPECT_EQ(DosFreeModule(f.lib.hmod), NO_ERROR);
+  program.send('x');
+  EXPECT_EQ(program.join(), 0);
+}
+
+// With both hooks set, the platform hands each key to the input hook and then to the
+// pre-accelerator hook; the key still passes through the recogniser once, which reads the block
+// (under its mutex) once: a press in the pre-accelerator hook, a release in the input hook. The
+// second round fires again only because the first round's releases were seen.
+TEST(HookLibraryTest, EachKeyPassesTheRecogniserOnce) {
+  ASSERT_TRUE(kScoped);
+  ChildProcess program([](const ParentLink& parent) { return programSide(parent, 0); });
+  ASSERT_EQ(program.receive(), 'c');
+  Fixture f;
+  ASSERT_TRUE(f.lib.load());
+  ASSERT_EQ(DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &f.showWindow), NO_ERROR);
+  struct Step {
+    const char* what;
+    UCHAR scan;
+    bool down;
+    ULONG posts;
+  } const steps[] = {
+      {"Ctrl pressed", kCtrl, true, 0},
+      {"J pressed: the hot key", kJ, true, 1},
+      {"J released", kJ, false, 0},
+      {"Ctrl released", kCtrl, false, 0},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(step.what) + ", round " + std::to_string(round));
+      const int before = mutexRequests;
+      f.key(step.scan, step.down);
+      EXPECT_EQ(mutexRequests - before, 1) << "the block read once";
+      EXPECT_EQ(f.takePosts(), step.posts);
+    }
+  }
   EXPECT_EQ(DosCloseEventSem(f.showWindow), NO_ERROR);
   EXPECT_EQ(DosFreeModule(f.lib.hmod), NO_ERROR);
   program.send('x');
@@ -317,7 +386,7 @@ TEST(HookLibraryTest, DamagedObjectsNeverBringTheProcessDown) {
     Fixture f;
     ASSERT_TRUE(f.lib.load());
     ASSERT_EQ(DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &f.showWindow), NO_ERROR);
-    f.chord(f.lib.preAccel, kJ);
+    f.chord(kJ);
     ASSERT_EQ(f.takePosts(), 1u) << "working before the damage";
 
     std::string file;
@@ -330,7 +399,7 @@ TEST(HookLibraryTest, DamagedObjectsNeverBringTheProcessDown) {
 
     testing::internal::CaptureStderr();
     for (int i = 0; i < 3; ++i) {
-      f.chord(f.lib.preAccel, kJ);
+      f.chord(kJ);
       f.pointer(f.lib.input, 1023, 0);
       f.pointer(f.lib.input, 0, 0);
     }

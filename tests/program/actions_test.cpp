@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "actions/session_actions.h"
-#include "app/app_state.h"
-#include "app/menu_ids.h"
-#include "app/options.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
+#include "base/options.h"
 #include "porlen_harness.h"
 #include "switchlist/selection.h"
 #include "switchlist/session_record.h"

@@ -9,10 +9,10 @@
 
 #include "activation/hook_contract.h"
 #include "activation/hook_objects.h"
-#include "app/app_state.h"
-#include "app/menu_ids.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
 #include "dialog_driver.h"
-#include "app/options.h"
+#include "base/options.h"
 #include "porlen_harness.h"
 
 using namespace porlen_test;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "activation/hook_objects.h"
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "extras/extras.h"
 #include "porlen_harness.h"
 

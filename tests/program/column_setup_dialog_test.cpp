@@ -2,9 +2,9 @@
 // marker's rules, and the apply that rebuilds the container's columns and the column layout.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/menu_ids.h"
-#include "app/options.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
+#include "base/options.h"
 #include "dialog_driver.h"
 #include "dialogs/column_setup_dialog.h"
 #include "dialogs/dialog_ids.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/menu_ids.h"
-#include "app/options.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
+#include "base/options.h"
 #include "porlen_harness.h"
 #include "switchlist/container_views.h"
 #include "switchlist/session_record.h"

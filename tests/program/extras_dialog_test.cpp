@@ -1,6 +1,6 @@
 // The Extras dialog: opened once from the pop-up menu's last item, it shows the extras, sets each
 // one with the mouse and with the keyboard, and only OK and Apply change them.
-#include "extras/extras_dialog.h"
+#include "dialogs/extras_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/menu_ids.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
 #include "dialog_driver.h"
 #include "extras/extras.h"
 #include "porlen_harness.h"

@@ -7,8 +7,8 @@
 
 #include "activation/hook_contract.h"
 #include "activation/hot_key_dialog.h"
-#include "app/app_state.h"
-#include "app/menu_ids.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
 #include "dialog_driver.h"
 #include "extras/extras.h"
 #include "extras/extras_text.h"

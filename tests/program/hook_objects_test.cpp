@@ -12,8 +12,8 @@
 
 #include "activation/hook_contract.h"
 #include "activation/hook_objects.h"
-#include "app/app_state.h"
-#include "app/options.h"
+#include "base/app_state.h"
+#include "base/options.h"
 #include "app/main_window.h"
 #include "driver.h"
 #include "porlen_harness.h"

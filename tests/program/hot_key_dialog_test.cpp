@@ -9,8 +9,8 @@
 
 #include "activation/hook_contract.h"
 #include "activation/hook_objects.h"
-#include "app/app_state.h"
-#include "app/menu_ids.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
 #include "dialog_driver.h"
 #include "porlen_harness.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <set>
 
-#include "app/app_state.h"
-#include "app/menu_ids.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
 #include "dialog_driver.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/info_dialogs.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/app_state.h"
-#include "app/menu_ids.h"
-#include "app/options.h"
-#include "dialogs/title_text.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
+#include "base/options.h"
+#include "switchlist/title_text.h"
 #include "porlen_harness.h"
 
 using namespace porlen_test;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "extras/extras.h"
 #include "porlen_harness.h"
 #include "switchlist/session_record.h"

@@ -2,8 +2,8 @@
 // frame's icon 501.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/menu_ids.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
 #include "porlen_harness.h"
 
 using namespace porlen_test;

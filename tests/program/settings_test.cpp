@@ -10,9 +10,9 @@
 #include <functional>
 #include <random>
 
-#include "app/options.h"
+#include "base/options.h"
 #include "app/settings.h"
-#include "dialogs/title_text.h"
+#include "switchlist/title_text.h"
 #include "porlen_harness.h"
 #include "read_fault_seam.h"
 #include "switchlist/container_views.h"

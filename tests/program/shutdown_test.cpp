@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "driver.h"
 #include "porlen_harness.h"
 #include "switchlist/container_views.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "activation/hook_contract.h"
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "porlen_harness.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "porlen_harness.h"
 #include "switchlist/refresh.h"
 #include "switchlist/session_record.h"

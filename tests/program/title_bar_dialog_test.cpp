@@ -3,12 +3,12 @@
 
 #include <regex>
 
-#include "app/app_state.h"
-#include "app/menu_ids.h"
-#include "app/options.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
+#include "base/options.h"
 #include "dialog_driver.h"
 #include "dialogs/dialog_ids.h"
-#include "dialogs/title_text.h"
+#include "switchlist/title_text.h"
 #include "porlen_harness.h"
 
 using namespace porlen_test;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/menu_ids.h"
+#include "base/app_state.h"
+#include "base/menu_ids.h"
 #include "extras/extras.h"
 #include "porlen_harness.h"
 #include "switchlist/title_match.h"

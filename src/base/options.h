@@ -32,7 +32,7 @@ typedef struct _Options {
   USHORT reserved2;       // written as zero, never read
   ULONG columnOrder;      // bits 4*k..4*k+3: display place (from 0) of details column k
   ULONG columnTitles;     // the details view shows column titles
-  UCHAR titleLayout[TITLE_SLOTS];  // TitleItem values, see dialogs/title_text.h
+  UCHAR titleLayout[TITLE_SLOTS];  // TitleItem values, see switchlist/title_text.h
 } Options;
 
 static_assert(sizeof(Options) == 56, "Options is stored as 56 bytes");

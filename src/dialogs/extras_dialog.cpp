@@ -1,7 +1,7 @@
 // The Extras dialog's procedure. The controls hold the choices until OK or Apply takes them.
-#include "extras/extras_dialog.h"
+#include "dialogs/extras_dialog.h"
 
-#include "app/dialog_table.h"
+#include "base/close_dialog.h"
 #include "extras/extras.h"
 #include "switchlist/refresh.h"
 

@@ -1,7 +1,7 @@
 // Groups of dialog items: a WS_GROUP control starts a group that runs to the next one.
-#include "controls/dialog_items.h"
+#include "core/dialog_groups.h"
 
-namespace pmx::controls {
+namespace pmx::core {
 
 std::vector<HWND> groupOf(HWND hwnd) {
   HWND first = hwnd;
@@ -17,4 +17,4 @@ std::vector<HWND> groupOf(HWND hwnd) {
   return group;
 }
 
-}  // namespace pmx::controls
+}  // namespace pmx::core

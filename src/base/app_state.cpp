@@ -1,5 +1,5 @@
 // Definitions of the global application state, all zero until start-up sets them.
-#include "app/app_state.h"
+#include "base/app_state.h"
 
 HAB appHab;
 HMQ appHmq;

@@ -1,5 +1,5 @@
 // The options record in memory and its values for a first start.
-#include "app/options.h"
+#include "base/options.h"
 
 #include <cstring>
 

@@ -1,12 +1,12 @@
 // Writing the status title and the time and date pieces behind it.
-#include "dialogs/title_text.h"
+#include "switchlist/title_text.h"
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "app/app_state.h"
-#include "app/options.h"
+#include "base/app_state.h"
+#include "base/options.h"
 
 void setStatusTitle(ULONG entries, LONG invisible) {
   CHAR text[STATUS_TEXT_SIZE];
