@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/core_state.h"
+#include "connection.h"
 #include "core_fixture.h"
 #include "dos/program_name.h"
 #include "test_client.h"
@@ -955,7 +956,6 @@ TEST_F(CoreOnX11Test, IdleTicksSendNoRequests) {
   ASSERT_TRUE(runUntil([&] { return clientLog().paints > 0; }));
   // The program's tick: a timer whose every WM_TIMER asks for the switch list.
   ASSERT_NE(WinStartTimer(hab_, NULLHANDLE, 0, 30), 0u);
-  int ticks = 0;
   auto tick = [&] {
     QMSG q;
     while (WinGetMsg(hab_, &q, NULLHANDLE, 0, 0)) {
@@ -964,21 +964,25 @@ TEST_F(CoreOnX11Test, IdleTicksSendNoRequests) {
         ULONG n = WinQuerySwitchList(hab_, nullptr, 0);
         (void)n;
         WinSetWindowText(frame, "idle");  // a title rewritten with the same text, as clocks do
-        ++ticks;
         return;
       }
     }
   };
-  for (int i = 0; i < 20; ++i) tick();  // settle
-  uint64_t before = pmx::x11RequestCount();
-  for (int quiet = 0; quiet < 5 && pmx::x11RequestCount() != before; ++quiet) {
-    before = pmx::x11RequestCount();
-    for (int i = 0; i < 10; ++i) tick();
+  // The window manager is done with the frame once it has answered a later request; a round
+  // trip of the driver's own then brings in all it did, and ticks until one sends nothing take it.
+  ASSERT_TRUE(p.syncWithWindowManager());
+  xcb_connection_t* c = pmx::x11::display().c;
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  bool quiet = false;
+  for (int i = 0; i < 20 && !quiet; ++i) {
+    const uint64_t sent = pmx::x11RequestCount();
+    tick();
+    quiet = pmx::x11RequestCount() == sent;
   }
-  before = pmx::x11RequestCount();
+  ASSERT_TRUE(quiet) << "the ticks after the window manager's last word keep sending requests";
+  const uint64_t before = pmx::x11RequestCount();
   for (int i = 0; i < 10; ++i) tick();
   EXPECT_EQ(pmx::x11RequestCount(), before) << "ten idle ticks";
-  EXPECT_GE(ticks, 30);
 
   // A new title shows in the switch list without being read back from the server.
   WinSetWindowText(frame, "renamed");

@@ -204,6 +204,19 @@ xcb_window_t Probe::createWindow(bool map) {
   return w;
 }
 
+bool Probe::syncWithWindowManager(int timeoutMs) {
+  // A window the manager does not manage (never mapped), asking for the extents its frame would
+  // have: the manager answers with a property, after everything it was sent before.
+  const xcb_window_t w = xcb_generate_id(c_);
+  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+  sendToManager(w, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
+  const bool answered = waitUntil([&] { return longs(w, "_NET_FRAME_EXTENTS").size() == 4; }, timeoutMs);
+  destroyWindow(w);
+  return answered;
+}
+
 void Probe::destroyWindow(xcb_window_t window) {
   xcb_destroy_window(c_, window);
   free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));

@@ -54,6 +54,9 @@ class Probe {
   // A client message to the window manager (to the root), as a pager sends it.
   void sendToManager(xcb_window_t window, const char* type, std::array<uint32_t, 5> data);
   xcb_window_t createWindow(bool map);
+  // Returns once the window manager has handled everything sent to it before (the answer to a
+  // request of this connection, which it handles in order); false if it never answers.
+  bool syncWithWindowManager(int timeoutMs = 10000);
   void destroyWindow(xcb_window_t window);
   void warpPointer(int x, int y);
 
