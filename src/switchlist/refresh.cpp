@@ -5,15 +5,21 @@
 #include <cstring>
 
 #include "app/app_state.h"
+#include "app/program_state.h"
 #include "dialogs/title_text.h"
-#include "switchlist/session_record.h"
 #include "switchlist/mru_order.h"
 #include "switchlist/selection.h"
+#include "switchlist/session_record.h"
 #include "switchlist/snapshot.h"
 #include "switchlist/typed_text.h"
 #include "switchlist/window_index.h"
 
 ULONG titleRefreshPending;
+
+static void resetRefreshState(void) {
+  titleRefreshPending = 0;
+}
+PROGRAM_STATE_RESET(resetRefreshState)
 
 static void invalidateAllRecords(HWND hwndCnr) {
   WinSendMsg(hwndCnr, CM_INVALIDATERECORD, MPVOID, MPFROM2SHORT(0, CMA_REPOSITION | CMA_ERASE));

@@ -5,10 +5,18 @@
 
 #include "app/app_state.h"
 #include "app/menu_ids.h"
+#include "app/program_state.h"
 
 HWND unflagMenu;
 ULONG flagCount;
 ULONG flaggedRecords;
+
+static void resetSelectionState(void) {
+  unflagMenu = NULLHANDLE;
+  flagCount = 0;
+  flaggedRecords = 0;
+}
+PROGRAM_STATE_RESET(resetSelectionState)
 
 SessionRecord* findSelectedRecord(HWND hwndCnr) {
   RECTL viewport;

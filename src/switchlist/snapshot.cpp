@@ -2,7 +2,10 @@
 // the list: it grows when a list does not fit and is made smaller again when the list shrinks.
 #include "switchlist/snapshot.h"
 
+#include <cstring>
+
 #include "app/app_state.h"
+#include "app/program_state.h"
 #include "extras/call_up.h"
 
 SwitchSnapshot currentSnapshot;
@@ -11,6 +14,14 @@ ULONG snapshotBlocksOut;
 
 // Stands in for a block when not even an empty one can be had from the heap.
 static SWBLOCK emptySwitchBlock;
+
+static void resetSnapshotState(void) {
+  memset(&currentSnapshot, 0, sizeof(currentSnapshot));
+  snapshotHeapSize = 0;
+  snapshotBlocksOut = 0;
+  memset(&emptySwitchBlock, 0, sizeof(emptySwitchBlock));
+}
+PROGRAM_STATE_RESET(resetSnapshotState)
 
 // The heap size for a list of `count` entries: the start size doubled until the block fits.
 static ULONG heapSizeFor(ULONG count) {
