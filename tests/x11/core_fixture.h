@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ class CoreOnX11Test : public ::testing::Test {
   bool messageSeen(ULONG msg) const;
 
   xtest::XSession session_;
+  // Asks the window manager whether it is done (syncWithWindowManager); its window is made at
+  // set-up, before any the test looks at.
+  std::unique_ptr<xtest::Probe> managerSync_;
   HAB hab_ = NULLHANDLE;
   HMQ hmq_ = NULLHANDLE;
   std::vector<HWND> frames_;

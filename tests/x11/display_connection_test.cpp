@@ -27,7 +27,7 @@ TEST_F(CoreOnX11Test, IdleTicksSendNoRequests) {
   };
   // The window manager is done with the frame once it has answered a later request; a round
   // trip of the driver's own then brings in all it did, and ticks until one sends nothing take it.
-  ASSERT_TRUE(p.syncWithWindowManager());
+  ASSERT_TRUE(managerSync_->syncWithWindowManager());
   xcb_connection_t* c = pmx::x11::display().c;
   free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   bool quiet = false;

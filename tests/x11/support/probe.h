@@ -55,7 +55,8 @@ class Probe {
   void sendToManager(xcb_window_t window, const char* type, std::array<uint32_t, 5> data);
   xcb_window_t createWindow(bool map);
   // Returns once the window manager has handled everything sent to it before (the answer to a
-  // request of this connection, which it handles in order); false if it never answers.
+  // request of this connection, which it handles in order); false if it never answers. The first
+  // call makes a window of this connection, kept until the probe goes.
   bool syncWithWindowManager(int timeoutMs = 10000);
   void destroyWindow(xcb_window_t window);
   void warpPointer(int x, int y);
@@ -69,6 +70,7 @@ class Probe {
  private:
   xcb_connection_t* c_ = nullptr;
   xcb_window_t root_ = XCB_WINDOW_NONE;
+  xcb_window_t marker_ = XCB_WINDOW_NONE;  // asked about by syncWithWindowManager
 };
 
 }  // namespace xtest
