@@ -214,14 +214,22 @@ TEST_P(ColumnApply, ReachesTheContainerTheOptionsAndTheFile) {
     EXPECT_EQ(available(), move.availableAfter);
   }
   pressButton(ID_COLUMNS_APPLY);
-  if (c.chain) EXPECT_EQ(chain(), *c.chain);
+  if (c.chain) {
+    EXPECT_EQ(chain(), *c.chain);
+  }
   EXPECT_EQ(hidden(), c.hidden);
   EXPECT_EQ(leftPaneLast(), c.leftPaneLast);
   EXPECT_EQ(porlen.containerInfo().xVertSplitbar, c.splitBar);
-  if (c.splitBarX) EXPECT_EQ(splitBarX, *c.splitBarX);
+  if (c.splitBarX) {
+    EXPECT_EQ(splitBarX, *c.splitBarX);
+  }
   EXPECT_EQ(options.columnFlags, c.columnFlags);
-  if (c.columnOrder) EXPECT_EQ(options.columnOrder, *c.columnOrder);
-  if (c.splitColumn) EXPECT_EQ(options.splitColumn, *c.splitColumn);
+  if (c.columnOrder) {
+    EXPECT_EQ(options.columnOrder, *c.columnOrder);
+  }
+  if (c.splitColumn) {
+    EXPECT_EQ(options.splitColumn, *c.splitColumn);
+  }
   if (c.fileSplitBar) {
     EXPECT_EQ(porlen.close(), 1);
     EXPECT_EQ(LONG(readU32(readFile("prln.ini"), 36)), *c.fileSplitBar);

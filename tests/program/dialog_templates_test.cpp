@@ -36,7 +36,9 @@ void expectControls(const RESDIALOG& dialog, const std::vector<ControlCase>& exp
     SCOPED_TRACE(std::string(dialog.pszTitle) + ", control " + std::to_string(i) + " " + text(want.text));
     EXPECT_EQ(got.id, want.id);
     EXPECT_EQ(text(got.pszClass), text(want.windowClass));
-    if (want.text) EXPECT_EQ(text(got.pszText), want.text);
+    if (want.text) {
+      EXPECT_EQ(text(got.pszText), want.text);
+    }
     EXPECT_EQ(got.flStyle, want.style) << std::hex << got.flStyle << " " << want.style;
     EXPECT_EQ(text(got.pszFont), text(want.font));
   }
@@ -199,7 +201,9 @@ TEST(DialogTemplates, About504) {
     const RESCONTROL& line = control(*d, id);
     EXPECT_GT(std::strlen(line.pszText), 0u) << id;
     EXPECT_TRUE(above(top, line) && above(line, bottom)) << id << " between the bitmaps";
-    if (id < 108) EXPECT_TRUE(above(line, control(*d, USHORT(id + 1)))) << id << " in a column, top down";
+    if (id < 108) {
+      EXPECT_TRUE(above(line, control(*d, USHORT(id + 1)))) << id << " in a column, top down";
+    }
   }
   EXPECT_GE(top.y + top.cy + 8, d->cy) << "one bitmap near the top";
   EXPECT_TRUE(above(bottom, control(*d, 513))) << "the other near the bottom, above the button";
@@ -255,7 +259,9 @@ TEST_P(TwoListTemplates, ControlsAndArrangement) {
     const RESCONTROL& button = control(*d, column[i]);
     EXPECT_TRUE(leftOf(leftGroup, button) && leftOf(button, rightGroup)) << column[i];
     EXPECT_EQ(button.x, control(*d, column[0]).x) << column[i];
-    if (i > 0) EXPECT_TRUE(above(control(*d, column[i - 1]), button)) << column[i];
+    if (i > 0) {
+      EXPECT_TRUE(above(control(*d, column[i - 1]), button)) << column[i];
+    }
   }
 }
 

@@ -10,7 +10,7 @@
 // resized nor maximised. (openbox honours the sizing and maximising it is asked for, and keeps
 // its close and minimise buttons whatever it is told; other managers honour those too.)
 TEST_F(CoreOnX11Test, ADialogsFrameFlagsDecideTheManagersActions) {
-  static const RESCONTROL kNoControls[] = {{WC_STATIC, "", WS_VISIBLE, 0, 0, 1, 1, 1, nullptr}};
+  static const RESCONTROL kNoControls[] = {{WC_STATIC, "", WS_VISIBLE, 0, 0, 1, 1, 1, nullptr, 0, 0}};
   struct Case {
     const char* name;
     ULONG flags;
@@ -30,7 +30,7 @@ TEST_F(CoreOnX11Test, ADialogsFrameFlagsDecideTheManagersActions) {
   const HWND owner = createFrame("owner", 100, 100, 400, 300, kFrameFlags, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const RESDIALOG dialog = {c.flags, WS_VISIBLE, "flags", 10, 10, 120, 60, 1, kNoControls};
+    const RESDIALOG dialog = {c.flags, WS_VISIBLE, "flags", 10, 10, 120, 60, 1, kNoControls, nullptr, 0, 0};
     const RESOURCE resources[] = {{RT_DIALOG, 700, &dialog}};
     ASSERT_TRUE(WinRegisterResources(NULLHANDLE, resources, 1));
     const HWND dlg = WinLoadDlg(HWND_DESKTOP, owner, WinDefDlgProc, NULLHANDLE, 700, nullptr);

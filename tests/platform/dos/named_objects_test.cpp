@@ -496,7 +496,9 @@ TEST_F(ObjectPlaceTest, EachDisplayHasItsOwnObjects) {
     SCOPED_TRACE(c.display);
     setenv("DISPLAY", c.display, 1);
     EXPECT_EQ(DosOpenEventSem(name.c_str(), &opened), c.same ? NO_ERROR : ERROR_SEM_NOT_FOUND);
-    if (opened) EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    if (opened) {
+      EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    }
     opened = 0;
     if (c.same) continue;
     // Another display's program creates the same name for itself and posts it.
@@ -731,9 +733,13 @@ TEST_F(ObjectPlaceTest, ATakenDirectoryInDevShmIsReplacedByAPrivateName) {
     ASSERT_EQ(lstat(chosen.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
     EXPECT_EQ(DosOpenEventSem(semName("TAKEN").c_str(), &opened), NO_ERROR) << "found again by its recorded name";
-    if (opened) EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    if (opened) {
+      EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    }
     EXPECT_EQ(DosCloseEventSem(created), NO_ERROR);
-    if (!previous.empty()) EXPECT_NE(chosen, previous) << "the taken name was replaced by a new one";
+    if (!previous.empty()) {
+      EXPECT_NE(chosen, previous) << "the taken name was replaced by a new one";
+    }
 
     // Someone who saw the name takes it while nobody uses it: the next start picks another.
     std::system(("rm -rf '" + chosen + "'").c_str());
