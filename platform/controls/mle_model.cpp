@@ -39,6 +39,16 @@ void MleModel::insertAt(size_t at, std::string_view bytes) {
   changed();
 }
 
+LONG MleModel::exportTo(IPT* ipt, ULONG* count, char* buffer, ULONG size) const {
+  if (!ipt || !count || !buffer || *ipt < 0 || static_cast<size_t>(*ipt) >= text_.size()) return 0;
+  const size_t from = static_cast<size_t>(*ipt);
+  const size_t n = std::min({static_cast<size_t>(*count), static_cast<size_t>(size), text_.size() - from});
+  std::memcpy(buffer, text_.data() + from, n);
+  *ipt += static_cast<IPT>(n);
+  *count -= static_cast<ULONG>(n);
+  return static_cast<LONG>(n);
+}
+
 LONG MleModel::import(IPT* ipt, LONG length) {
   if (!ipt || !importBuffer_ || length <= 0) return 0;
   const size_t wanted = std::min<size_t>(static_cast<size_t>(length), importSize_);

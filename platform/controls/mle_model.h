@@ -37,6 +37,10 @@ class MleModel {
   // holds and never past a zero byte, at *ipt (-1: at the caret; past the end: at the end), and
   // advances *ipt past them. Returns the bytes taken: 0 without a buffer or an insertion point.
   LONG import(IPT* ipt, LONG length);
+  // MLM_EXPORT: copies the text from *ipt on, at most *count bytes and never more than `size`,
+  // into `buffer` (no terminating zero); advances *ipt and lowers *count by what it copied.
+  // Returns the bytes copied: 0 without a buffer, a point or a count, or from the end on.
+  LONG exportTo(IPT* ipt, ULONG* count, char* buffer, ULONG size) const;
   LONG textLength() const { return static_cast<LONG>(text_.size()); }
 
   // ---- Lines. The text is broken for a width in pels; the result is kept until the text or

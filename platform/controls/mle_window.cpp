@@ -18,6 +18,10 @@ struct MleWindow {
   MleModel model;
   ULONG style;
   ThumbDrag drag;
+  // The caller's buffer as MLM_SETIMPORTEXPORT gave it: MLM_IMPORT reads it (through the model),
+  // MLM_EXPORT writes into it.
+  char* exchange = nullptr;
+  ULONG exchangeSize = 0;
 };
 
 InstanceTable<MleWindow>& mles() {
@@ -134,9 +138,18 @@ MRESULT EXPENTRY mleWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_ENABLE:
     case WM_PRESPARAMCHANGED: repaint(hwnd); return MRFROMLONG(0);
 
-    case MLM_SETIMPORTEXPORT:
-      stateOf(hwnd).model.setImportBuffer(static_cast<const char*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
+    case MLM_SETIMPORTEXPORT: {
+      MleWindow& state = stateOf(hwnd);
+      state.exchange = static_cast<char*>(PVOIDFROMMP(mp1));
+      state.exchangeSize = state.exchange ? LONGFROMMP(mp2) : 0;
+      state.model.setImportBuffer(state.exchange, state.exchangeSize);
       return MRFROMLONG(PVOIDFROMMP(mp1) != nullptr);
+    }
+    case MLM_EXPORT: {
+      MleWindow& state = stateOf(hwnd);
+      return MRFROMLONG(state.model.exportTo(static_cast<IPT*>(PVOIDFROMMP(mp1)), static_cast<ULONG*>(PVOIDFROMMP(mp2)),
+                                             state.exchange, state.exchangeSize));
+    }
     case MLM_IMPORT: {
       const LONG taken = stateOf(hwnd).model.import(static_cast<IPT*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
       if (taken > 0) {

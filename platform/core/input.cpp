@@ -34,7 +34,7 @@ void raise(Window* top) {
 bool transparentAt(Window* k, LONG kx, LONG ky) {
   if (!k->cls || !(k->cls->style & CS_HITTEST)) return false;
   const HWND h = k->hwnd;
-  return LONGFROMMR(WinSendMsg(h, WM_HITTEST, MPFROM2SHORT(kx, ky), MPVOID)) == HT_TRANSPARENT;
+  return LONG(LONGFROMMR(WinSendMsg(h, WM_HITTEST, MPFROM2SHORT(kx, ky), MPVOID))) == HT_TRANSPARENT;
 }
 
 // The deepest visible own window under a point given in `w`'s coordinates.

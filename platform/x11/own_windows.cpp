@@ -95,7 +95,7 @@ void setNormalHints(const OwnWindow& w) {
   enum : uint32_t { PMaxSize = 32 };
   const bool fixed = w.info.kind == TopLevelKind::Dialog && !(w.info.frameFlags & FCF_SIZEBORDER);
   if (fixed && w.clientW > 0 && w.clientH > 0) {
-    hints[0] |= PMinSize | PMaxSize;
+    hints[0] |= uint32_t(PMinSize) | PMaxSize;
     hints[5] = hints[7] = uint32_t(w.clientW);
     hints[6] = hints[8] = uint32_t(w.clientH);
   }

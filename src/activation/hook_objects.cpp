@@ -6,6 +6,7 @@
 #include "base/app_state.h"
 #include "base/menu_ids.h"
 #include "base/options.h"
+#include "base/program_state.h"
 
 HEV hevShowWindow;
 HEV hevScanningHotKey;
@@ -17,6 +18,15 @@ ULONG screenWidth;
 ULONG screenHeight;
 ULONG hookObjectsCreated;
 ULONG hookObjectsHeldElsewhere;
+
+static void resetHookObjectsState(void) {
+  hevShowWindow = hevScanningHotKey = hevHotKeyScannedTest = hevFlushKeyMsg = NULLHANDLE;
+  hmtxAccessMem = NULLHANDLE;
+  hookSharedBlock = NULL;
+  screenWidth = screenHeight = 0;
+  hookObjectsCreated = hookObjectsHeldElsewhere = 0;
+}
+PROGRAM_STATE_RESET(resetHookObjectsState)
 
 APIRET createHookObjects() {
   hookObjectsCreated = 0;

@@ -10,11 +10,18 @@
 #include "base/app_state.h"
 #include "base/close_dialog.h"
 #include "base/menu_ids.h"
+#include "base/program_state.h"
 
 HotKeyCodes hotKeyCodes;
 UCHAR mouseButton1Flag;
 UCHAR mouseButton2Flag;
 UCHAR mouseButton3Flag;
+
+static void resetHotKeyState(void) {
+  memset(&hotKeyCodes, 0, sizeof(hotKeyCodes));
+  mouseButton1Flag = mouseButton2Flag = mouseButton3Flag = 0;
+}
+PROGRAM_STATE_RESET(resetHotKeyState)
 
 #define HOTKEY_RESET_TEXT "<not set>"
 

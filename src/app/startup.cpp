@@ -14,6 +14,7 @@
 #include "base/app_state.h"
 #include "app/main_window.h"
 #include "base/options.h"
+#include "base/program_state.h"
 #include "app/settings.h"
 #include "dos/display_name.h"
 #include "switchlist/container_views.h"
@@ -21,6 +22,11 @@
 #include "switchlist/snapshot.h"
 
 CHAR hookLibraryPath[HOOK_PATH_SIZE];
+
+static void resetStartupState(void) {
+  memset(hookLibraryPath, 0, sizeof(hookLibraryPath));
+}
+PROGRAM_STATE_RESET(resetStartupState)
 
 // Runs when the process ends; nothing outlives it that needs undoing.
 static void APIENTRY exitListRoutine(ULONG) {}

@@ -3,7 +3,14 @@
 
 #include <cstring>
 
+#include "base/program_state.h"
+
 Options options;
+
+static void resetOptions(void) {
+  memset(&options, 0, sizeof(options));
+}
+PROGRAM_STATE_RESET(resetOptions)
 
 void setDefaultOptions(Options* opts) {
   memset(opts, 0, sizeof(Options));

@@ -2,10 +2,16 @@
 #include "dialogs/extras_dialog.h"
 
 #include "base/close_dialog.h"
+#include "base/program_state.h"
 #include "extras/extras.h"
 #include "switchlist/refresh.h"
 
 ULONG extrasDialogOpen = 0;
+
+static void resetExtrasDialogState(void) {
+  extrasDialogOpen = 0;
+}
+PROGRAM_STATE_RESET(resetExtrasDialogState)
 
 static void setCheck(HWND hwnd, USHORT id, BOOL on) {
   WinSendDlgItemMsg(hwnd, id, BM_SETCHECK, MPFROMSHORT(on ? 1 : 0), MPVOID);

@@ -6,10 +6,16 @@
 #include <cstring>
 
 #include "activation/hot_key_dialog.h"
+#include "base/program_state.h"
 #include "extras/extras.h"
 #include "extras/extras_text.h"
 
 ULONG extrasFileTooLarge = 0;
+
+static void resetExtrasFileState(void) {
+  extrasFileTooLarge = 0;
+}
+PROGRAM_STATE_RESET(resetExtrasFileState)
 
 // Reads the whole file into a new buffer (free()). NO_ERROR with an empty buffer for a missing
 // file; ERROR_BUFFER_OVERFLOW for one larger than EXTRAS_MAX_FILE.

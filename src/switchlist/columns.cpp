@@ -4,10 +4,16 @@
 #include <cstring>
 
 #include "base/options.h"
+#include "base/program_state.h"
 #include "switchlist/container_views.h"
 #include "switchlist/session_record.h"
 
 LONG splitBarX = 500;
+
+static void resetColumnsState(void) {
+  splitBarX = 500;
+}
+PROGRAM_STATE_RESET(resetColumnsState)
 
 const DetailColumnInfo detailColumns[DetailColumnCount] = {
     {"pid", offsetof(SessionRecord, pid), 0x20611, 0x10011},

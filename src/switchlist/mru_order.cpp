@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/app_state.h"
+#include "base/program_state.h"
 #include "extras/extras.h"
 #include "switchlist/session_record.h"
 #include "switchlist/snapshot.h"
@@ -37,6 +38,14 @@ typedef struct _RecordLists {
 // The records of this process's own windows. Asked once per arrangement: getpid is a system call.
 static ULONG ownProcess;
 static BOOL ownRecord(const SessionRecord* record) { return record->pid == ownProcess; }
+
+static void resetMruOrderState(void) {
+  activationSeen = 0;
+  mruOrderShown = 0;
+  activationUnknownSaid = 0;
+  ownProcess = 0;
+}
+PROGRAM_STATE_RESET(resetMruOrderState)
 
 static BOOL allocateLists(RecordLists* lists, ULONG capacity) {
   lists->frontCount = lists->ownCount = 0;

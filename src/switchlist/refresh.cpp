@@ -7,14 +7,21 @@
 #include "base/app_state.h"
 #include "switchlist/title_text.h"
 #include "switchlist/session_record.h"
+#include "base/program_state.h"
 #include "switchlist/mru_order.h"
 #include "switchlist/selection.h"
+#include "switchlist/session_record.h"
 #include "switchlist/snapshot.h"
 #include "switchlist/title_trace.h"
 #include "switchlist/typed_text.h"
 #include "switchlist/window_index.h"
 
 ULONG titleRefreshPending;
+
+static void resetRefreshState(void) {
+  titleRefreshPending = 0;
+}
+PROGRAM_STATE_RESET(resetRefreshState)
 
 static void invalidateAllRecords(HWND hwndCnr) {
   WinSendMsg(hwndCnr, CM_INVALIDATERECORD, MPVOID, MPFROM2SHORT(0, CMA_REPOSITION | CMA_ERASE));

@@ -5,10 +5,18 @@
 
 #include "base/app_state.h"
 #include "base/menu_ids.h"
+#include "base/program_state.h"
 
 HWND unflagMenu;
 ULONG flagCount;
 ULONG flaggedRecords;
+
+static void resetSelectionState(void) {
+  unflagMenu = NULLHANDLE;
+  flagCount = 0;
+  flaggedRecords = 0;
+}
+PROGRAM_STATE_RESET(resetSelectionState)
 
 SessionRecord* findSelectedRecord(HWND hwndCnr) {
   RECTL viewport;

@@ -6,8 +6,14 @@
 #include <cstring>
 
 #include "base/options.h"
+#include "base/program_state.h"
 
 LONG invisibleCount;
+
+static void resetSessionRecordState(void) {
+  invisibleCount = 0;
+}
+PROGRAM_STATE_RESET(resetSessionRecordState)
 
 void formatVisibilityText(ULONG visibility, PSZ text) {
   memset(text, 0, SESSION_VISIBILITY_SIZE);

@@ -3,6 +3,9 @@
 #include "switchlist/snapshot.h"
 
 #include "base/app_state.h"
+#include <cstring>
+
+#include "base/program_state.h"
 #include "extras/call_up.h"
 
 SwitchSnapshot currentSnapshot;
@@ -11,6 +14,14 @@ ULONG snapshotBlocksOut;
 
 // Stands in for a block when not even an empty one can be had from the heap.
 static SWBLOCK emptySwitchBlock;
+
+static void resetSnapshotState(void) {
+  memset(&currentSnapshot, 0, sizeof(currentSnapshot));
+  snapshotHeapSize = 0;
+  snapshotBlocksOut = 0;
+  memset(&emptySwitchBlock, 0, sizeof(emptySwitchBlock));
+}
+PROGRAM_STATE_RESET(resetSnapshotState)
 
 // The heap size for a list of `count` entries: the start size doubled until the block fits.
 static ULONG heapSizeFor(ULONG count) {

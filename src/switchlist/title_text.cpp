@@ -21,11 +21,16 @@ BOOL titleLayoutHasTime() {
   return FALSE;
 }
 
-// The local time as asctime writes it: "Tue Mar  4 09:05:07 2025\n".
-static const char* currentTimeText() {
-  time_t now = time(NULL);
-  struct tm* local = localtime(&now);
-  return local != NULL ? asctime(local) : NULL;
+size_t formatTitlePiece(int item, const struct tm* local, CHAR* piece, size_t size) {
+  if (size == 0) return 0;
+  piece[0] = 0;
+  if (item != TitleTime && item != TitleDate) return 0;
+  // The pieces are cut from the local time as asctime writes it: "Tue Mar  4 09:05:07 2025\n".
+  char text[64];
+  if (local == NULL || asctime_r(local, text) == NULL || strlen(text) < 24) return 0;
+  int length = item == TitleTime ? snprintf(piece, size, " %.5s.", text + 11)
+                                 : snprintf(piece, size, " %.10s %.4s.", text, text + 20);
+  return length < 0 || (size_t)length >= size ? 0 : (size_t)length;
 }
 
 // Appends `length` characters of `piece` at `*end`, or nothing when they would not fit.
@@ -52,20 +57,13 @@ void updateTitlePieces() {
   if (end > strlen(title)) end = strlen(title);
   memset(title + end, 0, TITLE_BUFFER_SIZE - end);
 
+  time_t now = time(NULL);
+  struct tm local;
+  const BOOL known = localtime_r(&now, &local) != NULL;
   for (int slot = 0; slot < TITLE_SLOTS; slot++) {
-    const char* now = NULL;
     CHAR piece[24];
-    size_t length = 0;
-    if (options.titleLayout[slot] == TitleTime) {
-      if ((now = currentTimeText()) == NULL) continue;
-      length = (size_t)snprintf(piece, sizeof(piece), " %.5s.", now + 11);
-    } else if (options.titleLayout[slot] == TitleDate) {
-      if ((now = currentTimeText()) == NULL) continue;
-      length = (size_t)snprintf(piece, sizeof(piece), " %.10s %.4s.", now, now + 20);
-    } else {
-      continue;
-    }
-    appendPiece(title, &end, piece, length);
+    const size_t length = formatTitlePiece(options.titleLayout[slot], known ? &local : NULL, piece, sizeof(piece));
+    if (length > 0) appendPiece(title, &end, piece, length);
   }
   WinSetWindowText(hwndFrame, title);
 }

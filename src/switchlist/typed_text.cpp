@@ -4,12 +4,20 @@
 #include <cstring>
 
 #include "base/options.h"
+#include "base/program_state.h"
 #include "extras/extras.h"
 #include "switchlist/session_record.h"
 
 CHAR typedText[TYPED_TEXT_SIZE];
 CHAR foldedTypedText[FOLDED_TITLE_SIZE];
 CHAR typedTextBand[sizeof(TYPED_TEXT_LABEL) + TYPED_TEXT_SIZE];
+
+static void resetTypedTextState(void) {
+  memset(typedText, 0, sizeof(typedText));
+  memset(foldedTypedText, 0, sizeof(foldedTypedText));
+  memset(typedTextBand, 0, sizeof(typedTextBand));
+}
+PROGRAM_STATE_RESET(resetTypedTextState)
 
 #define BAND_ATTRIBUTES (CA_CONTAINERTITLE | CA_TITLESEPARATOR | CA_TITLELEFT)
 

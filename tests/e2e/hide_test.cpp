@@ -105,7 +105,9 @@ TEST_P(HideTest, TheChosenWindowEndsActiveWithTheFocusAndTheListIconic) {
   }, 5000)) << "Gamma is not clear of the list";
   ASSERT_TRUE(activate(windows[2]));
   ASSERT_TRUE(activate(frame_));
-  if (!listFocused) ASSERT_TRUE(activate(windows[2]));
+  if (!listFocused) {
+    ASSERT_TRUE(activate(windows[2]));
+  }
   bool readable = false;
   std::vector<int> rows;
   ASSERT_TRUE(pollUntil([&] { return (rows = rowMiddles(&readable)).size() == 4; }, 5000))

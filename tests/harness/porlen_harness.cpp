@@ -75,51 +75,6 @@ static void installHeadlessOnce() {
   installed = true;
 }
 
-// The program's process-wide variables as a new process has them. A run leaves them as its
-// teardown left them (the frame's handle, the split bar, the counts, ...); the next run in the
-// same test process must start from what a fresh process would see. A new variable of the
-// program joins this list.
-void resetProgramState() {
-  appHab = NULLHANDLE;
-  appHmq = NULLHANDLE;
-  hwndFrame = hwndClient = hwndContainer = hwndMenu = NULLHANDLE;
-  oldContainerProc = nullptr;
-  refreshTimerId = 0;
-  hmodHook = NULLHANDLE;
-  hookLibraryMissing = 0;
-  pfnHookPreAccel = pfnHookInPut = nullptr;
-  snapshotHeap = nullptr;
-  statsDialogOpen = aboutDialogOpen = hotKeyDialogOpen = activationDialogOpen = 0;
-  columnsDialogOpen = titleDialogOpen = 0;
-  memset(&options, 0, sizeof(options));
-  memset(hookLibraryPath, 0, sizeof(hookLibraryPath));
-  splitBarX = 500;
-  titleRefreshPending = 0;
-  invisibleCount = 0;
-  memset(&currentSnapshot, 0, sizeof(currentSnapshot));
-  snapshotHeapSize = 0;
-  snapshotBlocksOut = 0;
-  memset(typedText, 0, sizeof(typedText));
-  memset(foldedTypedText, 0, sizeof(foldedTypedText));
-  memset(typedTextBand, 0, sizeof(typedTextBand));
-  activationSeen = 0;
-  mruOrderShown = 0;
-  activationUnknownSaid = 0;
-  unflagMenu = NULLHANDLE;
-  flagCount = 0;
-  flaggedRecords = 0;
-  mouseButton1Flag = mouseButton2Flag = mouseButton3Flag = 0;
-  memset(&hotKeyCodes, 0, sizeof(hotKeyCodes));
-  hevShowWindow = hevScanningHotKey = hevHotKeyScannedTest = hevFlushKeyMsg = NULLHANDLE;
-  hmtxAccessMem = NULLHANDLE;
-  hookSharedBlock = nullptr;
-  screenWidth = screenHeight = 0;
-  hookObjectsCreated = hookObjectsHeldElsewhere = 0;
-  resetExtras(&extras);
-  extrasFileTooLarge = 0;
-  extrasDialogOpen = 0;
-}
-
 StderrCapture::StderrCapture() {
   fflush(stderr);
   if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/program_state.h"  // resetProgramState, which the run below calls when it ends
 #include "headless/headless.h"
 #include "pm/pm.h"
 
@@ -79,9 +80,6 @@ struct RecordSeen {
 struct Placement {
   LONG x = 0, y = 0, cx = 0, cy = 0;
 };
-
-// Sets the program's process-wide variables to the values a new process starts with.
-void resetProgramState();
 
 // One run of the program. The scratch directory must be current before start(). When the object
 // goes, the run is ended, the simulated desktop emptied and the program's variables reset, so

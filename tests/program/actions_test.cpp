@@ -122,18 +122,39 @@ TEST_F(Actions, HideOnSelectMinimisesTheListEvenWithoutSelection) {
   EXPECT_TRUE(calls(Op::Focus).empty());
 }
 
-// Focus on select: the focus moves without raising; with show on select too, focus runs first.
-TEST_F(Actions, FocusOnSelectFocusesWithoutActivating) {
+// A click with "focus on select" and Enter both focus without activating; "show" (on select,
+// which a click always does, or on Enter when asked) then focuses again, activating.
+struct FocusCase {
+  const char* name;
+  std::vector<USHORT> options;  // menu items chosen after the start
+  bool enter;                   // Enter on the container, else a click
+  std::vector<ULONG> focusFlags;
+};
+
+class FocusOnSelectAndEnter : public Actions, public testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusOnSelectAndEnter, FocusWithoutActivatingThenShowWhenAsked) {
+  const FocusCase& c = GetParam();
   start();
-  porlen.choose(IDM_FOCUS_ON_SELECT);
-  select({first});
+  for (USHORT option : c.options) porlen.choose(option);
+  select({second});
   desktop().clearCalls();
-  clickContainer();
-  std::vector<Call> focus = callsOn(first, Op::Focus);
-  ASSERT_EQ(focus.size(), 2u);
-  EXPECT_EQ(focus[0].flags, ULONG(FC_NOSETACTIVE));
-  EXPECT_EQ(focus[1].flags, 0u);
+  if (c.enter) {
+    porlen.send(hwndClient, WM_CONTROL, MPFROM2SHORT(ID_CONTAINER, CN_ENTER));
+  } else {
+    clickContainer();
+  }
+  std::vector<ULONG> flags;
+  for (const Call& call : callsOn(second, Op::Focus)) flags.push_back(call.flags);
+  EXPECT_EQ(flags, c.focusFlags);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FocusOnSelectAndEnter,
+    testing::Values(FocusCase{"ClickWithFocusOnSelect", {IDM_FOCUS_ON_SELECT}, false, {FC_NOSETACTIVE, 0}},
+                    FocusCase{"EnterWithTheDefaults", {}, true, {FC_NOSETACTIVE}},
+                    FocusCase{"EnterWithShowOnEnter", {IDM_SHOW_ON_ENTER}, true, {FC_NOSETACTIVE, 0}}),
+    [](const testing::TestParamInfo<FocusCase>& info) { return info.param.name; });
 
 TEST_F(Actions, SwitchToAndShowOfAFullScreenSessionGoThroughTheSwitchList) {
   start();
@@ -147,22 +168,6 @@ TEST_F(Actions, SwitchToAndShowOfAFullScreenSessionGoThroughTheSwitchList) {
   EXPECT_EQ(calls(Op::SwitchTo).size(), 2u);
   EXPECT_TRUE(callsOn(fullScreen, Op::Focus).empty());
   EXPECT_EQ(desktop().topWindow(), hwndFrame);
-}
-
-TEST_F(Actions, EnterFocusesWithTheDefaultsAndShowsToWhenAsked) {
-  start();
-  select({second});
-  desktop().clearCalls();
-  porlen.send(hwndClient, WM_CONTROL, MPFROM2SHORT(ID_CONTAINER, CN_ENTER));
-  ASSERT_EQ(callsOn(second, Op::Focus).size(), 1u);
-  EXPECT_EQ(callsOn(second, Op::Focus)[0].flags, ULONG(FC_NOSETACTIVE));
-  porlen.choose(IDM_SHOW_ON_ENTER);
-  desktop().clearCalls();
-  porlen.send(hwndClient, WM_CONTROL, MPFROM2SHORT(ID_CONTAINER, CN_ENTER));
-  std::vector<Call> focus = callsOn(second, Op::Focus);
-  ASSERT_EQ(focus.size(), 2u);
-  EXPECT_EQ(focus[0].flags, ULONG(FC_NOSETACTIVE));
-  EXPECT_EQ(focus[1].flags, 0u);
 }
 
 TEST_F(Actions, WindowCommandsActOnEverySelectedRecord) {

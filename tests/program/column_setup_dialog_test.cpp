@@ -5,6 +5,8 @@
 #include "base/app_state.h"
 #include "base/menu_ids.h"
 #include "base/options.h"
+#include <optional>
+
 #include "dialog_driver.h"
 #include "dialogs/column_setup_dialog.h"
 #include "dialogs/dialog_ids.h"
@@ -163,84 +165,106 @@ TEST_F(ColumnSetup, HidingSesidReachesTheContainerTheLayoutAndTheFile) {
   EXPECT_EQ(readU32(file, 40 + 44), 0x432100u);    // columnOrder
 }
 
-// Applying without a change rebuilds the same columns and keeps the split bar where the user
-// left it, in splitBarX too.
-TEST_F(ColumnSetup, AnApplyWithoutChangesKeepsTheColumnsAndTakesTheSplitBarPosition) {
-  startWithDefaults();
-  porlen.onProgram([]() {
-    CNRINFO info{};
-    info.cb = sizeof(info);
-    info.xVertSplitbar = 333;  // as if the user had dragged the split bar
-    WinSendMsg(hwndContainer, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_XVERTSPLITBAR));
-  });
+// What an apply makes of the lists: the container's columns, its left pane and split bar, the
+// options and the file. Each case starts with the defaults and a split bar, moves columns
+// between the lists (each move checked), then applies.
+struct ListMove {
+  ULONG list;  // the list the selection is made in
+  Texts select;
+  USHORT button;
+  Texts shownAfter, availableAfter;
+};
+
+struct ApplyCase {
+  const char* name;
+  LONG startSplitBar;
+  LONG draggedSplitBar;  // where the user left the container's split bar before opening; 0: not moved
+  std::vector<ListMove> moves;
+  std::optional<Texts> chain;
+  Texts hidden;
+  std::string leftPaneLast;
+  LONG splitBar;
+  std::optional<LONG> splitBarX;
+  ULONG columnFlags;
+  std::optional<ULONG> columnOrder;
+  std::optional<USHORT> splitColumn;
+  std::optional<LONG> fileSplitBar;  // the split bar record of the file after the run ends
+};
+
+class ColumnApply : public ColumnSetup, public testing::WithParamInterface<ApplyCase> {};
+
+TEST_P(ColumnApply, ReachesTheContainerTheOptionsAndTheFile) {
+  const ApplyCase& c = GetParam();
+  startWith(defaults(), c.startSplitBar);
+  ASSERT_EQ(porlen.containerInfo().xVertSplitbar, c.startSplitBar);
+  if (c.draggedSplitBar != 0) {
+    const LONG x = c.draggedSplitBar;
+    porlen.onProgram([x]() {
+      CNRINFO info{};
+      info.cb = sizeof(info);
+      info.xVertSplitbar = x;
+      WinSendMsg(hwndContainer, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_XVERTSPLITBAR));
+    });
+  }
   open();
+  for (const ListMove& move : c.moves) {
+    selectItems(porlen, dialog, move.list, move.select);
+    pressButton(move.button);
+    EXPECT_EQ(shown(), move.shownAfter);
+    EXPECT_EQ(available(), move.availableAfter);
+  }
   pressButton(ID_COLUMNS_APPLY);
-  EXPECT_EQ(chain(), (Texts{"pid", "sesid", "title", "type", "vis", "hwnd"}));
-  EXPECT_EQ(hidden(), Texts{});
-  EXPECT_EQ(leftPaneLast(), "title");
-  EXPECT_EQ(porlen.containerInfo().xVertSplitbar, 333);
-  EXPECT_EQ(splitBarX, 333);
-  EXPECT_EQ(options.columnFlags, 0x10111111u);
-  EXPECT_EQ(options.columnOrder, 0x543210u);
-  EXPECT_EQ(options.splitColumn, 3u);
+  if (c.chain) {
+    EXPECT_EQ(chain(), *c.chain);
+  }
+  EXPECT_EQ(hidden(), c.hidden);
+  EXPECT_EQ(leftPaneLast(), c.leftPaneLast);
+  EXPECT_EQ(porlen.containerInfo().xVertSplitbar, c.splitBar);
+  if (c.splitBarX) {
+    EXPECT_EQ(splitBarX, *c.splitBarX);
+  }
+  EXPECT_EQ(options.columnFlags, c.columnFlags);
+  if (c.columnOrder) {
+    EXPECT_EQ(options.columnOrder, *c.columnOrder);
+  }
+  if (c.splitColumn) {
+    EXPECT_EQ(options.splitColumn, *c.splitColumn);
+  }
+  if (c.fileSplitBar) {
+    EXPECT_EQ(porlen.close(), 1);
+    EXPECT_EQ(LONG(readU32(readFile("prln.ini"), 36)), *c.fileSplitBar);
+  }
 }
 
-// The marker in "Available": the split bar goes (-10, no left pane), splitColumn and the
-// split-bar flag stay, and the file's split bar record says -10.
-TEST_F(ColumnSetup, TheMarkerInAvailableRemovesTheSplitBar) {
-  startWithDefaults();
-  open();
-  selectItems(porlen, dialog, ID_COLUMNS_SHOWN, {"<split>"});
-  pressButton(ID_COLUMNS_REMOVE);
-  EXPECT_EQ(available(), Texts{"<split>"});
-  pressButton(ID_COLUMNS_APPLY);
-  EXPECT_EQ(porlen.containerInfo().xVertSplitbar, -10);
-  EXPECT_EQ(leftPaneLast(), "");
-  EXPECT_EQ(options.splitColumn, 3u);
-  EXPECT_EQ(options.columnFlags, 0x10111111u);
-  EXPECT_EQ(splitBarX, 500);
-  EXPECT_EQ(porlen.close(), 1);
-  EXPECT_EQ((LONG)readU32(readFile("prln.ini"), 36), -10);
-}
+const Texts kColumns = {"pid", "sesid", "title", "type", "vis", "hwnd"};
 
-// The marker first in "Shown" (through "-~>" into an empty "Shown"): no left-pane column, the
-// split bar on, and the shown column numbered from 0.
-TEST_F(ColumnSetup, TheMarkerFirstInShownGivesTheLeftPaneNoColumn) {
-  startWith(defaults(), -10);  // no split bar at start
-  ASSERT_EQ(porlen.containerInfo().xVertSplitbar, -10);
-  open();
-  selectItems(porlen, dialog, ID_COLUMNS_SHOWN, kDefaultShown);
-  pressButton(ID_COLUMNS_REMOVE);
-  EXPECT_EQ(shown(), Texts{});
-  EXPECT_EQ(available(), kDefaultShown);
-  selectItems(porlen, dialog, ID_COLUMNS_AVAILABLE, {"<split>", "hwnd"});
-  pressButton(ID_COLUMNS_ADD);
-  EXPECT_EQ(shown(), (Texts{"<split>", "hwnd"}));
-  pressButton(ID_COLUMNS_APPLY);
-  EXPECT_EQ(leftPaneLast(), "");
-  EXPECT_EQ(porlen.containerInfo().xVertSplitbar, 200);  // neither the container nor splitBarX had one
-  EXPECT_EQ(splitBarX, 200);
-  EXPECT_EQ(chain(), (Texts{"hwnd", "pid", "sesid", "title", "type", "vis"}));
-  EXPECT_EQ(hidden(), (Texts{"pid", "sesid", "title", "type", "vis"}));
-  EXPECT_EQ(options.columnFlags, 0x10100000u);
-  EXPECT_EQ(options.columnOrder, 0u);
-  EXPECT_EQ(options.splitColumn, 3u);
-}
-
-// "Shown" emptied of its columns but holding the marker: every column hidden, the split bar on
-// where it was.
-TEST_F(ColumnSetup, EveryColumnHiddenKeepsTheSplitBar) {
-  startWithDefaults();
-  open();
-  selectItems(porlen, dialog, ID_COLUMNS_SHOWN, {"pid", "sesid", "title", "type", "vis", "hwnd"});
-  pressButton(ID_COLUMNS_REMOVE);
-  EXPECT_EQ(shown(), Texts{"<split>"});
-  pressButton(ID_COLUMNS_APPLY);
-  EXPECT_EQ(hidden().size(), 6u);
-  EXPECT_EQ(options.columnFlags, 0x10000000u);
-  EXPECT_EQ(porlen.containerInfo().xVertSplitbar, 500);
-  EXPECT_EQ(leftPaneLast(), "");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Applies, ColumnApply,
+    testing::Values(
+        // Without a change: the same columns, and the split bar where the user left it, in
+        // splitBarX too.
+        ApplyCase{"WithoutChangesKeepsTheColumnsAndTakesTheSplitBar", 500, 333, {}, kColumns, {}, "title", 333, 333,
+                  0x10111111, 0x543210, 3, std::nullopt},
+        // The marker in "Available": the split bar goes (-10, no left pane), splitColumn and the
+        // split-bar flag stay, and the file's split bar record says -10.
+        ApplyCase{"TheMarkerInAvailableRemovesTheSplitBar", 500, 0,
+                  {{ID_COLUMNS_SHOWN, {"<split>"}, ID_COLUMNS_REMOVE, kColumns, {"<split>"}}},
+                  std::nullopt, {}, "", -10, 500, 0x10111111, std::nullopt, 3, -10},
+        // The marker first in "Shown" (through "-~>" into an empty "Shown") without a split bar at
+        // the start: no left-pane column, the split bar on at 200 (neither the container nor
+        // splitBarX had one), and the shown column numbered from 0.
+        ApplyCase{"TheMarkerFirstInShownGivesTheLeftPaneNoColumn", -10, 0,
+                  {{ID_COLUMNS_SHOWN, kDefaultShown, ID_COLUMNS_REMOVE, {}, kDefaultShown},
+                   {ID_COLUMNS_AVAILABLE, {"<split>", "hwnd"}, ID_COLUMNS_ADD, {"<split>", "hwnd"},
+                    {"pid", "sesid", "title", "type", "vis"}}},
+                  Texts{"hwnd", "pid", "sesid", "title", "type", "vis"}, {"pid", "sesid", "title", "type", "vis"}, "",
+                  200, 200, 0x10100000, 0, 3, std::nullopt},
+        // "Shown" emptied of its columns but holding the marker: every column hidden, the split
+        // bar on where it was.
+        ApplyCase{"EveryColumnHiddenKeepsTheSplitBar", 500, 0,
+                  {{ID_COLUMNS_SHOWN, kColumns, ID_COLUMNS_REMOVE, {"<split>"}, kColumns}}, std::nullopt, kColumns,
+                  "", 500, std::nullopt, 0x10000000, std::nullopt, std::nullopt, std::nullopt}),
+    [](const testing::TestParamInfo<ApplyCase>& info) { return info.param.name; });
 
 // The list operations and the marker's rules as a table of steps.
 struct ColumnStep {

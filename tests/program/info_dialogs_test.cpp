@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "base/app_state.h"
 #include "base/menu_ids.h"
@@ -28,6 +29,18 @@ class InfoDialogs : public testing::Test {
   }
   LONG mleTextLength(HWND dialog) {
     return LONGFROMMR(porlen.send(WinWindowFromID(dialog, ID_STATS_TEXT), MLM_QUERYTEXTLENGTH));
+  }
+  // The statistics text the dialog shows, exported from its MLE.
+  std::string mleText(HWND dialog) {
+    char buffer[256] = {};
+    porlen.onProgram([&]() {
+      HWND mle = WinWindowFromID(dialog, ID_STATS_TEXT);
+      IPT from = 0;
+      ULONG count = sizeof(buffer) - 1;
+      WinSendMsg(mle, MLM_SETIMPORTEXPORT, MPFROMP(buffer), MPFROMLONG(sizeof(buffer) - 1));
+      WinSendMsg(mle, MLM_EXPORT, MPFROMP(&from), MPFROMP(&count));
+    });
+    return buffer;
   }
   ScratchDirectory scratch;
   Porlen porlen;
@@ -55,15 +68,18 @@ TEST_F(InfoDialogs, StatisticsShowTheCountsOfTheLastRefreshOnce) {
   EXPECT_EQ(statsDialogOpen, 1u);
   EXPECT_EQ(headless::topLevel(stats)->title, "Porlen::Statistics");
   EXPECT_EQ(switchEntriesTitled("Porlen::Statistics"), 1);
-  char expected[STATISTICS_BUFFER_SIZE];
-  ULONG length = formatStatistics(expected, sizeof(expected), 12, 3);
-  EXPECT_EQ(mleTextLength(stats), (LONG)length);
+  const std::string twelveAndThree =
+      "Statistics on sessions.\n   sessions opened: 12\n   invisible: 3\n<stats are under development>";
+  EXPECT_EQ(mleText(stats), twelveAndThree);
+  const LONG length = LONG(twelveAndThree.size());
+  EXPECT_EQ(mleTextLength(stats), length);
 
   // The dialog does not follow later refreshes, and a second "Stats" opens no second dialog.
   headless::desktop().openWindow("Later", 4000);
   porlen.tick();
   EXPECT_EQ(porlen.title(), "Porlen.14 active(3 invisible).");  // the window and the dialog's own entry
-  EXPECT_EQ(mleTextLength(stats), (LONG)length);
+  EXPECT_EQ(mleText(stats), twelveAndThree);
+  EXPECT_EQ(mleTextLength(stats), length);
   porlen.choose(IDM_STATS);
   EXPECT_EQ(openDialog(porlen, ID_STATS_DIALOG), stats);
   EXPECT_EQ(switchEntriesTitled("Porlen::Statistics"), 1);
@@ -77,7 +93,7 @@ TEST_F(InfoDialogs, StatisticsShowTheCountsOfTheLastRefreshOnce) {
   porlen.choose(IDM_STATS);
   HWND again = openDialog(porlen, ID_STATS_DIALOG);
   ASSERT_NE(again, NULLHANDLE);
-  EXPECT_EQ(mleTextLength(again), (LONG)formatStatistics(expected, sizeof(expected), 13, 3));
+  EXPECT_EQ(mleText(again), "Statistics on sessions.\n   sessions opened: 13\n   invisible: 3\n<stats are under development>");
 }
 
 // Esc, and any command but the dialog's own button, leave both dialogs open; the button, the

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <regex>
 
 #include "base/app_state.h"
 #include "base/menu_ids.h"
@@ -202,37 +203,57 @@ TEST_F(MainWindow, WmCloseFromAnySenderWritesTheFileAndEndsTheLoop) {
   EXPECT_EQ(readFile("prln.ini").size(), 100u);
 }
 
-// The time piece: " HH:MM." behind the status text, rewritten on every tick.
-std::string timePiece() {
-  time_t now = time(nullptr);
-  const char* text = asctime(localtime(&now));
-  return " " + std::string(text + 11, 5) + ".";
+// The time and date pieces of the title for known local times.
+TEST(TitlePieces, TimeAndDateForAKnownTime) {
+  struct Case {
+    int year, month, day, weekday, hour, minute, second;
+    const char* time;
+    const char* date;
+  } cases[] = {
+      {2025, 3, 4, 2, 9, 5, 7, " 09:05.", " Tue Mar  4 2025."},
+      {1999, 12, 31, 5, 23, 59, 59, " 23:59.", " Fri Dec 31 1999."},
+      {2026, 1, 1, 4, 0, 0, 0, " 00:00.", " Thu Jan  1 2026."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    struct tm when {};
+    when.tm_year = c.year - 1900;
+    when.tm_mon = c.month - 1;
+    when.tm_mday = c.day;
+    when.tm_wday = c.weekday;
+    when.tm_hour = c.hour;
+    when.tm_min = c.minute;
+    when.tm_sec = c.second;
+    CHAR piece[24];
+    EXPECT_EQ(formatTitlePiece(TitleTime, &when, piece, sizeof(piece)), strlen(c.time));
+    EXPECT_STREQ(piece, c.time);
+    EXPECT_EQ(formatTitlePiece(TitleDate, &when, piece, sizeof(piece)), strlen(c.date));
+    EXPECT_STREQ(piece, c.date);
+    for (int other : {int(TitleNone), int(TitleSessionsCount), int(TitleAllSessionsCount), int('x')}) {
+      EXPECT_EQ(formatTitlePiece(other, &when, piece, sizeof(piece)), 0u) << other;
+      EXPECT_STREQ(piece, "");
+    }
+    EXPECT_EQ(formatTitlePiece(TitleDate, &when, piece, 10), 0u) << "too long for the room given";
+  }
+  CHAR piece[24] = "old";
+  EXPECT_EQ(formatTitlePiece(TitleTime, nullptr, piece, sizeof(piece)), 0u) << "no local time";
+  EXPECT_STREQ(piece, "");
 }
 
-std::string datePiece() {
-  time_t now = time(nullptr);
-  const char* text = asctime(localtime(&now));
-  return " " + std::string(text, 10) + " " + std::string(text + 20, 4) + ".";
-}
-
+// The pieces follow the status text in slot order, the date's and the time's shape as above
+// (their figures come from the clock, which the test does not hold).
 TEST_F(MainWindow, TheClockFollowsTheStatusTextInSlotOrder) {
   Options stored = defaults();
   stored.titleLayout[0] = TitleDate;
   stored.titleLayout[1] = TitleTime;
   stored.titleLayout[2] = TitleSessionsCount;
   startWith(stored);
-  for (int attempt = 0; attempt < 3; attempt++) {  // a minute may turn between the tick and the check
-    std::string before = datePiece() + timePiece();
-    porlen.tick();
-    std::string after = datePiece() + timePiece();
-    std::string title = porlen.title();
-    if (title == "Porlen.1 active(0 invisible)." + before || title == "Porlen.1 active(0 invisible)." + after) {
-      SUCCEED();
-      return;
-    }
-    if (before == after) FAIL() << title;
-  }
-  FAIL() << porlen.title();
+  porlen.tick();
+  EXPECT_TRUE(std::regex_match(porlen.title(),
+                               std::regex(R"(Porlen\.1 active\(0 invisible\)\. (Sun|Mon|Tue|Wed|Thu|Fri|Sat) )"
+                                          R"((Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123]\d \d{4}\. )"
+                                          R"(([01]\d|2[0-3]):[0-5]\d\.)")))
+      << porlen.title();
 }
 
 TEST_F(MainWindow, TitlePiecesLeaveATitleWithoutParenthesisAlone) {

@@ -4,19 +4,15 @@
 
 #include "base/app_state.h"
 #include "base/menu_ids.h"
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "porlen_harness.h"
 
 using namespace porlen_test;
 
 namespace {
-
-struct MenuItemCase {
-  HWND* menu;  // where the item is looked for from: the whole tree of menu 1001
-  USHORT id;
-  const char* text;
-  USHORT style;      // bits that must be set
-  USHORT attribute;  // MIA_* bits that must be set
-};
 
 class PopupMenu : public testing::Test {
  protected:
@@ -24,85 +20,80 @@ class PopupMenu : public testing::Test {
   Porlen porlen;
 };
 
-TEST_F(PopupMenu, HasTheItemsTheCommandsExpect) {
-  porlen.start();
-  ASSERT_NE(hwndMenu, NULLHANDLE);
-  const USHORT topLevel[] = {IDM_HOTKEY_MENU, IDM_VIEW_MENU,  IDM_HIDE_MENU, IDM_STATS,      IDM_ACTIVATION, IDM_FLOAT_ON_TOP,
-                             IDM_ABOUT,       IDM_SEPARATOR,  IDM_FOCUS_MENU, IDM_SHOW_MENU, IDM_KILL_MENU,  IDM_SEPARATOR,
-                             IDM_FLAG_TO_TOP, IDM_MINIMIZE,   IDM_MAXIMIZE,  IDM_CLOSE_WINDOWS, IDM_SEPARATOR,  IDM_EXTRAS};
-  EXPECT_EQ(LONGFROMMR(porlen.send(hwndMenu, MM_QUERYITEMCOUNT)), 18u);
-  for (SHORT position = 0; position < 18; position++) {
-    EXPECT_EQ(SHORT1FROMMR(porlen.send(hwndMenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(position))), topLevel[position])
-        << "position " << position;
-  }
-
-  const MenuItemCase items[] = {
-      {&hwndMenu, IDM_HOTKEY_MENU, "~Hot Key...", MIS_SUBMENU, 0},
-      {&hwndMenu, IDM_HOTKEY_TEXT, "<no hotkey>  ", MIS_STATIC, MIA_DISABLED},
-      {&hwndMenu, IDM_HOTKEY_SCAN, "~Scan", MIS_TEXT, 0},
-      {&hwndMenu, IDM_HOTKEY_RESET, "~Reset", MIS_TEXT, 0},
-      {&hwndMenu, IDM_TOGGLE_HOOK, "", MIS_TEXT, 0},
-      {&hwndMenu, IDM_VIEW_MENU, "~View...", MIS_SUBMENU, 0},
-      {&hwndMenu, IDM_ICONS, "~Icons", MIS_TEXT, 0},
-      {&hwndMenu, IDM_DETAILS, "~Details", MIS_TEXT, 0},
-      {&hwndMenu, IDM_SHOW_INVISIBLE, "", MIS_TEXT, 0},
-      {&hwndMenu, IDM_COLUMN_TITLES, "", MIS_TEXT, 0},
-      {&hwndMenu, IDM_SETUP_COLUMNS, "~Setup columns", MIS_TEXT, 0},
-      {&hwndMenu, IDM_SETUP_TITLEBAR, "Setup ~titlebar", MIS_TEXT, 0},
-      {&hwndMenu, IDM_HIDE_MENU, "Hide...", MIS_SUBMENU, 0},
-      {&hwndMenu, IDM_HIDE_ON_SHOW, "Hide on ~show", MIS_TEXT, 0},
-      {&hwndMenu, IDM_HIDE_ON_SELECT, "Hide on s~elect", MIS_TEXT, 0},
-      {&hwndMenu, IDM_STATS, "Stats", MIS_TEXT, 0},
-      {&hwndMenu, IDM_ACTIVATION, "Activatio~n", MIS_TEXT, 0},
-      {&hwndMenu, IDM_FLOAT_ON_TOP, "~Float on top", MIS_TEXT, 0},
-      {&hwndMenu, IDM_ABOUT, "~About", MIS_TEXT, 0},
-      {&hwndMenu, IDM_FOCUS_MENU, "Focus...", MIS_SUBMENU, 0},
-      {&hwndMenu, IDM_FOCUS, "~Focus", MIS_TEXT, 0},
-      {&hwndMenu, IDM_FOCUS_ON_SELECT, "Fo~cus on select", MIS_TEXT, 0},
-      {&hwndMenu, IDM_FOCUS_ON_ENTER, "Foc~us on enter", MIS_TEXT, 0},
-      {&hwndMenu, IDM_SHOW_MENU, "~Show...", MIS_SUBMENU, 0},
-      {&hwndMenu, IDM_SWITCH_TO, "Sw~itch To", MIS_TEXT, 0},
-      {&hwndMenu, IDM_SHOW, "~Show", MIS_TEXT, 0},
-      {&hwndMenu, IDM_SHOW_ON_SELECT, "Show on se~lect", MIS_TEXT, 0},
-      {&hwndMenu, IDM_SHOW_ON_ENTER, "Show on ~enter", MIS_TEXT, 0},
-      {&hwndMenu, IDM_KILL_MENU, "~Kill...", MIS_SUBMENU, 0},
-      {&hwndMenu, IDM_KILL_PROCESS, "Dos~KillProcess", MIS_TEXT, 0},
-      {&hwndMenu, IDM_KILL_SELECTED, "Kill ~selected", MIS_TEXT, 0},
-      {&hwndMenu, IDM_FLAG_TO_TOP, "Flag to ~top", MIS_TEXT, 0},
-      {&hwndMenu, IDM_MINIMIZE, "M~inimize", MIS_TEXT, 0},
-      {&hwndMenu, IDM_MAXIMIZE, "M~aximize", MIS_TEXT, 0},
-      {&hwndMenu, IDM_CLOSE_WINDOWS, "WM_~CLOSE", MIS_TEXT, 0},
-      {&hwndMenu, IDM_EXTRAS, "E~xtras...", MIS_TEXT, 0},
-  };
-  for (const MenuItemCase& c : items) {
-    SCOPED_TRACE(c.id);
+// One item of a menu as "id text style attribute", the items of its submenu indented below it.
+void readMenu(HWND menu, const std::string& indent, std::vector<std::string>* lines) {
+  const LONG count = LONGFROMMR(WinSendMsg(menu, MM_QUERYITEMCOUNT, MPVOID, MPVOID));
+  for (SHORT position = 0; position < count; position++) {
+    const USHORT id = SHORT1FROMMR(WinSendMsg(menu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(position), MPVOID));
     MENUITEM item{};
     char text[64] = {};
-    porlen.onProgram([&]() {
-      WinSendMsg(*c.menu, MM_QUERYITEM, MPFROM2SHORT(c.id, TRUE), MPFROMP(&item));
-      WinSendMsg(*c.menu, MM_QUERYITEMTEXT, MPFROM2SHORT(c.id, sizeof(text)), MPFROMP(text));
-    });
-    EXPECT_EQ(item.id, c.id);
-    EXPECT_STREQ(text, c.text);
-    EXPECT_EQ(item.afStyle & c.style, c.style);
-    EXPECT_EQ(item.afAttribute & c.attribute, c.attribute);
-    EXPECT_EQ(item.hwndSubMenu != NULLHANDLE, (c.style & MIS_SUBMENU) != 0);
+    WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(id, FALSE), MPFROMP(&item));
+    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof(text)), MPFROMP(text));
+    char line[128];
+    snprintf(line, sizeof(line), "%s%u \"%s\" style %#x attribute %#x", indent.c_str(), unsigned(item.id), text,
+             unsigned(item.afStyle), unsigned(item.afAttribute));
+    lines->push_back(line);
+    if (item.afStyle & MIS_SUBMENU) {
+      if (item.hwndSubMenu == NULLHANDLE) lines->push_back(indent + "  (no submenu window)");
+      else readMenu(item.hwndSubMenu, indent + "  ", lines);
+    }
   }
-  // Submenu sizes, separators included.
-  auto count = [&](USHORT submenu) {
-    MENUITEM item{};
-    porlen.onProgram([&]() { WinSendMsg(hwndMenu, MM_QUERYITEM, MPFROM2SHORT(submenu, TRUE), MPFROMP(&item)); });
-    return LONGFROMMR(porlen.send(item.hwndSubMenu, MM_QUERYITEMCOUNT));
+}
+
+// The menu as loaded at the start, item by item: ids, texts, styles and attributes written out
+// (MIS_TEXT 0x1, MIS_SEPARATOR 0x4, MIS_SUBMENU 0x10, MIS_STATIC 0x100; MIA_DISABLED 0x4000).
+TEST_F(PopupMenu, HasTheItemsOfItsTemplate) {
+  porlen.start();
+  ASSERT_NE(hwndMenu, NULLHANDLE);
+  std::vector<std::string> lines;
+  porlen.onProgram([&]() { readMenu(hwndMenu, "", &lines); });
+  const std::vector<std::string> expected = {
+      "1019 \"~Hot Key...\" style 0x11 attribute 0",
+      "  1027 \"<no hotkey>  \" style 0x101 attribute 0x4000",
+      "  65535 \"\" style 0x4 attribute 0x4000",
+      "  1020 \"~Scan\" style 0x1 attribute 0",
+      "  1021 \"~Reset\" style 0x1 attribute 0",
+      "  1022 \"\" style 0x1 attribute 0",
+      "1018 \"~View...\" style 0x11 attribute 0",
+      "  1016 \"~Icons\" style 0x1 attribute 0",
+      "  1017 \"~Details\" style 0x1 attribute 0",
+      "  1035 \"\" style 0x1 attribute 0",
+      "  1038 \"\" style 0x1 attribute 0",
+      "  65535 \"\" style 0x4 attribute 0x4000",
+      "  1037 \"~Setup columns\" style 0x1 attribute 0",
+      "  1039 \"Setup ~titlebar\" style 0x1 attribute 0",
+      "1024 \"Hide...\" style 0x11 attribute 0",
+      "  1025 \"Hide on ~show\" style 0x1 attribute 0",
+      "  1026 \"Hide on s~elect\" style 0x1 attribute 0",
+      "1036 \"Stats\" style 0x1 attribute 0",
+      "1032 \"Activatio~n\" style 0x1 attribute 0",
+      "1030 \"~Float on top\" style 0x1 attribute 0",
+      "1023 \"~About\" style 0x1 attribute 0",
+      "65535 \"\" style 0x4 attribute 0x4000",
+      "1012 \"Focus...\" style 0x11 attribute 0",
+      "  1002 \"~Focus\" style 0x1 attribute 0",
+      "  65535 \"\" style 0x4 attribute 0x4000",
+      "  1004 \"Fo~cus on select\" style 0x1 attribute 0",
+      "  1006 \"Foc~us on enter\" style 0x1 attribute 0",
+      "1013 \"~Show...\" style 0x11 attribute 0",
+      "  1015 \"Sw~itch To\" style 0x1 attribute 0",
+      "  1003 \"~Show\" style 0x1 attribute 0",
+      "  65535 \"\" style 0x4 attribute 0x4000",
+      "  1005 \"Show on se~lect\" style 0x1 attribute 0",
+      "  1007 \"Show on ~enter\" style 0x1 attribute 0",
+      "1008 \"~Kill...\" style 0x11 attribute 0",
+      "  1009 \"Dos~KillProcess\" style 0x1 attribute 0",
+      "  1014 \"Kill ~selected\" style 0x1 attribute 0",
+      "65535 \"\" style 0x4 attribute 0x4000",
+      "1031 \"Flag to ~top\" style 0x1 attribute 0",
+      "1033 \"M~inimize\" style 0x1 attribute 0",
+      "1034 \"M~aximize\" style 0x1 attribute 0",
+      "1011 \"WM_~CLOSE\" style 0x1 attribute 0",
+      // The extras' item, behind a separator of its own.
+      "65535 \"\" style 0x4 attribute 0x4000",
+      "1010 \"E~xtras...\" style 0x1 attribute 0",
   };
-  EXPECT_EQ(count(IDM_HOTKEY_MENU), 5u);
-  EXPECT_EQ(count(IDM_VIEW_MENU), 7u);
-  EXPECT_EQ(count(IDM_HIDE_MENU), 2u);
-  EXPECT_EQ(count(IDM_FOCUS_MENU), 4u);
-  EXPECT_EQ(count(IDM_SHOW_MENU), 5u);
-  EXPECT_EQ(count(IDM_KILL_MENU), 2u);
-  MENUITEM separator{};
-  porlen.onProgram([&]() { WinSendMsg(hwndMenu, MM_QUERYITEM, MPFROM2SHORT(IDM_SEPARATOR, FALSE), MPFROMP(&separator)); });
-  EXPECT_TRUE(separator.afAttribute & MIA_DISABLED);
+  EXPECT_EQ(lines, expected);
 }
 
 TEST_F(PopupMenu, TheFrameCarriesTheFortyPelIcon) {

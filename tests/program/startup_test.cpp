@@ -229,7 +229,9 @@ TEST_P(HookLibraryProblems, SayWhyOnStandardError) {
   EXPECT_NE(said.find(c.says), std::string::npos) << said;
   EXPECT_EQ(said.find("porlen: "), said.rfind("porlen: ")) << "one line: " << said;
   EXPECT_EQ(headless::messageBoxes().size(), c.box ? 1u : 0u);
-  if (c.box) EXPECT_EQ(headless::messageBoxes()[0].text, MISSING_LIBRARY_TEXT);
+  if (c.box) {
+    EXPECT_EQ(headless::messageBoxes()[0].text, MISSING_LIBRARY_TEXT);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <sys/wait.h>
 
+#include "connection.h"
 #include "driver.h"
 #include "core/paint.h"
 
@@ -61,6 +62,8 @@ void CoreOnX11Test::SetUp() {
   xtest::armWatchdog(90);
   clientLog() = ClientLog{};
   ASSERT_EQ(session_.start(true), "");
+  managerSync_ = std::make_unique<xtest::Probe>();
+  ASSERT_TRUE(managerSync_->syncWithWindowManager());
   pmx::setDriver(&pmx::x11Driver());
   hab_ = WinInitialize(0);
   ASSERT_NE(hab_, NULLHANDLE);
@@ -74,6 +77,7 @@ void CoreOnX11Test::TearDown() {
     WinTerminate(hab_);
   }
   pmx::setDriver(nullptr);
+  managerSync_.reset();
 }
 
 HWND CoreOnX11Test::createFrame(const char* title, LONG x, LONG y, LONG cx, LONG cy, ULONG fcf,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "x11_driver.h"
 #include "x_session.h"
 
+// The flags of the frames the tests make: title bar, system menu, sizing border, minimise and
+// maximise buttons, and a switch-list entry.
+constexpr ULONG kFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_TASKLIST;
+
 struct ClientLog {
   std::vector<QMSG> messages;  // WM_CHAR, mouse and WM_CLOSE, in order
   int paints = 0;
@@ -20,6 +25,18 @@ struct ClientLog {
   bool greenSquare = false;              // and a 6 x 6 green square at (5, 5) from the top-left
 };
 ClientLog& clientLog();
+
+// An input hook that records what it sees, for the tests of the global input feed.
+inline std::vector<QMSG>& hookLog() {
+  static std::vector<QMSG> log;
+  return log;
+}
+inline BOOL EXPENTRY recordingInputHook(HAB, PQMSG q, ULONG) {
+  hookLog().push_back(*q);
+  return FALSE;
+}
+// Hooks are registered as the platform's generic procedure type.
+inline PFN asHook(PFNINPUTHOOK hook) { return reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(hook)); }
 
 class CoreOnX11Test : public ::testing::Test {
  protected:
@@ -38,6 +55,9 @@ class CoreOnX11Test : public ::testing::Test {
   bool messageSeen(ULONG msg) const;
 
   xtest::XSession session_;
+  // Asks the window manager whether it is done (syncWithWindowManager); its window is made at
+  // set-up, before any the test looks at.
+  std::unique_ptr<xtest::Probe> managerSync_;
   HAB hab_ = NULLHANDLE;
   HMQ hmq_ = NULLHANDLE;
   std::vector<HWND> frames_;

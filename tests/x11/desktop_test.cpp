@@ -166,13 +166,14 @@ TEST_F(DesktopTest, IdleQueriesSendNoRequests) {
   xtest::Probe probe;
   ASSERT_TRUE(probe.waitUntil([&] { return probe.clientList().size() == 3; }));
   ASSERT_TRUE(waitForClientList(probe));
-  // Let whatever the window manager still does settle: wait until a quiet spell passes.
-  for (int i = 0; i < 20; ++i) {
-    const uint64_t before = pmx::x11RequestCount();
-    driver().wait(driver().nowMs() + 200);
-    switchList();
-    if (pmx::x11RequestCount() == before) break;
-  }
+  // Let the window manager finish with the three windows: once it has answered a later request,
+  // what it did before is on its way to the driver, and a round trip of the driver's own brings
+  // it in. The driver then reads it, and its late handlers run.
+  ASSERT_TRUE(probe.syncWithWindowManager());
+  xcb_connection_t* c = pmx::x11::display().c;
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  switchList();
+  driver().wait(driver().nowMs());
 
   const uint64_t before = pmx::x11RequestCount();
   for (int tick = 0; tick < 10; ++tick) {

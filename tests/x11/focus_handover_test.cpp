@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr ULONG kFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_TASKLIST;
-
 struct FocusCase {
   const char* name;
   ULONG flags;      // of WinFocusChange

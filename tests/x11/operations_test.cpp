@@ -118,15 +118,14 @@ TEST_F(OperationsTest, SwitchToProgramActivatesAndChangesDesktop) {
   ASSERT_TRUE(p.waitUntil([&] { return p.longs(lower(), "_NET_WM_DESKTOP") == std::vector<uint32_t>{1}; }));
   ASSERT_EQ(p.currentDesktop(), 0u);
 
+  // The driver knows the window and its new desktop before switching.
   const SWENTRY* entry = nullptr;
   std::vector<SWENTRY> entries;
   ASSERT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
     entries = l;
     entry = entryOf(entries, lower());
-    return entry != nullptr;
+    return entry != nullptr && driver().windowDesktop(HWND(lower())) == 1;
   }));
-  // Let the driver see the desktop change before switching.
-  driver().wait(driver().nowMs() + 50);
   EXPECT_TRUE(driver().switchToProgram(entry->hswitch));
   EXPECT_TRUE(p.waitUntil([&] { return p.currentDesktop() == 1 && p.activeWindow() == lower(); }));
   EXPECT_EQ(driver().switchToProgram(0x7fff0000), FALSE) << "a stale handle fails";

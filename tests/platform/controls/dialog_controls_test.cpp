@@ -27,18 +27,18 @@ const ULONG kPixels[4] = {0xff0000ff, 0xff00ff00, 0xffff0000, 0xffffffff};
 const RESIMAGE kBitmap = {2, 2, kPixels};
 
 const RESCONTROL kControls[] = {
-    {WC_STATIC, "~Name:", SS_TEXT | DT_MNEMONIC | DT_VCENTER | WS_VISIBLE, 6, 90, 30, 10, kLabel, nullptr},
-    {WC_ENTRYFIELD, "text", ES_MARGIN | WS_TABSTOP | WS_VISIBLE, 40, 90, 80, 10, kEntry, "8.Helv"},
-    {WC_STATIC, "Options", SS_GROUPBOX | WS_GROUP | WS_VISIBLE, 4, 26, 120, 60, kGroup, nullptr},
-    {WC_BUTTON, "~Bold", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 10, 68, 60, 10, kBold, nullptr},
-    {WC_BUTTON, "~Left", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 10, 54, 60, 10, kLeft, nullptr},
-    {WC_BUTTON, "~Right", BS_AUTORADIOBUTTON | WS_VISIBLE, 10, 42, 60, 10, kRight, nullptr},
-    {WC_BUTTON, "Ce~ntre", BS_AUTORADIOBUTTON | WS_VISIBLE, 10, 30, 60, 10, kCentre, nullptr},
-    {WC_BUTTON, "~OK", BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 6, 6, 36, 14, DID_OK, nullptr},
-    {WC_BUTTON, "~Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 46, 6, 36, 14, DID_CANCEL, nullptr},
+    {WC_STATIC, "~Name:", SS_TEXT | DT_MNEMONIC | DT_VCENTER | WS_VISIBLE, 6, 90, 30, 10, kLabel, nullptr, 0, 0},
+    {WC_ENTRYFIELD, "text", ES_MARGIN | WS_TABSTOP | WS_VISIBLE, 40, 90, 80, 10, kEntry, "8.Helv", 0, 0},
+    {WC_STATIC, "Options", SS_GROUPBOX | WS_GROUP | WS_VISIBLE, 4, 26, 120, 60, kGroup, nullptr, 0, 0},
+    {WC_BUTTON, "~Bold", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 10, 68, 60, 10, kBold, nullptr, 0, 0},
+    {WC_BUTTON, "~Left", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 10, 54, 60, 10, kLeft, nullptr, 0, 0},
+    {WC_BUTTON, "~Right", BS_AUTORADIOBUTTON | WS_VISIBLE, 10, 42, 60, 10, kRight, nullptr, 0, 0},
+    {WC_BUTTON, "Ce~ntre", BS_AUTORADIOBUTTON | WS_VISIBLE, 10, 30, 60, 10, kCentre, nullptr, 0, 0},
+    {WC_BUTTON, "~OK", BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 6, 6, 36, 14, DID_OK, nullptr, 0, 0},
+    {WC_BUTTON, "~Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 46, 6, 36, 14, DID_CANCEL, nullptr, 0, 0},
     {WC_BUTTON, "~Mouse", BS_AUTOCHECKBOX | BS_NOPOINTERFOCUS | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 130, 68, 50, 10,
-     kMouse, nullptr},
-    {WC_STATIC, "#7702", SS_BITMAP | WS_VISIBLE, 130, 30, 20, 20, 20, nullptr},
+     kMouse, nullptr, 0, 0},
+    {WC_STATIC, "#7702", SS_BITMAP | WS_VISIBLE, 130, 30, 20, 20, 20, nullptr, 0, 0},
     {WC_STATIC, "A longer text that wraps in its box.", SS_TEXT | DT_WORDBREAK | DT_CENTER | WS_VISIBLE, 130, 6, 60, 20,
      21, nullptr, RES_RGB(255, 255, 255), RES_RGB(0, 0, 0)},
 };
@@ -51,7 +51,9 @@ const RESDIALOG kDialog = {FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER | FCF_TASK
                            104,
                            sizeof(kControls) / sizeof(kControls[0]),
                            kControls,
-                           "8.Helv"};
+                           "8.Helv",
+                           0,
+                           0};
 const RESOURCE kResources[] = {{RT_DIALOG, kDialogId, &kDialog}, {RT_BITMAP, kBitmapId, &kBitmap}};
 
 // What reached the dialog procedure.

@@ -70,6 +70,45 @@ TEST(MleModel, ImportWithoutABufferOrPointTakesNothing) {
   EXPECT_EQ(m.text(), "");
 }
 
+// Export copies from the point on, bounded by the count asked for and by the buffer, and
+// advances the point and lowers the count by what it copied.
+TEST(MleModel, ExportsFromThePointBoundedByCountAndBuffer) {
+  MleModel m;
+  char source[] = "one\ntwo";
+  m.setImportBuffer(source, sizeof(source));
+  IPT at = 0;
+  ASSERT_EQ(m.import(&at, 7), 7);
+  struct Case {
+    IPT from;
+    ULONG count, size;
+    const char* copied;
+    IPT fromAfter;
+    ULONG countAfter;
+  } cases[] = {
+      {0, 100, 100, "one\ntwo", 7, 93},  // all of it
+      {4, 100, 100, "two", 7, 97},         // from the point on
+      {0, 2, 100, "on", 2, 0},             // no more than asked for
+      {2, 100, 3, "e\nt", 5, 97},          // no more than the buffer holds
+      {7, 100, 100, "", 7, 100},           // from the end: nothing
+      {-1, 100, 100, "", -1, 100},         // no point
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copied);
+    char out[100] = {};
+    IPT from = c.from;
+    ULONG count = c.count;
+    EXPECT_EQ(m.exportTo(&from, &count, out, c.size), LONG(std::strlen(c.copied)));
+    EXPECT_STREQ(out, c.copied);
+    EXPECT_EQ(from, c.fromAfter);
+    EXPECT_EQ(count, c.countAfter);
+  }
+  IPT from = 0;
+  ULONG count = 5;
+  EXPECT_EQ(m.exportTo(&from, &count, nullptr, 5), 0) << "no buffer";
+  EXPECT_EQ(m.exportTo(nullptr, &count, source, 5), 0) << "no point";
+  EXPECT_EQ(m.exportTo(&from, nullptr, source, 5), 0) << "no count";
+}
+
 TEST(MleModel, BreaksLinesAtNewlinesAndWrapsAtBlanks) {
   struct Case {
     const char* text;

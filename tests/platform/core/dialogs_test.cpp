@@ -10,12 +10,12 @@ using W = Via;
 constexpr ULONG kDialogId = 506;
 
 const RESCONTROL kControls[] = {
-    {kLogged, "first", WS_VISIBLE | WS_TABSTOP, 10, 20, 40, 12, 101, nullptr},
-    {kLogged, "second", WS_VISIBLE | WS_TABSTOP, 10, 40, 40, 12, 102, nullptr},
-    {"no such class", "lost", WS_VISIBLE, 0, 0, 5, 5, 103, nullptr},
+    {kLogged, "first", WS_VISIBLE | WS_TABSTOP, 10, 20, 40, 12, 101, nullptr, 0, 0},
+    {kLogged, "second", WS_VISIBLE | WS_TABSTOP, 10, 40, 40, 12, 102, nullptr, 0, 0},
+    {"no such class", "lost", WS_VISIBLE, 0, 0, 5, 5, 103, nullptr, 0, 0},
 };
 const RESDIALOG kDialog = {FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, WS_VISIBLE, "Porlen::Hot Key", 30, 40, 120, 80,
-                           3, kControls};
+                           3, kControls, nullptr, 0, 0};
 const RESOURCE kResources[] = {{RT_DIALOG, kDialogId, &kDialog}};
 
 void* g_initParams = nullptr;

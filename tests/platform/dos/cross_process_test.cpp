@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "blocked_wait.h"
 #include "child_process.h"
 #include "pm/dos.h"
 
@@ -49,7 +50,8 @@ TEST(CrossProcessTest, PostsInOneProcessAreCountedInTheOther) {
   EXPECT_EQ(DosResetEventSem(hev, &count), NO_ERROR);
   EXPECT_EQ(count, 2u);
   child.send('r');
-  usleep(20000);  // most likely the child sleeps in its wait by now
+  // Posted only once the child sleeps in its wait, so that the post is what wakes it.
+  ASSERT_TRUE(testing_support::waitUntilSleepsInFutex(child.pid(), child.pid()));
   EXPECT_EQ(DosPostEventSem(hev), NO_ERROR);
   EXPECT_EQ(child.join(), 0);
   EXPECT_EQ(DosCloseEventSem(hev), NO_ERROR);
@@ -108,8 +110,10 @@ TEST(CrossProcessTest, AnOwnerThatDiesLeavesTheMutexToTheNextRequester) {
     TID tid = 0;
     ULONG count = 0;
     if (waiting) {
+      // Killed only once this thread sleeps in its request, so the death is what wakes it.
+      const pid_t self = gettid();
       std::thread killer([&] {
-        usleep(50000);
+        EXPECT_TRUE(testing_support::waitUntilSleepsInFutex(getpid(), self));
         child.killHard();
       });
       EXPECT_EQ(DosRequestMutexSem(hmtx, 10000), ERROR_SEM_OWNER_DIED);

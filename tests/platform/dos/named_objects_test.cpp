@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "blocked_wait.h"
 #include "child_process.h"
 #include "dos/display_name.h"
 #include "dos/object_names.h"
@@ -262,8 +264,10 @@ TEST(EventSemTest, PostResetQueryAndWait) {
   EXPECT_EQ(DosWaitEventSem(hev, 50), ERROR_TIMEOUT);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
 
-  std::thread poster([hev] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Posted once this thread sleeps in its wait: the post wakes a sleeping waiter.
+  const pid_t self = gettid();
+  std::thread poster([hev, self] {
+    EXPECT_TRUE(testing_support::waitUntilSleepsInFutex(getpid(), self));
     DosPostEventSem(hev);
   });
   EXPECT_EQ(DosWaitEventSem(hev, SEM_INDEFINITE_WAIT), NO_ERROR);
@@ -360,11 +364,14 @@ TEST(MutexSemTest, OwnershipNestingAndOtherThreads) {
   // A waiter that gets it once the owner lets go.
   ASSERT_EQ(DosRequestMutexSem(hmtx, 0), NO_ERROR);
   APIRET waited = 99;
+  std::atomic<pid_t> waiterTid{0};
   std::thread waiter([&] {
-    waited = DosRequestMutexSem(hmtx, 5000);
+    waiterTid = gettid();
+    waited = DosRequestMutexSem(hmtx, 10000);
     if (waited == NO_ERROR) DosReleaseMutexSem(hmtx);
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  while (waiterTid.load() == 0) std::this_thread::yield();
+  EXPECT_TRUE(testing_support::waitUntilSleepsInFutex(getpid(), waiterTid.load())) << "the waiter sleeps in its request";
   EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
   waiter.join();
   EXPECT_EQ(waited, NO_ERROR);
@@ -489,7 +496,9 @@ TEST_F(ObjectPlaceTest, EachDisplayHasItsOwnObjects) {
     SCOPED_TRACE(c.display);
     setenv("DISPLAY", c.display, 1);
     EXPECT_EQ(DosOpenEventSem(name.c_str(), &opened), c.same ? NO_ERROR : ERROR_SEM_NOT_FOUND);
-    if (opened) EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    if (opened) {
+      EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    }
     opened = 0;
     if (c.same) continue;
     // Another display's program creates the same name for itself and posts it.
@@ -724,9 +733,13 @@ TEST_F(ObjectPlaceTest, ATakenDirectoryInDevShmIsReplacedByAPrivateName) {
     ASSERT_EQ(lstat(chosen.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
     EXPECT_EQ(DosOpenEventSem(semName("TAKEN").c_str(), &opened), NO_ERROR) << "found again by its recorded name";
-    if (opened) EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    if (opened) {
+      EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    }
     EXPECT_EQ(DosCloseEventSem(created), NO_ERROR);
-    if (!previous.empty()) EXPECT_NE(chosen, previous) << "the taken name was replaced by a new one";
+    if (!previous.empty()) {
+      EXPECT_NE(chosen, previous) << "the taken name was replaced by a new one";
+    }
 
     // Someone who saw the name takes it while nobody uses it: the next start picks another.
     std::system(("rm -rf '" + chosen + "'").c_str());

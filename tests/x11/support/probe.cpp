@@ -18,7 +18,10 @@ Probe::Probe() {
   watch(root_);
 }
 
-Probe::~Probe() { xcb_disconnect(c_); }
+Probe::~Probe() {
+  if (marker_ != XCB_WINDOW_NONE && ok()) xcb_destroy_window(c_, marker_);
+  xcb_disconnect(c_);
+}
 
 bool Probe::ok() const { return c_ && !xcb_connection_has_error(c_); }
 
@@ -202,6 +205,32 @@ xcb_window_t Probe::createWindow(bool map) {
   if (map) xcb_map_window(c_, w);
   free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // done on return
   return w;
+}
+
+bool Probe::syncWithWindowManager(int timeoutMs) {
+  // A window the manager does not manage (never mapped), asking for the extents its frame would
+  // have: the manager answers with a property, after everything it was sent before. The window
+  // is made once, at the first call, and kept, so that later calls create no window (which would
+  // be news to every client that follows the root's children).
+  const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+  if (marker_ == XCB_WINDOW_NONE) {
+    marker_ = xcb_generate_id(c_);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;  // the answer wakes waitUntil
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, marker_, root_, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+  } else {
+    xcb_delete_property(c_, marker_, extents);
+  }
+  // Sent to the manager alone (the client that redirects the root's children), so that no other
+  // client that follows the root hears of it.
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = marker_;
+  e.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+  xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, reinterpret_cast<const char*>(&e));
+  xcb_flush(c_);
+  return waitUntil([&] { return longs(marker_, "_NET_FRAME_EXTENTS").size() == 4; }, timeoutMs);
 }
 
 void Probe::destroyWindow(xcb_window_t window) {

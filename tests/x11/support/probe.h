@@ -54,6 +54,10 @@ class Probe {
   // A client message to the window manager (to the root), as a pager sends it.
   void sendToManager(xcb_window_t window, const char* type, std::array<uint32_t, 5> data);
   xcb_window_t createWindow(bool map);
+  // Returns once the window manager has handled everything sent to it before (the answer to a
+  // request of this connection, which it handles in order); false if it never answers. The first
+  // call makes a window of this connection, kept until the probe goes.
+  bool syncWithWindowManager(int timeoutMs = 10000);
   void destroyWindow(xcb_window_t window);
   void warpPointer(int x, int y);
 
@@ -66,6 +70,7 @@ class Probe {
  private:
   xcb_connection_t* c_ = nullptr;
   xcb_window_t root_ = XCB_WINDOW_NONE;
+  xcb_window_t marker_ = XCB_WINDOW_NONE;  // asked about by syncWithWindowManager
 };
 
 }  // namespace xtest
