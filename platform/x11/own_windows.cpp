@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -21,9 +20,6 @@
 namespace pmx::x11 {
 namespace {
 
-std::map<HWND, std::unique_ptr<OwnWindow>> gByHwnd;
-std::map<xcb_window_t, HWND> gByX;
-std::vector<xcb_window_t> gCreationOrder;  // every own window, oldest first
 // Focus changes of one batch of events, reported together (see reportFocus).
 std::vector<HWND> gFocusOut;
 HWND gFocusIn = NULLHANDLE;
@@ -257,23 +253,6 @@ void report(HWND hwnd) {
 
 }  // namespace
 
-OwnWindow* ownByHwnd(HWND hwnd) {
-  auto it = gByHwnd.find(hwnd);
-  return it == gByHwnd.end() ? nullptr : it->second.get();
-}
-
-std::vector<xcb_window_t> ownListedWindows() {
-  std::vector<xcb_window_t> listed;
-  for (xcb_window_t window : gCreationOrder)
-    if (const OwnWindow* w = ownByX(window); w && w->info.inSwitchList) listed.push_back(window);
-  return listed;
-}
-
-OwnWindow* ownByX(xcb_window_t window) {
-  auto it = gByX.find(window);
-  return it == gByX.end() ? nullptr : ownByHwnd(it->second);
-}
-
 bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
   if (!connected() || ownByHwnd(hwnd)) return false;
   Display& d = display();
@@ -296,10 +275,8 @@ bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
           d.screen->root_visual,
           uint32_t(XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK),
           static_cast<const void*>(values));
-  gByX[w.window] = hwnd;
   const xcb_window_t window = w.window;
-  gByHwnd[hwnd] = std::move(own);
-  gCreationOrder.push_back(window);
+  ownRegister(std::move(own));
   desktopOwnWindowsChanged();
 
   const Atoms& a = d.atoms;
@@ -338,22 +315,20 @@ bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
 }
 
 void ownDestroy(HWND hwnd) {
-  auto it = gByHwnd.find(hwnd);
-  if (it == gByHwnd.end()) return;
-  OwnWindow& w = *it->second;
+  OwnWindow* found = ownByHwnd(hwnd);
+  if (!found) return;
+  OwnWindow& w = *found;
   if (connected() && !w.gone) {
     request(xcb_destroy_window, display().c, w.window);
     xcb_flush(display().c);
   }
-  gByX.erase(w.window);
-  gCreationOrder.erase(std::remove(gCreationOrder.begin(), gCreationOrder.end(), w.window), gCreationOrder.end());
   desktopOwnWindowDestroyed(w.window);
   gFocusOut.erase(std::remove(gFocusOut.begin(), gFocusOut.end(), hwnd), gFocusOut.end());
   if (gFocusIn == hwnd) gFocusIn = NULLHANDLE;
   if (gXFocus == hwnd) gXFocus = NULLHANDLE;
   if (gManagedFocus == hwnd) gManagedFocus = NULLHANDLE;
   if (gFocusToReturn == hwnd) gFocusToReturn = NULLHANDLE;
-  gByHwnd.erase(it);
+  ownForget(hwnd);
 }
 
 void ownPlace(HWND hwnd, const Placement& p) {
@@ -508,116 +483,76 @@ void ownFrameExtents(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom
   if (bottom) *bottom = w ? w->bottom : 0;
 }
 
-void ownTrackEvent(const xcb_generic_event_t* event) {
-  const Atoms& a = display().atoms;
-  switch (event->response_type & 0x7f) {
-    case XCB_CONFIGURE_NOTIFY: {
-      auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w || e->event != e->window) return;
-      w->clientW = e->width;
-      w->clientH = e->height;
-      w->geometryStale = w->reportDue = true;
-      return;
-    }
-    case XCB_MAP_NOTIFY: {
-      auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w || e->event != e->window) return;
-      w->mapped = true;
-      w->geometryStale = w->reportDue = true;
-      return;
-    }
-    case XCB_UNMAP_NOTIFY: {
-      auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w || e->event != e->window) return;
-      w->mapped = false;
-      w->reportDue = true;
-      return;
-    }
-    case XCB_DESTROY_NOTIFY: {
-      // Not ours to destroy (ownDestroy forgets the window first): another client did it.
-      auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w || e->event != e->window) return;
-      w->gone = true;
-      w->mapped = false;
-      return;
-    }
-    case XCB_PROPERTY_NOTIFY: {
-      auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w) return;
-      if (e->atom == a._NET_FRAME_EXTENTS) {
-        const LONG oldLeft = w->left, oldTop = w->top;
-        readFrameExtents(*w);
-        // The client stays where it is; the frame around it changed.
-        w->outerX += oldLeft - w->left;
-        w->outerY += oldTop - w->top;
-        w->reportDue = true;
-      } else if (e->atom == a._NET_WM_STATE || e->atom == a.WM_STATE) {
-        readNetState(*w);
-        w->reportDue = true;
-      }
-      return;
-    }
-    case XCB_FOCUS_IN:
-    case XCB_FOCUS_OUT: {
-      auto* e = reinterpret_cast<const xcb_focus_in_event_t*>(event);
-      OwnWindow* w = ownByX(e->event);
-      if (!w || !realFocusChange(e)) return;
-      if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
-        gFocusToReturn = NULLHANDLE;
-        gXFocus = w->hwnd;
-        if (w->managed) gManagedFocus = w->hwnd;
-      } else if (gXFocus == w->hwnd) {
-        gXFocus = NULLHANDLE;
-      }
-      return;
-    }
-    default:
-      return;
+// ---- Events. The event table (event_table.cpp) hands each handler the own window the event
+// is about; structure events come only as reported to the window itself.
+
+void ownConfigured(OwnWindow& w, const xcb_configure_notify_event_t& e) {
+  w.clientW = e.width;
+  w.clientH = e.height;
+  w.geometryStale = w.reportDue = true;
+}
+
+void ownMapped(OwnWindow& w, const xcb_map_notify_event_t&) {
+  w.mapped = true;
+  w.geometryStale = w.reportDue = true;
+}
+
+void ownUnmapped(OwnWindow& w, const xcb_unmap_notify_event_t&) {
+  w.mapped = false;
+  w.reportDue = true;
+}
+
+void ownDestroyedByOther(OwnWindow& w, const xcb_destroy_notify_event_t&) {
+  // Not ours to destroy (ownDestroy forgets the window first): another client did it.
+  w.gone = true;
+  w.mapped = false;
+}
+
+void ownFrameExtentsChanged(OwnWindow& w, const xcb_property_notify_event_t&) {
+  const LONG oldLeft = w.left, oldTop = w.top;
+  readFrameExtents(w);
+  // The client stays where it is; the frame around it changed.
+  w.outerX += oldLeft - w.left;
+  w.outerY += oldTop - w.top;
+  w.reportDue = true;
+}
+
+void ownStateChanged(OwnWindow& w, const xcb_property_notify_event_t&) {
+  readNetState(w);
+  w.reportDue = true;
+}
+
+void ownFocusChanged(OwnWindow& w, const xcb_focus_in_event_t& e) {
+  if (!realFocusChange(&e)) return;
+  if ((e.response_type & 0x7f) == XCB_FOCUS_IN) {
+    gFocusToReturn = NULLHANDLE;
+    gXFocus = w.hwnd;
+    if (w.managed) gManagedFocus = w.hwnd;
+  } else if (gXFocus == w.hwnd) {
+    gXFocus = NULLHANDLE;
   }
 }
 
-bool ownHandleEvent(const xcb_generic_event_t* event) {
+void ownReportClientMessage(OwnWindow& w, const xcb_client_message_event_t& e) {
   const Atoms& a = display().atoms;
-  switch (event->response_type & 0x7f) {
-    case XCB_CLIENT_MESSAGE: {
-      auto* e = reinterpret_cast<const xcb_client_message_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w) return false;
-      if (e->type == a.WM_PROTOCOLS && e->format == 32 && e->data.data32[0] == a.WM_DELETE_WINDOW)
-        pmx::deliverCloseRequest(w->hwnd);
-      return true;
-    }
-    case XCB_DESTROY_NOTIFY: {
-      // Destroyed by another client: to the program this is a close, as the user's, so it
-      // keeps its settings from the last place the window had.
-      auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w || !w->gone || e->event != e->window) return false;
-      pmx::deliverCloseRequest(w->hwnd);
-      return true;
-    }
-    case XCB_FOCUS_IN:
-    case XCB_FOCUS_OUT: {
-      auto* e = reinterpret_cast<const xcb_focus_in_event_t*>(event);
-      OwnWindow* w = ownByX(e->event);
-      if (!w) return false;
-      if (!realFocusChange(e)) return true;
-      if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
-        gFocusIn = w->hwnd;
-        gFocusOut.erase(std::remove(gFocusOut.begin(), gFocusOut.end(), w->hwnd), gFocusOut.end());
-      } else {
-        if (gFocusIn == w->hwnd) gFocusIn = NULLHANDLE;
-        gFocusOut.push_back(w->hwnd);
-      }
-      return true;
-    }
-    default:
-      return false;
+  if (e.type == a.WM_PROTOCOLS && e.format == 32 && e.data.data32[0] == a.WM_DELETE_WINDOW)
+    pmx::deliverCloseRequest(w.hwnd);
+}
+
+void ownReportDestroyed(OwnWindow& w, const xcb_destroy_notify_event_t&) {
+  // Destroyed by another client: to the program this is a close, as the user's, so it keeps its
+  // settings from the last place the window had.
+  if (w.gone) pmx::deliverCloseRequest(w.hwnd);
+}
+
+void ownReportFocus(OwnWindow& w, const xcb_focus_in_event_t& e) {
+  if (!realFocusChange(&e)) return;
+  if ((e.response_type & 0x7f) == XCB_FOCUS_IN) {
+    gFocusIn = w.hwnd;
+    gFocusOut.erase(std::remove(gFocusOut.begin(), gFocusOut.end(), w.hwnd), gFocusOut.end());
+  } else {
+    if (gFocusIn == w.hwnd) gFocusIn = NULLHANDLE;
+    gFocusOut.push_back(w.hwnd);
   }
 }
 
@@ -637,8 +572,8 @@ void ownReportChanges() {
   if (focused && ownByHwnd(focused)) pmx::deliverFocus(focused, true);
 
   std::vector<HWND> due;
-  for (const auto& [hwnd, w] : gByHwnd)
-    if (w->reportDue) due.push_back(hwnd);
+  for (HWND hwnd : ownAllWindows())
+    if (ownByHwnd(hwnd)->reportDue) due.push_back(hwnd);
   for (HWND h : due) report(h);  // each report may destroy windows: looked up again inside
   if (connected()) xcb_flush(display().c);
 }
@@ -648,9 +583,7 @@ HWND ownFocusedWindow() { return gXFocus; }
 void ownForgetFocusToReturn() { gFocusToReturn = NULLHANDLE; }
 
 void ownCloseAll() {
-  std::vector<HWND> all;
-  for (const auto& [hwnd, w] : gByHwnd) all.push_back(hwnd);
-  for (HWND h : all) ownDestroy(h);
+  for (HWND h : ownAllWindows()) ownDestroy(h);
   gFocusOut.clear();
   gFocusIn = gXFocus = gManagedFocus = gFocusToReturn = NULLHANDLE;
 }

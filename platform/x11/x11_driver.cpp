@@ -10,6 +10,7 @@
 #include "connection.h"
 #include "corners.h"
 #include "desktop.h"
+#include "event_table.h"
 #include "focus_handover.h"
 #include "foreign.h"
 #include "input.h"
@@ -22,38 +23,6 @@
 #include "dos/program_name.h"
 
 namespace pmx {
-namespace x11 {
-
-// Events: the desktop's caches follow at once; the core hears of the rest from wait().
-void earlyEvent(const xcb_generic_event_t* event) {
-  desktopHandleEvent(event);
-  cornersTrackEvent(event);
-  ownTrackEvent(event);
-  focusHandOverTrack(event);
-  activeWindowTrack(event);
-}
-
-void lateEvent(const xcb_generic_event_t* event) {
-  if (keyboardHandleEvent(event)) return;
-  if (globalInputHandleEvent(event)) return;
-  if (paintHandleExpose(event)) return;
-  if (inputHandleEvent(event)) return;
-  ownHandleEvent(event);
-}
-
-void afterEvents() {
-  ownReportChanges();
-  cornersAfterEvents();
-  activeWindowAfterEvents();
-  // The screen changed size (RandR): the core tells the program, which tells its hooks.
-  if (display().screenResized) {
-    display().screenResized = false;
-    pmx::deliverScreenSizeChanged();
-  }
-}
-
-}  // namespace x11
-
 namespace {
 
 using namespace pmx::x11;
@@ -69,7 +38,7 @@ bool open() {
   // free pages for good.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-  if (!openDisplay()) return false;
+  if (!openDisplay(eventTable())) return false;
   desktopOpen();
   activeWindowReset();
   if (!keyboardOpen())
