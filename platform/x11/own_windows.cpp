@@ -13,6 +13,7 @@
 #include "connection.h"
 #include "desktop.h"
 #include "focus_handover.h"
+#include "frame_hints.h"
 #include "properties.h"
 #include "dos/call_up_trace.h"
 #include "dos/program_name.h"
@@ -67,57 +68,44 @@ xcb_window_t topLevelXOf(HWND owner) {
   return XCB_WINDOW_NONE;
 }
 
-void setNormalHints(const OwnWindow& w) {
-  // ICCCM WM_SIZE_HINTS: the position and size are the program's, the frame's top-left corner
-  // goes where asked (north-west gravity). Frames have a minimum size, so that the manager
-  // never makes one too small to see and grab either.
-  enum : uint32_t {
-    USPosition = 1, USSize = 2, PPosition = 4, PSize = 8, PMinSize = 16, PWinGravity = 512
-  };
-  uint32_t hints[18] = {};
-  hints[0] = USPosition | USSize | PPosition | PSize | PWinGravity;
-  hints[1] = uint32_t(w.outerX);
-  hints[2] = uint32_t(w.outerY);
-  hints[3] = uint32_t(w.clientW);
-  hints[4] = uint32_t(w.clientH);
-  if (w.info.kind == TopLevelKind::Frame) {
-    hints[0] |= PMinSize;
-    hints[5] = uint32_t(kMinTopLevelClientCx);
-    hints[6] = uint32_t(kMinTopLevelClientCy);
-  }
-  hints[17] = XCB_GRAVITY_NORTH_WEST;
-  // A dialog border is not a sizing border: the window manager keeps the size (and offers no
-  // maximise button).
-  enum : uint32_t { PMaxSize = 32 };
-  const bool fixed = w.info.kind == TopLevelKind::Dialog && !(w.info.frameFlags & FCF_SIZEBORDER);
-  if (fixed && w.clientW > 0 && w.clientH > 0) {
-    hints[0] |= PMinSize | PMaxSize;
-    hints[5] = hints[7] = uint32_t(w.clientW);
-    hints[6] = hints[8] = uint32_t(w.clientH);
-  }
-  changeProperty(w.window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+// What the manager is asked for, from what the core knows of the window (frame_hints.h).
+FrameHints hintsOf(const OwnWindow& w, bool maximized = false) {
+  return frameHints(FrameShape{w.info.kind, w.info.frameFlags, w.info.inSwitchList, w.outerX,
+                               w.outerY, w.clientW, w.clientH, maximized});
 }
 
-// A dialog's decorations and what the manager lets the user do with it follow its frame flags
-// (the Motif hints, which window managers read for this): a title bar, a system menu and its
-// Close, a minimise or maximise button and a sizing border only where the flags ask for them.
-// Other top-level windows keep the manager's choice.
+void setNormalHints(const OwnWindow& w) {
+  const FrameHints hints = hintsOf(w);
+  changeProperty(w.window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                 uint32_t(hints.normal.size()), hints.normal.data());
+}
+
+// Dialogs and message boxes only: other top-level windows keep the manager's choice.
 void setDecorationHints(const OwnWindow& w) {
-  if (w.info.kind != TopLevelKind::Dialog && w.info.kind != TopLevelKind::MessageBox) return;
-  enum : uint32_t { HintFunctions = 1, HintDecorations = 2 };
-  enum : uint32_t { FuncResize = 2, FuncMove = 4, FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
-  enum : uint32_t { DecBorder = 2, DecResize = 4, DecTitle = 8, DecMenu = 16, DecMinimize = 32, DecMaximize = 64 };
-  const ULONG f = w.info.frameFlags;
-  uint32_t functions = FuncMove, decorations = 0;
-  if (f & (FCF_DLGBORDER | FCF_BORDER | FCF_SIZEBORDER)) decorations |= DecBorder;
-  if (f & FCF_SIZEBORDER) functions |= FuncResize, decorations |= DecResize;
-  if (f & FCF_TITLEBAR) decorations |= DecTitle;
-  if (f & FCF_SYSMENU) functions |= FuncClose, decorations |= DecMenu;
-  if (f & FCF_MINBUTTON) functions |= FuncMinimize, decorations |= DecMinimize;
-  if (f & FCF_MAXBUTTON) functions |= FuncMaximize, decorations |= DecMaximize;
-  const uint32_t hints[5] = {HintFunctions | HintDecorations, functions, decorations, 0, 0};
+  const FrameHints hints = hintsOf(w);
+  if (!hints.hasMotif) return;
   const xcb_atom_t type = display().atoms._MOTIF_WM_HINTS;
-  changeProperty(w.window, type, type, 32, 5, hints);
+  changeProperty(w.window, type, type, 32, uint32_t(hints.motif.size()), hints.motif.data());
+}
+
+xcb_atom_t atomOf(WindowType type) {
+  const Atoms& a = display().atoms;
+  switch (type) {
+    case WindowType::Dialog: return a._NET_WM_WINDOW_TYPE_DIALOG;
+    case WindowType::PopupMenu: return a._NET_WM_WINDOW_TYPE_POPUP_MENU;
+    case WindowType::Normal: break;
+  }
+  return a._NET_WM_WINDOW_TYPE_NORMAL;
+}
+
+xcb_atom_t atomOf(NetState state) {
+  const Atoms& a = display().atoms;
+  switch (state) {
+    case NetState::SkipTaskbar: return a._NET_WM_STATE_SKIP_TASKBAR;
+    case NetState::MaximizedVert: return a._NET_WM_STATE_MAXIMIZED_VERT;
+    case NetState::MaximizedHorz: return a._NET_WM_STATE_MAXIMIZED_HORZ;
+  }
+  return XCB_ATOM_NONE;
 }
 
 void setWmHints(const OwnWindow& w, uint32_t initialState) {
@@ -127,14 +115,9 @@ void setWmHints(const OwnWindow& w, uint32_t initialState) {
 }
 
 void setNetState(const OwnWindow& w, bool maximized) {
-  const Atoms& a = display().atoms;
   std::vector<uint32_t> state;
-  if (!w.info.inSwitchList) state.push_back(a._NET_WM_STATE_SKIP_TASKBAR);
-  if (maximized) {
-    state.push_back(a._NET_WM_STATE_MAXIMIZED_VERT);
-    state.push_back(a._NET_WM_STATE_MAXIMIZED_HORZ);
-  }
-  changeProperty(w.window, a._NET_WM_STATE, XCB_ATOM_ATOM, 32, uint32_t(state.size()), state.data());
+  for (NetState s : hintsOf(w, maximized).states) state.push_back(atomOf(s));
+  changeProperty(w.window, display().atoms._NET_WM_STATE, XCB_ATOM_ATOM, 32, uint32_t(state.size()), state.data());
 }
 
 void readFrameExtents(OwnWindow& w) {
@@ -293,11 +276,7 @@ bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
   changeProperty(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
                  uint32_t(d.hostname.size()), d.hostname.data());
   changeProperty(window, a.WM_PROTOCOLS, XCB_ATOM_ATOM, 32, 1, &a.WM_DELETE_WINDOW);
-  xcb_atom_t type = a._NET_WM_WINDOW_TYPE_NORMAL;
-  if (info.kind == TopLevelKind::Dialog || info.kind == TopLevelKind::MessageBox)
-    type = a._NET_WM_WINDOW_TYPE_DIALOG;
-  else if (info.kind == TopLevelKind::Menu)
-    type = a._NET_WM_WINDOW_TYPE_POPUP_MENU;
+  const xcb_atom_t type = atomOf(hintsOf(w).type);
   changeProperty(window, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32, 1, &type);
   if (info.kind == TopLevelKind::Dialog || info.kind == TopLevelKind::MessageBox) {
     const xcb_window_t owner = topLevelXOf(info.owner);
