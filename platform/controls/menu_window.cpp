@@ -46,7 +46,7 @@ const MenuResolver& resolver() {
 }
 
 const TextMeasure& measure() {
-  static const TextMeasure m = [](std::string_view text) { return pmx::measureText(text); };
+  static const TextMeasure m = [](std::string_view text) { return pmx::measureText(FontRequest{}, text); };
   return m;
 }
 

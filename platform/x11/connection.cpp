@@ -6,7 +6,6 @@
 #include "own_registry.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -122,12 +121,6 @@ bool internAtoms(xcb_connection_t* c, Atoms& atoms) {
 }
 
 }  // namespace
-
-int64_t monotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 Display& display() { return gDisplay; }
 bool connected() { return gDisplay.c != nullptr && !gDisplay.lost; }

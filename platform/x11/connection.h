@@ -10,6 +10,7 @@
 #include <string>
 
 #include "atoms.h"
+#include "dos/clock.h"  // monotonicMs, for time-outs
 
 namespace pmx::x11 {
 
@@ -110,8 +111,6 @@ bool waitForEvent(const std::function<bool(const xcb_generic_event_t*)>& wanted,
 xcb_timestamp_t serverTime();
 // The server's time now: the time of a property change on our helper window (one round trip).
 xcb_timestamp_t currentServerTime();
-// Milliseconds of a clock that only goes forward, for time-outs.
-int64_t monotonicMs();
 
 // Checks the connection and notes a break, which wait() reports to the core once
 // (pmx::deliverDisplayLost); true while it is usable.

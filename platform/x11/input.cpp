@@ -4,7 +4,6 @@
 // follows the pointer nowhere else, so that its motion does not wake the program.
 #include "input.h"
 
-#include <time.h>
 #include <xcb/xinput.h>
 
 #include <algorithm>
@@ -46,19 +45,13 @@ void toPlatform(const OwnWindow& w, int x, int y, LONG* px, LONG* py) {
   *py = outerCy - 1 - (y + w.top);
 }
 
-ULONG nowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ULONG(int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
-}
-
 void feed(ULONG msg, MPARAM mp1, MPARAM mp2, POINTL at) {
   QMSG q{};
   q.hwnd = ownFocusedWindow();  // 0 while another program has the keyboard
   q.msg = msg;
   q.mp1 = mp1;
   q.mp2 = mp2;
-  q.time = nowMs();
+  q.time = ULONG(monotonicMs());
   q.ptl = at;
   pmx::deliverGlobalInput(q);
 }
