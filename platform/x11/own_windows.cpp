@@ -140,7 +140,8 @@ void requestFrameExtents(OwnWindow& w) {
   if (!w.managed || !ewmhManager() || !managerSupports(d.atoms._NET_REQUEST_FRAME_EXTENTS)) return;
   sendToManager(w.window, d.atoms._NET_REQUEST_FRAME_EXTENTS, {0, 0, 0, 0, 0});
   const xcb_window_t window = w.window;
-  // The extents are read when the event is handled (ownTrackEvent); without an answer they stay 0.
+  // The extents are read when the event is handled (ownFrameExtentsChanged); without an answer
+  // they stay 0.
   waitForEvent(
       [&](const xcb_generic_event_t* event) {
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
