@@ -24,7 +24,7 @@ typedef struct _cairo cairo_t;
 
 namespace pmx {
 
-inline constexpr int kDriverVersion = 2;
+inline constexpr int kDriverVersion = 3;
 
 // How a top-level window wants to look and behave.
 enum class TopLevelKind { Frame, Dialog, Menu, MessageBox };
@@ -89,7 +89,7 @@ struct Driver {
   void (*close)() = nullptr;
 
   // ---- Time and waiting.
-  int64_t (*nowMs)() = nullptr;  // monotonic milliseconds; default: steady clock
+  int64_t (*nowMs)() = nullptr;  // monotonic milliseconds; default: pmx::monotonicMs (dos/clock.h)
   // Waits until input arrives (delivered through pmx::deliver* before returning) or until
   // `deadlineMs` on the nowMs clock (-1: no deadline). May return early; the core re-checks.
   void (*wait)(int64_t deadlineMs) = nullptr;
@@ -125,12 +125,10 @@ struct Driver {
   cairo_t* (*beginPaint)(HWND hwnd, int x, int y, int cx, int cy) = nullptr;
   void (*endPaint)(HWND hwnd, cairo_t* cr) = nullptr;
 
-  // ---- Text (UTF-8). Painting and layout of every control go through these two.
-  TextExtent (*measureText)(std::string_view utf8) = nullptr;
-  // Draws text with its top-left corner at (x, y) in the context's coordinates, in the
-  // context's current source colour.
-  void (*drawText)(cairo_t* cr, double x, double y, std::string_view utf8) = nullptr;
-  // The same in a given font; default: measureText and drawText, whatever the font.
+  // ---- Text (UTF-8). Painting and layout of every control go through these two. An empty
+  // request (FontRequest{}) is the driver's own font. Draws text with its top-left corner at
+  // (x, y) in the context's coordinates, in the context's current source colour. Default: fixed
+  // metrics (7 pels a code point, 16-pel lines), nothing drawn.
   TextExtent (*measureTextInFont)(const FontRequest& font, std::string_view utf8) = nullptr;
   void (*drawTextInFont)(cairo_t* cr, const FontRequest& font, double x, double y, std::string_view utf8) = nullptr;
 

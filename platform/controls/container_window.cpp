@@ -14,7 +14,7 @@ namespace {
 
 struct ContainerWindow {
   explicit ContainerWindow(ULONG style)
-      : model(style, [](std::string_view text) { return pmx::measureText(text); }) {}
+      : model(style, [](std::string_view text) { return pmx::measureText(FontRequest{}, text); }) {}
   ContainerModel model;
   bool focused = false;
 };

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "driver.h"
+#include "dos/clock.h"
 #include "dos/display_name.h"
 #include "dos/program_name.h"
 
@@ -14,17 +15,12 @@ namespace {
 bool nullOpen() { return true; }
 void nullClose() {}
 
-int64_t steadyNowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 // Without a display nothing ever arrives, so waiting only lets time pass; capped so that a
 // caller that polls with no deadline does not spin.
 void nullWait(int64_t deadlineMs) {
   constexpr int64_t kLongest = 50;
   int64_t delay = kLongest;
-  if (deadlineMs >= 0) delay = std::min(kLongest, std::max<int64_t>(0, deadlineMs - steadyNowMs()));
+  if (deadlineMs >= 0) delay = std::min(kLongest, std::max<int64_t>(0, deadlineMs - monotonicMs()));
   std::this_thread::sleep_for(std::chrono::milliseconds(delay));
 }
 
@@ -50,19 +46,14 @@ void nullFrameExtents(HWND, LONG* l, LONG* r, LONG* t, LONG* b) {
 cairo_t* nullBeginPaint(HWND, int, int, int, int) { return nullptr; }
 void nullEndPaint(HWND, cairo_t*) {}
 
-// Fixed metrics: 7 pels per code point, 16-pel lines.
-TextExtent nullMeasureText(std::string_view utf8) {
+// Fixed metrics: 7 pels per code point, 16-pel lines, whatever the font.
+TextExtent nullMeasureText(const FontRequest&, std::string_view utf8) {
   int codePoints = 0;
   for (unsigned char c : utf8)
     if ((c & 0xC0) != 0x80) ++codePoints;
   return TextExtent{7 * codePoints, 16, 12};
 }
-void nullDrawText(cairo_t*, double, double, std::string_view) {}
-// A driver with one font shows every font in it.
-TextExtent textInAnyFont(const FontRequest&, std::string_view utf8) { return driver().measureText(utf8); }
-void drawInAnyFont(cairo_t* cr, const FontRequest&, double x, double y, std::string_view utf8) {
-  driver().drawText(cr, x, y, utf8);
-}
+void nullDrawText(cairo_t*, const FontRequest&, double, double, std::string_view) {}
 ULONG nullQuerySwitchList(SWENTRY*, ULONG) { return 0; }
 BOOL nullSwitchToProgram(HSWITCH) { return FALSE; }
 bool nullIsForeignWindow(HWND) { return false; }
@@ -91,7 +82,7 @@ Driver resolve(const Driver* given) {
   if (!given) d.name = "null";
   if (!d.open) d.open = nullOpen;
   if (!d.close) d.close = nullClose;
-  if (!d.nowMs) d.nowMs = steadyNowMs;
+  if (!d.nowMs) d.nowMs = monotonicMs;
   if (!d.wait) d.wait = nullWait;
   if (!d.screenSize) d.screenSize = nullScreenSize;
   if (!d.pointerPos) d.pointerPos = nullPointerPos;
@@ -106,10 +97,8 @@ Driver resolve(const Driver* given) {
   if (!d.frameExtents) d.frameExtents = nullFrameExtents;
   if (!d.beginPaint) d.beginPaint = nullBeginPaint;
   if (!d.endPaint) d.endPaint = nullEndPaint;
-  if (!d.measureText) d.measureText = nullMeasureText;
-  if (!d.drawText) d.drawText = nullDrawText;
-  if (!d.measureTextInFont) d.measureTextInFont = textInAnyFont;
-  if (!d.drawTextInFont) d.drawTextInFont = drawInAnyFont;
+  if (!d.measureTextInFont) d.measureTextInFont = nullMeasureText;
+  if (!d.drawTextInFont) d.drawTextInFont = nullDrawText;
   if (!d.querySwitchList) d.querySwitchList = nullQuerySwitchList;
   if (!d.switchToProgram) d.switchToProgram = nullSwitchToProgram;
   if (!d.isForeignWindow) d.isForeignWindow = nullIsForeignWindow;

@@ -121,9 +121,9 @@ SIZEL layout(HWND hwnd, Box& box) {
   LONG l, r, t, b;
   core::extentsOf(w, &l, &r, &t, &b);
   box.lines = splitLines(box.details.text);
-  box.lineHeight = std::max(1, measureText("Ag").height);
+  box.lineHeight = std::max(1, measureText(FontRequest{}, "Ag").height);
   LONG textWidth = 0;
-  for (const auto& line : box.lines) textWidth = std::max<LONG>(textWidth, measureText(line).width);
+  for (const auto& line : box.lines) textWidth = std::max<LONG>(textWidth, measureText(FontRequest{}, line).width);
   const LONG textHeight = static_cast<LONG>(box.lines.size()) * box.lineHeight;
   const bool hasIcon = (box.details.style & 0x00F0) != 0;
   const LONG iconSpace = hasIcon ? kIconSize + kMargin : 0;
@@ -131,14 +131,14 @@ SIZEL layout(HWND hwnd, Box& box) {
   LONG buttonsWidth = 0;
   for (Button& button : box.buttons) {
     button.label = labelOf(button.id);
-    LONG width = std::max<LONG>(kButtonMinWidth, measureText(button.label).width + 24);
+    LONG width = std::max<LONG>(kButtonMinWidth, measureText(FontRequest{}, button.label).width + 24);
     button.rect.xRight = width;  // width only, for now
     buttonsWidth += width;
   }
   buttonsWidth += kButtonGap * static_cast<LONG>(box.buttons.size() - 1);
 
   SIZEL screen = driver().screenSize();
-  LONG contentWidth = std::max<LONG>({iconSpace + textWidth, buttonsWidth, measureText(box.details.caption).width + 40, 160});
+  LONG contentWidth = std::max<LONG>({iconSpace + textWidth, buttonsWidth, measureText(FontRequest{}, box.details.caption).width + 40, 160});
   contentWidth = std::min<LONG>(contentWidth + 2 * kMargin, std::max<LONG>(200, screen.cx - l - r));
   const LONG bodyHeight = std::max<LONG>(textHeight, hasIcon ? kIconSize : 0);
   const LONG contentHeight = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
@@ -173,8 +173,8 @@ void paintIcon(cairo_t* cr, const Box& box, LONG windowCy) {
   cairo_arc(cr, cx, cy, kIconSize / 2.0, 0, 6.2832);
   cairo_fill(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
-  TextExtent e = measureText(glyph);
-  drawText(cr, cx - e.width / 2.0, cy - e.height / 2.0, glyph);
+  TextExtent e = measureText(FontRequest{}, glyph);
+  drawText(cr, FontRequest{}, cx - e.width / 2.0, cy - e.height / 2.0, glyph);
 }
 
 void paint(HWND hwnd, Box& box) {
@@ -192,7 +192,7 @@ void paint(HWND hwnd, Box& box) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     double y = t + box.textTop;
     for (const auto& line : box.lines) {
-      drawText(cr, box.textX, y, line);
+      drawText(cr, FontRequest{}, box.textX, y, line);
       y += box.lineHeight;
     }
     for (size_t i = 0; i < box.buttons.size(); ++i) {
@@ -207,9 +207,9 @@ void paint(HWND hwnd, Box& box) {
       cairo_set_line_width(cr, i == box.focused ? 2.0 : 1.0);
       cairo_rectangle(cr, x0 + 0.5, y0 + 0.5, bw - 1, bh - 1);
       cairo_stroke(cr);
-      TextExtent e = measureText(button.label);
+      TextExtent e = measureText(FontRequest{}, button.label);
       cairo_set_source_rgb(cr, 0, 0, 0);
-      drawText(cr, x0 + (bw - e.width) / 2.0, y0 + (bh - e.height) / 2.0, button.label);
+      drawText(cr, FontRequest{}, x0 + (bw - e.width) / 2.0, y0 + (bh - e.height) / 2.0, button.label);
     }
   }
   WinEndPaint(hps);

@@ -251,12 +251,6 @@ cairo_t* paintContext(HPS hps) {
   return it == s.end() ? nullptr : it->second.cr;
 }
 
-TextExtent measureText(std::string_view utf8) { return driver().measureText(utf8); }
-
-void drawText(cairo_t* cr, double x, double y, std::string_view utf8) {
-  if (cr) driver().drawText(cr, x, y, utf8);
-}
-
 TextExtent measureText(const FontRequest& font, std::string_view utf8) {
   return driver().measureTextInFont(font, utf8);
 }

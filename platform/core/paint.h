@@ -12,10 +12,8 @@ namespace pmx {
 // is not being painted.
 cairo_t* paintContext(HPS hps);
 
-// Text through the driver: fixed metrics on the headless driver, pango on X11.
-TextExtent measureText(std::string_view utf8);
-void drawText(cairo_t* cr, double x, double y, std::string_view utf8);
-// The same in a font (a window's presentation font, see pres_params.h).
+// Text through the driver, in a font (a window's presentation font, see pres_params.h; an empty
+// request is the driver's own): fixed metrics on the headless driver, pango on X11 and Wayland.
 TextExtent measureText(const FontRequest& font, std::string_view utf8);
 void drawText(cairo_t* cr, const FontRequest& font, double x, double y, std::string_view utf8);
 

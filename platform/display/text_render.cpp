@@ -63,10 +63,6 @@ void setText(PangoLayout* layout, std::string_view utf8) {
 
 }  // namespace
 
-TextExtent measureText(std::string_view utf8) { return measureText(FontRequest{}, utf8); }
-
-void drawText(cairo_t* cr, double x, double y, std::string_view utf8) { drawText(cr, FontRequest{}, x, y, utf8); }
-
 TextExtent measureText(const FontRequest& wanted, std::string_view utf8) {
   PangoLayout* layout = measuringLayout();
   pango_layout_set_font_description(layout, fontFor(wanted));
@@ -90,15 +86,6 @@ void drawText(cairo_t* cr, const FontRequest& wanted, double x, double y, std::s
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);
-}
-
-void fillTextEntries(Driver& d) {
-  d.measureText = [](std::string_view utf8) { return measureText(utf8); };
-  d.drawText = [](cairo_t* cr, double x, double y, std::string_view utf8) { drawText(cr, x, y, utf8); };
-  d.measureTextInFont = [](const FontRequest& font, std::string_view utf8) { return measureText(font, utf8); };
-  d.drawTextInFont = [](cairo_t* cr, const FontRequest& font, double x, double y, std::string_view utf8) {
-    drawText(cr, font, x, y, utf8);
-  };
 }
 
 }  // namespace pmx::text

@@ -173,15 +173,15 @@ void endPaint(HWND hwnd, cairo_t* cr) {
   ++it->second.state.paints;
 }
 
-// Fixed metrics: 7 pels per code point, 16-pel lines, ascent 12.
-pmx::TextExtent measureText(std::string_view utf8) {
+// Fixed metrics: 7 pels per code point, 16-pel lines, ascent 12; one font for every request.
+pmx::TextExtent measureText(const pmx::FontRequest&, std::string_view utf8) {
   int codePoints = 0;
   for (unsigned char c : utf8)
     if ((c & 0xC0) != 0x80) ++codePoints;
   return pmx::TextExtent{7 * codePoints, 16, 12};
 }
 
-void drawText(cairo_t* cr, double x, double y, std::string_view utf8) {
+void drawText(cairo_t* cr, const pmx::FontRequest&, double x, double y, std::string_view utf8) {
   if (!cr || utf8.empty()) return;
   std::string text(utf8);
   cairo_save(cr);
@@ -357,52 +357,54 @@ APIRET killProcess(PID pid) {
 void setGlobalInputFeed(bool on) { state().globalFeed = on; }
 void setGlobalInputInterest(const pmx::GlobalInputInterest& interest) { state().globalInterest = interest; }
 
-const pmx::Driver& table() {
-  static const pmx::Driver d = [] {
-    pmx::Driver t;
-    t.name = "headless";
-    t.open = open;
-    t.close = close;
-    t.nowMs = nowMs;
-    t.wait = wait;
-    t.screenSize = screenSize;
-    t.pointerPos = pointerPos;
-    t.workArea = workArea;
-    t.createTopLevel = createTopLevel;
-    t.destroyTopLevel = destroyTopLevel;
-    t.placeTopLevel = placeTopLevel;
-    t.setTitle = setTitle;
-    t.setIcon = setIcon;
-    t.activateTopLevel = activateTopLevel;
-    t.grabPointer = grabPointer;
-    t.frameExtents = frameExtents;
-    t.beginPaint = beginPaint;
-    t.endPaint = endPaint;
-    t.measureText = measureText;
-    t.drawText = drawText;
-    t.querySwitchList = querySwitchList;
-    t.switchToProgram = switchToProgram;
-    t.isForeignWindow = isForeignWindow;
-    t.setForeignWindowPos = setForeignWindowPos;
-    t.focusForeignWindow = focusForeignWindow;
-    t.closeForeignWindow = closeForeignWindow;
-    t.foreignWindowIcon = foreignWindowIcon;
-    t.killProcess = killProcess;
-    t.setGlobalInputFeed = setGlobalInputFeed;
-    t.activationSerial = [] { return state().activeWindowPublished ? state().activationSerial : ULONG(0); };
-    t.activationStamp = [](HWND hwnd) {
-      const State& s = state();
-      auto it = s.activationStamps.find(hwnd);
-      return s.activeWindowPublished && it != s.activationStamps.end() ? it->second : ULONG(0);
-    };
-    t.setGlobalInputInterest = setGlobalInputInterest;
-    t.windowDesktop = windowDesktop;
-    t.currentDesktop = currentDesktop;
-    t.queryMonitors = queryMonitors;
-    return t;
-  }();
-  return d;
+ULONG activationSerial() { return state().activeWindowPublished ? state().activationSerial : ULONG(0); }
+
+ULONG activationStamp(HWND hwnd) {
+  const State& s = state();
+  auto it = s.activationStamps.find(hwnd);
+  return s.activeWindowPublished && it != s.activationStamps.end() ? it->second : ULONG(0);
 }
+
+// Every entry is the headless driver's own.
+const pmx::Driver kHeadlessDriver = {
+    .name = "headless",
+    .open = open,
+    .close = close,
+    .nowMs = nowMs,
+    .wait = wait,
+    .screenSize = screenSize,
+    .pointerPos = pointerPos,
+    .workArea = workArea,
+    .createTopLevel = createTopLevel,
+    .destroyTopLevel = destroyTopLevel,
+    .placeTopLevel = placeTopLevel,
+    .setTitle = setTitle,
+    .setIcon = setIcon,
+    .activateTopLevel = activateTopLevel,
+    .grabPointer = grabPointer,
+    .frameExtents = frameExtents,
+    .beginPaint = beginPaint,
+    .endPaint = endPaint,
+    .measureTextInFont = measureText,
+    .drawTextInFont = drawText,
+    .querySwitchList = querySwitchList,
+    .switchToProgram = switchToProgram,
+    .isForeignWindow = isForeignWindow,
+    .setForeignWindowPos = setForeignWindowPos,
+    .focusForeignWindow = focusForeignWindow,
+    .closeForeignWindow = closeForeignWindow,
+    .foreignWindowIcon = foreignWindowIcon,
+    .windowDesktop = windowDesktop,
+    .currentDesktop = currentDesktop,
+    .queryMonitors = queryMonitors,
+    .killProcess = killProcess,
+    .activationSerial = activationSerial,
+    .activationStamp = activationStamp,
+    .setGlobalInputFeed = setGlobalInputFeed,
+    .setGlobalInputInterest = setGlobalInputInterest,
+};
+
+const pmx::Driver& table() { return kHeadlessDriver; }
 
 }  // namespace
 

@@ -27,7 +27,7 @@ bool render(HWND hwnd, const std::string& path) {
     cairo_rectangle(cr, l, b, swp.cx - l - r, top - b);
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
-    pmx::drawText(cr, l + 4, b + (top - b - 16) / 2.0, t->title);
+    pmx::drawText(cr, pmx::FontRequest{}, l + 4, b + (top - b - 16) / 2.0, t->title);
   }
   cairo_save(cr);
   cairo_translate(cr, l, top);

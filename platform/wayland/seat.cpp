@@ -3,7 +3,6 @@
 
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
-#include <time.h>
 #include <unistd.h>
 #include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
@@ -16,6 +15,7 @@
 #include "driver.h"
 #include "own_surfaces.h"
 #include "display/keys.h"
+#include "dos/clock.h"
 
 namespace pmx::wl {
 namespace {
@@ -41,12 +41,6 @@ struct Seat {
 
 Seat gSeat;
 bool gFeedOn = false;
-
-int64_t nowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 // The platform's buttons: 1 left, 2 right, 3 middle.
 int platformButton(uint32_t button) {
@@ -89,7 +83,7 @@ void feedCorner(POINTL at) {
   q.hwnd = gSeat.keyboardIn ? ownHwnd(*gSeat.keyboardIn) : NULLHANDLE;  // 0: another program has the keyboard
   q.msg = WM_MOUSEMOVE;
   q.mp1 = MPFROM2SHORT(at.x, at.y);
-  q.time = ULONG(nowMs());
+  q.time = ULONG(monotonicMs());
   q.ptl = at;
   pmx::deliverGlobalInput(q);
 }
@@ -187,7 +181,7 @@ void onKey(void*, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key, uint32_
     if (gSeat.repeatKey == code) gSeat.repeatKey = 0, gSeat.repeatDue = -1;
   } else if (gSeat.keymap && xkb_keymap_key_repeats(gSeat.keymap, code) && gSeat.repeatRate > 0) {
     gSeat.repeatKey = code;
-    gSeat.repeatDue = nowMs() + gSeat.repeatDelay;
+    gSeat.repeatDue = monotonicMs() + gSeat.repeatDelay;
   }
 }
 

@@ -1,7 +1,6 @@
 // The Wayland driver's table: lifecycle, time and waiting, screen, own windows, and the desktop.
 #include "wayland_driver.h"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +10,7 @@
 
 #include "connection.h"
 #include "corners.h"
+#include "dos/clock.h"
 #include "dos/program_name.h"
 #include "foreign_toplevels.h"
 #include "own_surfaces.h"
@@ -36,12 +36,6 @@ bool gSaidNoStacking = false;
 // The entries handed out last, to find a switch handle's window again.
 std::vector<SWENTRY> gEntries;
 
-int64_t nowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 bool open() {
   if (connected()) return true;  // waylandConnect made the connection when it chose this driver
   const char* why = nullptr;
@@ -64,11 +58,11 @@ void wait(int64_t deadlineMs) {
   if (repeat >= 0 && (due < 0 || repeat < due)) due = repeat;
   int timeout = -1;
   if (due >= 0) {
-    const int64_t left = due - nowMs();
+    const int64_t left = due - monotonicMs();
     timeout = left <= 0 ? 0 : left > 0x7fffffff ? 0x7fffffff : int(left);
   }
   waitForEvents(timeout);
-  seatRepeat(nowMs());
+  seatRepeat(monotonicMs());
 }
 
 bool isOurs(const Toplevel& t) { return t.appId == ownAppId(); }
@@ -154,41 +148,51 @@ APIRET killProcess(PID pid) {
   return pmx::text::endShownProcess(pid_t(pid), windowPidShown);
 }
 
-Driver makeDriver() {
-  Driver d;
-  d.name = "wayland";
-  d.display = DisplayKind::Wayland;
-  d.open = open;
-  d.close = close;
-  d.nowMs = nowMs;
-  d.wait = wait;
-  d.screenSize = []() -> SIZEL { return {screenWidth(), screenHeight()}; };
-  d.createTopLevel = [](HWND hwnd, const TopLevelInfo& info) { return ownCreate(hwnd, info); };
-  d.destroyTopLevel = ownDestroy;
-  d.placeTopLevel = ownPlace;
-  d.setTitle = ownSetTitle;
-  d.activateTopLevel = ownActivate;
-  d.grabPointer = ownGrabPointer;
-  d.beginPaint = ownBeginPaint;
-  d.endPaint = ownEndPaint;
-  pmx::text::fillTextEntries(d);
-  d.setGlobalInputFeed = seatSetGlobalInputFeed;
-  d.querySwitchList = querySwitchList;
-  d.switchToProgram = switchToProgram;
-  d.isForeignWindow = isForeignWindow;
-  d.setForeignWindowPos = setForeignWindowPos;
-  d.focusForeignWindow = focusForeignWindow;
-  d.closeForeignWindow = closeForeignWindow;
-  d.killProcess = killProcess;
-  return d;
-}
+SIZEL screenSize() { return {screenWidth(), screenHeight()}; }
+
+// Entries left null take the core's default (driver_defaults.cpp).
+const Driver kWaylandDriver = {
+    .name = "wayland",
+    .display = DisplayKind::Wayland,
+    .open = open,
+    .close = close,
+    .nowMs = monotonicMs,
+    .wait = wait,
+    .screenSize = screenSize,
+    .pointerPos = nullptr,
+    .workArea = nullptr,
+    .createTopLevel = ownCreate,
+    .destroyTopLevel = ownDestroy,
+    .placeTopLevel = ownPlace,
+    .setTitle = ownSetTitle,
+    .setIcon = nullptr,
+    .activateTopLevel = ownActivate,
+    .grabPointer = ownGrabPointer,
+    .frameExtents = nullptr,
+    .beginPaint = ownBeginPaint,
+    .endPaint = ownEndPaint,
+    .measureTextInFont = text::measureText,
+    .drawTextInFont = text::drawText,
+    .querySwitchList = querySwitchList,
+    .switchToProgram = switchToProgram,
+    .isForeignWindow = isForeignWindow,
+    .setForeignWindowPos = setForeignWindowPos,
+    .focusForeignWindow = focusForeignWindow,
+    .closeForeignWindow = closeForeignWindow,
+    .foreignWindowIcon = nullptr,
+    .windowDesktop = nullptr,
+    .currentDesktop = nullptr,
+    .queryMonitors = nullptr,
+    .killProcess = killProcess,
+    .activationSerial = nullptr,
+    .activationStamp = nullptr,
+    .setGlobalInputFeed = seatSetGlobalInputFeed,
+    .setGlobalInputInterest = nullptr,
+};
 
 }  // namespace
 
-const Driver& waylandDriver() {
-  static const Driver driver = makeDriver();
-  return driver;
-}
+const Driver& waylandDriver() { return kWaylandDriver; }
 
 bool waylandShownSize(HWND hwnd, int* cx, int* cy) { return wl::ownShownSize(hwnd, cx, cy); }
 

@@ -9,7 +9,7 @@
 
 #include "connection.h"
 #include "desktop.h"
-#include "own_windows.h"
+#include "own_registry.h"
 #include "properties.h"
 
 namespace pmx::x11 {
@@ -68,11 +68,7 @@ bool published() {
 
 void activeWindowReset() { gActive = ActiveWindowState{}; }
 
-void activeWindowTrack(const xcb_generic_event_t* event) {
-  if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return;
-  auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-  if (e->window == display().root && e->atom == display().atoms._NET_ACTIVE_WINDOW) gActive.stale = true;
-}
+void activeWindowChanged(const xcb_property_notify_event_t&) { gActive.stale = true; }
 
 void activeWindowAfterEvents() {
   if (gActive.stale && published()) readActiveWindow();

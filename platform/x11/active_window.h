@@ -11,8 +11,8 @@ namespace pmx::x11 {
 
 // Forgets every activation (with the display).
 void activeWindowReset();
-// The early event handler's part: the root's _NET_ACTIVE_WINDOW changed.
-void activeWindowTrack(const xcb_generic_event_t* event);
+// The root's _NET_ACTIVE_WINDOW changed (read after the batch).
+void activeWindowChanged(const xcb_property_notify_event_t& e);
 // After a batch of events: reads the property when the root reported a change in it.
 void activeWindowAfterEvents();
 // The latest activation's number (reading the property once after it changed), 0 when the

@@ -3,10 +3,9 @@
 #include "connection.h"
 
 #include "driver.h"
-#include "own_windows.h"
+#include "own_registry.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -37,7 +36,8 @@ struct ForeignRequest {
 std::array<ForeignRequest, 512> gForeignRequests;
 size_t gForeignNext = 0;
 
-std::deque<xcb_generic_event_t*> gLateQueue;  // read and handled early, not yet late
+EventSink gSink;
+std::deque<xcb_generic_event_t*> gLateQueue;  // read and cached, not yet reported
 bool gLostReported = false;
 uint64_t gEventsRead = 0;
 std::string gLostMessage;
@@ -122,12 +122,6 @@ bool internAtoms(xcb_connection_t* c, Atoms& atoms) {
 
 }  // namespace
 
-int64_t monotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 Display& display() { return gDisplay; }
 bool connected() { return gDisplay.c != nullptr && !gDisplay.lost; }
 
@@ -210,8 +204,8 @@ bool checkConnection() {
   return false;
 }
 
-// Takes one event that was read: errors are judged here; others go to the early handler and
-// wait for the late one.
+// Takes one event that was read: errors are judged here; others update the caches at once and
+// wait to be reported.
 static void take(xcb_generic_event_t* event) {
   ++gEventsRead;
   if ((event->response_type & 0x7f) == 0) {
@@ -219,7 +213,7 @@ static void take(xcb_generic_event_t* event) {
     free(event);
     return;
   }
-  earlyEvent(event);
+  if (gSink.cache) gSink.cache(*event);
   gLateQueue.push_back(event);
 }
 
@@ -251,10 +245,10 @@ static void deliverLate() {
   while (!gLateQueue.empty()) {
     xcb_generic_event_t* event = gLateQueue.front();
     gLateQueue.pop_front();
-    lateEvent(event);
+    if (gSink.report) gSink.report(*event);
     free(event);
   }
-  afterEvents();
+  if (gSink.afterBatch) gSink.afterBatch();
   if (gDisplay.lost && !gLostReported) {
     gLostReported = true;
     pmx::deliverDisplayLost(gLostMessage.c_str());
@@ -330,8 +324,9 @@ xcb_timestamp_t currentServerTime() {
   return time;
 }
 
-bool openDisplay() {
+bool openDisplay(const EventSink& sink) {
   if (gDisplay.c) return !gDisplay.lost;
+  gSink = sink;
   int screenNumber = 0;
   xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
   if (!c || xcb_connection_has_error(c)) {
@@ -383,6 +378,7 @@ void closeDisplay() {
   xcb_disconnect(gDisplay.c);
   gDisplay = Display{};
   gForeignRequests = {};
+  gSink = EventSink{};
 }
 
 }  // namespace pmx::x11

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "atoms.h"
+#include "dos/clock.h"  // monotonicMs, for time-outs
 
 namespace pmx::x11 {
 
@@ -30,7 +31,18 @@ struct Display {
 Display& display();
 bool connected();
 
-bool openDisplay();
+// What is done with each event read. Each event is read once and handled in two steps: at once,
+// wherever it is read, by `cache`, which only updates the driver's caches; and later, from wait()
+// alone, by `report`, which reports to the core. So the core is never called back from inside
+// another driver call (a switch-list query, an operation on a window). `afterBatch` runs after
+// each batch of reports. The driver hands in its event table (event_table.h).
+struct EventSink {
+  void (*cache)(const xcb_generic_event_t& event) = nullptr;
+  void (*report)(const xcb_generic_event_t& event) = nullptr;
+  void (*afterBatch)() = nullptr;
+};
+
+bool openDisplay(const EventSink& sink);
 void closeDisplay();
 
 // ---- Requests. Every request the driver makes goes through one of these, so that the count
@@ -73,14 +85,13 @@ uint64_t loggedErrorCount();
 // Tells whether an X window is one of ours (the helper window, the core's top-level windows).
 bool isOwnXWindow(xcb_window_t window);
 
-// ---- Events. Each event is read once and handled in two steps: at once by the "early"
-// handler, which only updates the driver's caches (the desktop), and later, from wait() alone,
-// by the "late" handler, which reports to the core. So the core is never called back from
-// inside another driver call (a switch-list query, an operation on a window). The handlers
-// are the driver's (x11_driver.cpp); afterEvents runs after each batch of late ones.
-void earlyEvent(const xcb_generic_event_t* event);
-void lateEvent(const xcb_generic_event_t* event);
-void afterEvents();
+// ---- Events, handed to the EventSink given at open.
+// The full 32-bit sequence number of an event read by xcb, which keeps it after the event's 32
+// bytes (xcb_generic_event_t::full_sequence): the typed event structs stop short of it.
+template <class E>
+uint32_t fullSequence(const E& event) {
+  return reinterpret_cast<const xcb_generic_event_t&>(event).full_sequence;
+}
 // Reads what the server has sent, without blocking; true if anything came.
 bool pumpEvents();
 // Takes only the events already read from the socket (by replies or an earlier read): no
@@ -89,8 +100,8 @@ bool pumpQueuedEvents();
 // How many events have been read since the display opened: what was read from the server
 // stays true until this changes (the pointer position, for one).
 uint64_t eventsRead();
-// Waits until an event arrives or `timeoutMs` passes (-1: no limit), then hands every event
-// read so far to the late handler.
+// Waits until an event arrives or `timeoutMs` passes (-1: no limit), then reports every event
+// read so far.
 void waitForEvents(int timeoutMs);
 // Reads events until one satisfies `wanted` (which is handled as usual too) or `timeoutMs`
 // passes; false on a time-out. For the few requests that must see their answer event.
@@ -100,8 +111,6 @@ bool waitForEvent(const std::function<bool(const xcb_generic_event_t*)>& wanted,
 xcb_timestamp_t serverTime();
 // The server's time now: the time of a property change on our helper window (one round trip).
 xcb_timestamp_t currentServerTime();
-// Milliseconds of a clock that only goes forward, for time-outs.
-int64_t monotonicMs();
 
 // Checks the connection and notes a break, which wait() reports to the core once
 // (pmx::deliverDisplayLost); true while it is usable.

@@ -76,30 +76,21 @@ void cornersWatch(int corner) {
   xcb_flush(display().c);
 }
 
-void cornersTrackEvent(const xcb_generic_event_t* event) {
+void cornersWindowCreated(const xcb_create_notify_event_t& e) {
+  // A new child of the root starts above every sibling, ours included.
+  if (e.parent == display().root && !cornerOf(e.window)) gRaisePending = true;
+}
+
+void cornersWindowConfigured(const xcb_configure_notify_event_t& e) {
   const Display& d = display();
-  switch (event->response_type & 0x7f) {
-    case XCB_CREATE_NOTIFY: {
-      // A new child of the root starts above every sibling, ours included.
-      auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
-      if (e->parent == d.root && !cornerOf(e->window)) gRaisePending = true;
-      return;
-    }
-    case XCB_CONFIGURE_NOTIFY: {
-      auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-      if (e->window == d.root) {
-        cornersScreenResized();
-      } else if (e->event == d.root && !e->override_redirect && !cornerOf(e->window) && cornerOf(e->above_sibling)) {
-        // Restacked right above one of ours: over the corners. A window that places itself
-        // (override-redirect) is left there: one that keeps itself on top as ours do (another
-        // program's corners) would answer our raise with its own, and the two would restack each
-        // other as fast as the server allows.
-        gRaisePending = true;
-      }
-      return;
-    }
-    default:
-      return;
+  if (e.window == d.root) {
+    cornersScreenResized();
+  } else if (e.event == d.root && !e.override_redirect && !cornerOf(e.window) && cornerOf(e.above_sibling)) {
+    // Restacked right above one of ours: over the corners. A window that places itself
+    // (override-redirect) is left there: one that keeps itself on top as ours do (another
+    // program's corners) would answer our raise with its own, and the two would restack each
+    // other as fast as the server allows.
+    gRaisePending = true;
   }
 }
 
@@ -123,25 +114,21 @@ void cornersAfterEvents() {
     if (c.window != XCB_WINDOW_NONE && !c.aside) raise(c);
 }
 
-bool cornersPointerEvent(const xcb_generic_event_t* event, bool* report, POINTL* at) {
-  const uint8_t type = event->response_type & 0x7f;
-  if (type != XCB_ENTER_NOTIFY && type != XCB_LEAVE_NOTIFY) return false;
-  // Enter and leave events share one layout.
-  auto* e = reinterpret_cast<const xcb_enter_notify_event_t*>(event);
-  Corner* c = cornerOf(e->event);
+bool cornersCrossing(const xcb_enter_notify_event_t& e, bool* report, POINTL* at) {
+  Corner* c = cornerOf(e.event);
   if (!c) return false;
   *report = false;
   // Crossings of grabs, and an enter that comes while the window stands aside, say nothing new.
-  if (type != XCB_ENTER_NOTIFY || c->aside || e->mode != XCB_NOTIFY_MODE_NORMAL) return true;
+  if ((e.response_type & 0x7f) != XCB_ENTER_NOTIFY || c->aside || e.mode != XCB_NOTIFY_MODE_NORMAL) return true;
   pmx::traceCallUp("input read");
   Display& d = display();
-  d.lastUserTime = e->time;  // the user moved there
+  d.lastUserTime = e.time;  // the user moved there
   // Step aside, so that a press on the pel reaches the window beneath.
   c->aside = true;
   request(xcb_unmap_window, d.c, c->window);
   xcb_flush(d.c);
   *report = true;
-  *at = toPlatform(e->root_x, e->root_y);
+  *at = toPlatform(e.root_x, e.root_y);
   return true;
 }
 

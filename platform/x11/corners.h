@@ -22,16 +22,18 @@ namespace pmx::x11 {
 // none (0): creates, maps and destroys the windows to match.
 void cornersWatch(int corner);
 // Follows the window tree: notes when another window is created above the corners or restacked
-// over them, and moves them when the screen changes size. Never consumes.
-void cornersTrackEvent(const xcb_generic_event_t* event);
+// over them, and moves them when the screen changes size (after the desktop cache has taken the
+// root's new size).
+void cornersWindowCreated(const xcb_create_notify_event_t& e);
+void cornersWindowConfigured(const xcb_configure_notify_event_t& e);
 // The screen changed size: the corner windows move to the new corners.
 void cornersScreenResized();
 // After a batch of events: puts the corners back on top, once however many windows went above.
 void cornersAfterEvents();
-// An enter or leave event of a corner window: true, and *report says whether the pointer's
-// position in platform coordinates (origin bottom-left) in *at is news for the feed; false for
-// every other event.
-bool cornersPointerEvent(const xcb_generic_event_t* event, bool* report, POINTL* at);
+// An enter or leave event (one layout for both): true for a corner window, and *report says
+// whether the pointer's position in platform coordinates (origin bottom-left) in *at is news for
+// the feed; false for every other window.
+bool cornersCrossing(const xcb_enter_notify_event_t& e, bool* report, POINTL* at);
 // True while a corner window has stepped aside and raw pointer motion must be followed.
 bool cornersNeedMotion();
 // Raw pointer motion while a corner window stands aside: true, with the pointer's position in

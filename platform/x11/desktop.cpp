@@ -16,7 +16,7 @@
 #include "connection.h"
 #include "hint_icon.h"
 #include "icons.h"
-#include "own_windows.h"
+#include "own_registry.h"
 #include "properties.h"
 #include "display/own_entry.h"
 #include "text.h"
@@ -533,72 +533,61 @@ void desktopOwnWindowDestroyed(xcb_window_t window) {
   gState.entriesStale = true;
 }
 
-bool desktopHandleEvent(const xcb_generic_event_t* event) {
-  Display& d = display();
+void desktopClientListChanged(const xcb_property_notify_event_t&) { gState.listStale = true; }
+
+void desktopManagerChanged(const xcb_property_notify_event_t&) { gState.managerStale = true; }
+
+void desktopCurrentDesktopChanged(const xcb_property_notify_event_t&) { gState.desktopStale = true; }
+
+void desktopWindowPropertyChanged(const xcb_property_notify_event_t& e) {
   DesktopState& s = gState;
-  switch (event->response_type & 0x7f) {
-    case XCB_PROPERTY_NOTIFY: {
-      auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-      if (e->window == d.root) {
-        if (e->atom == d.atoms._NET_CLIENT_LIST) s.listStale = true;
-        else if (e->atom == d.atoms._NET_SUPPORTING_WM_CHECK || e->atom == d.atoms._NET_SUPPORTED)
-          s.managerStale = true;
-        else if (e->atom == d.atoms._NET_CURRENT_DESKTOP) s.desktopStale = true;
-        return true;
-      }
-      auto it = s.clients.find(e->window);
-      if (it != s.clients.end()) {
-        const uint32_t field = fieldOfAtom(e->atom);
-        if (isOwnXWindow(e->window) && (field == kFieldNetName || field == kFieldWmName))
-          s.entriesStale = true;  // our own title: known without asking
-        else
-          it->second.stale |= field;
-        return true;
-      }
-      if (s.watchedTopLevels.count(e->window)) {
-        if (e->atom == d.atoms.WM_STATE) s.listStale = true;
-        return true;
-      }
-      return false;
-    }
-    case XCB_DESTROY_NOTIFY: {
-      auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-      if (e->window == s.checkWindow) s.managerStale = true;
-      s.watchedTopLevels.erase(e->window);
-      auto it = s.clients.find(e->window);
-      // A DestroyNotify from before we selected the events of this window is that of an earlier
-      // window with the same id.
-      if (it != s.clients.end() && !it->second.destroyed &&
-          (it->second.since == 0 || notBefore(event->full_sequence, it->second.since))) {
-        it->second.destroyed = true;
-        s.entriesStale = true;
-      }
-      if (!s.ewmh && e->event == d.root) s.listStale = true;
-      return it != s.clients.end() || e->event == d.root;
-    }
-    case XCB_UNMAP_NOTIFY:
-    case XCB_MAP_NOTIFY:
-    case XCB_REPARENT_NOTIFY:
-    case XCB_CREATE_NOTIFY: {
-      // The window tree changed. Only the list without an EWMH manager depends on it.
-      // (All four events start with the same fields: type, pad, sequence, event, window.)
-      auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
-      if (!s.ewmh && e->event == d.root) s.listStale = true;
-      return e->event == d.root || s.clients.count(e->event);
-    }
-    case XCB_CONFIGURE_NOTIFY: {
-      auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-      if (e->window == d.root) {
-        if (e->width != d.screenWidth || e->height != d.screenHeight) d.screenResized = true;
-        d.screenWidth = e->width;
-        d.screenHeight = e->height;
-        return true;
-      }
-      return e->event == d.root || s.clients.count(e->event);
-    }
-    default:
-      return false;
+  auto it = s.clients.find(e.window);
+  if (it != s.clients.end()) {
+    const uint32_t field = fieldOfAtom(e.atom);
+    if (isOwnXWindow(e.window) && (field == kFieldNetName || field == kFieldWmName))
+      s.entriesStale = true;  // our own title: known without asking
+    else
+      it->second.stale |= field;
+    return;
   }
+  if (s.watchedTopLevels.count(e.window) && e.atom == display().atoms.WM_STATE) s.listStale = true;
+}
+
+void desktopWindowDestroyed(const xcb_destroy_notify_event_t& e) {
+  DesktopState& s = gState;
+  if (e.window == s.checkWindow) s.managerStale = true;
+  s.watchedTopLevels.erase(e.window);
+  auto it = s.clients.find(e.window);
+  // A DestroyNotify from before we selected the events of this window is that of an earlier
+  // window with the same id.
+  if (it != s.clients.end() && !it->second.destroyed &&
+      (it->second.since == 0 || notBefore(fullSequence(e), it->second.since))) {
+    it->second.destroyed = true;
+    s.entriesStale = true;
+  }
+  if (!s.ewmh && e.event == display().root) s.listStale = true;
+}
+
+namespace {
+
+// The window tree under the root changed. Only the list without an EWMH manager depends on it.
+void treeChanged(xcb_window_t parent) {
+  if (!gState.ewmh && parent == display().root) gState.listStale = true;
+}
+
+}  // namespace
+
+void desktopWindowCreated(const xcb_create_notify_event_t& e) { treeChanged(e.parent); }
+void desktopWindowMapped(const xcb_map_notify_event_t& e) { treeChanged(e.event); }
+void desktopWindowUnmapped(const xcb_unmap_notify_event_t& e) { treeChanged(e.event); }
+void desktopWindowReparented(const xcb_reparent_notify_event_t& e) { treeChanged(e.event); }
+
+void desktopRootConfigured(const xcb_configure_notify_event_t& e) {
+  Display& d = display();
+  if (e.window != d.root) return;
+  if (e.width != d.screenWidth || e.height != d.screenHeight) d.screenResized = true;
+  d.screenWidth = e.width;
+  d.screenHeight = e.height;
 }
 
 void desktopUpdate() {

@@ -65,8 +65,22 @@ enum Field : uint32_t {
 void desktopOpen();
 void desktopClose();
 
-// Takes the events that concern the desktop; returns false for the others.
-bool desktopHandleEvent(const xcb_generic_event_t* event);
+// Events that make parts of the cache stale (read again at the next update). Properties of the
+// root: the client list, the manager's check window and _NET_SUPPORTED, the current desktop.
+void desktopClientListChanged(const xcb_property_notify_event_t& e);
+void desktopManagerChanged(const xcb_property_notify_event_t& e);
+void desktopCurrentDesktopChanged(const xcb_property_notify_event_t& e);
+// A property of a window other than the root: a field of a client, or WM_STATE appearing on a
+// watched top-level window.
+void desktopWindowPropertyChanged(const xcb_property_notify_event_t& e);
+void desktopWindowDestroyed(const xcb_destroy_notify_event_t& e);
+// The window tree under the root (without an EWMH manager the list is read from it).
+void desktopWindowCreated(const xcb_create_notify_event_t& e);
+void desktopWindowMapped(const xcb_map_notify_event_t& e);
+void desktopWindowUnmapped(const xcb_unmap_notify_event_t& e);
+void desktopWindowReparented(const xcb_reparent_notify_event_t& e);
+// The root's size (RandR): marks the screen resized for the report after the batch.
+void desktopRootConfigured(const xcb_configure_notify_event_t& e);
 
 // Reads what changed since the last call. Makes no request when nothing did.
 void desktopUpdate();

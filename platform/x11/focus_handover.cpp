@@ -46,19 +46,22 @@ void focusHandOverBegin(xcb_window_t window) {
   gHandOver.deadline = monotonicMs() + kFocusHandOverMs;
 }
 
-void focusHandOverTrack(const xcb_generic_event_t* event) {
+void focusHandOverStateChanged(const xcb_property_notify_event_t& e) {
   HandOver& h = gHandOver;
-  if (h.window == XCB_WINDOW_NONE) return;
-  if (isWindowStateChange(event, h.window)) {
-    h.iconified = true;
-    h.lastChange = reinterpret_cast<const xcb_property_notify_event_t*>(event)->time;
-  } else if (h.iconified && isRootActiveWindowChange(event)) {
-    h.activeChanged = true;
-    h.lastChange = reinterpret_cast<const xcb_property_notify_event_t*>(event)->time;
-  } else if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
-             reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == h.window) {
-    h = HandOver{};
-  }
+  if (h.window == XCB_WINDOW_NONE || e.window != h.window) return;
+  h.iconified = true;
+  h.lastChange = e.time;
+}
+
+void focusHandOverActiveChanged(const xcb_property_notify_event_t& e) {
+  HandOver& h = gHandOver;
+  if (h.window == XCB_WINDOW_NONE || !h.iconified) return;
+  h.activeChanged = true;
+  h.lastChange = e.time;
+}
+
+void focusHandOverWindowDestroyed(const xcb_destroy_notify_event_t& e) {
+  if (gHandOver.window != XCB_WINDOW_NONE && e.window == gHandOver.window) gHandOver = HandOver{};
 }
 
 xcb_timestamp_t focusHandOverSettle() {

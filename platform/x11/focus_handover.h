@@ -13,8 +13,11 @@ namespace pmx::x11 {
 
 // Our window `window`, which has the X input focus, is being iconified by the window manager.
 void focusHandOverBegin(xcb_window_t window);
-// The early event handler's part: the window's WM_STATE, the root's _NET_ACTIVE_WINDOW.
-void focusHandOverTrack(const xcb_generic_event_t* event);
+// What the hand-over waits for: the window's WM_STATE, then the root's _NET_ACTIVE_WINDOW; it
+// ends when the window is destroyed.
+void focusHandOverStateChanged(const xcb_property_notify_event_t& e);
+void focusHandOverActiveChanged(const xcb_property_notify_event_t& e);
+void focusHandOverWindowDestroyed(const xcb_destroy_notify_event_t& e);
 // Called before the focus is given to a window of another program. After such a minimise (the
 // hand-over then ends), waits at most until kFocusHandOverMs after it for the manager to give
 // the focus away from our window, and returns a server timestamp newer than that; without one,

@@ -121,12 +121,10 @@ bool hotKeyGrab(const UCHAR* scanCodes, int length) {
   return true;
 }
 
-bool hotKeyGrabEvent(const xcb_generic_event_t* event, void (*deliver)(xcb_keycode_t keycode, bool down)) {
-  const uint8_t type = event->response_type & 0x7f;
-  if (!gGrab.held || (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)) return false;
-  auto* e = reinterpret_cast<const xcb_key_press_event_t*>(event);
-  if (e->event != display().root || e->detail != gGrab.chord.back()) return false;
-  display().lastUserTime = e->time;
+bool hotKeyGrabEvent(const xcb_key_press_event_t& e, void (*deliver)(xcb_keycode_t keycode, bool down)) {
+  if (!gGrab.held || e.event != display().root || e.detail != gGrab.chord.back()) return false;
+  const uint8_t type = e.response_type & 0x7f;
+  display().lastUserTime = e.time;
   if (type == XCB_KEY_PRESS) {
     pmx::traceCallUp("input read");
     // The modifiers are down already (the grab matched them): the hooks see the chord whole, in

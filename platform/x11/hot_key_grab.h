@@ -18,9 +18,10 @@ namespace pmx::x11 {
 // by the grab; false when it cannot be expressed as a grab or the server refused it.
 bool hotKeyGrab(const UCHAR* scanCodes, int length);
 
-// A key event of the grab: the chord's keys, in its order, through `deliver` (scan code, down)
-// for the press, and the releases for the release. False for every other event.
-bool hotKeyGrabEvent(const xcb_generic_event_t* event, void (*deliver)(xcb_keycode_t keycode, bool down));
+// A key press or release on the root: for the grabbed key, the chord's keys in its order through
+// `deliver` (scan code, down) at the press, and their releases at the release. False for every
+// other key.
+bool hotKeyGrabEvent(const xcb_key_press_event_t& e, void (*deliver)(xcb_keycode_t keycode, bool down));
 
 // Forgets the grab without a request (the connection is going).
 void hotKeyGrabForget();

@@ -4,7 +4,6 @@
 // follows the pointer nowhere else, so that its motion does not wake the program.
 #include "input.h"
 
-#include <time.h>
 #include <xcb/xinput.h>
 
 #include <algorithm>
@@ -46,19 +45,13 @@ void toPlatform(const OwnWindow& w, int x, int y, LONG* px, LONG* py) {
   *py = outerCy - 1 - (y + w.top);
 }
 
-ULONG nowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ULONG(int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
-}
-
 void feed(ULONG msg, MPARAM mp1, MPARAM mp2, POINTL at) {
   QMSG q{};
   q.hwnd = ownFocusedWindow();  // 0 while another program has the keyboard
   q.msg = msg;
   q.mp1 = mp1;
   q.mp2 = mp2;
-  q.time = nowMs();
+  q.time = ULONG(monotonicMs());
   q.ptl = at;
   pmx::deliverGlobalInput(q);
 }
@@ -114,47 +107,29 @@ void feedChordKey(xcb_keycode_t keycode, bool down) {
 
 }  // namespace
 
-bool inputHandleEvent(const xcb_generic_event_t* event) {
-  Display& d = display();
-  switch (event->response_type & 0x7f) {
-    case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE: {
-      auto* e = reinterpret_cast<const xcb_button_press_event_t*>(event);
-      OwnWindow* w = ownByX(e->event);
-      if (!w) return false;
-      const bool down = (event->response_type & 0x7f) == XCB_BUTTON_PRESS;
-      if (down) d.lastUserTime = e->time;
-      const int button = platformButton(e->detail);
-      if (!button) return true;
-      LONG x, y;
-      toPlatform(*w, e->event_x, e->event_y, &x, &y);
-      // Double clicks are told apart by the core, by time and distance.
-      pmx::deliverMouse(w->hwnd, down ? pmx::MouseAction::Down : pmx::MouseAction::Up, button, x, y,
-                        shiftFlags(e->state));
-      return true;
-    }
-    case XCB_MOTION_NOTIFY: {
-      auto* e = reinterpret_cast<const xcb_motion_notify_event_t*>(event);
-      OwnWindow* w = ownByX(e->event);
-      if (!w) return false;
-      LONG x, y;
-      toPlatform(*w, e->event_x, e->event_y, &x, &y);
-      pmx::deliverMouse(w->hwnd, pmx::MouseAction::Move, 1, x, y, shiftFlags(e->state));
-      return true;
-    }
-    case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE: {
-      auto* e = reinterpret_cast<const xcb_key_press_event_t*>(event);
-      if (!ownByX(e->event)) return false;
-      const bool release = (event->response_type & 0x7f) == XCB_KEY_RELEASE;
-      if (!release) d.lastUserTime = e->time;
-      const KeyMessage m = translateKey(e->detail, release, gWindowKeys);
-      pmx::deliverKey(m.flags, m.scanCode, m.character, m.virtualKey, 1);
-      return true;
-    }
-    default:
-      return false;
-  }
+void inputButton(OwnWindow& w, const xcb_button_press_event_t& e) {
+  const bool down = (e.response_type & 0x7f) == XCB_BUTTON_PRESS;
+  if (down) display().lastUserTime = e.time;
+  const int button = platformButton(e.detail);
+  if (!button) return;
+  LONG x, y;
+  toPlatform(w, e.event_x, e.event_y, &x, &y);
+  // Double clicks are told apart by the core, by time and distance.
+  pmx::deliverMouse(w.hwnd, down ? pmx::MouseAction::Down : pmx::MouseAction::Up, button, x, y,
+                    shiftFlags(e.state));
+}
+
+void inputMotion(OwnWindow& w, const xcb_motion_notify_event_t& e) {
+  LONG x, y;
+  toPlatform(w, e.event_x, e.event_y, &x, &y);
+  pmx::deliverMouse(w.hwnd, pmx::MouseAction::Move, 1, x, y, shiftFlags(e.state));
+}
+
+void inputKey(OwnWindow&, const xcb_key_press_event_t& e) {
+  const bool release = (e.response_type & 0x7f) == XCB_KEY_RELEASE;
+  if (!release) display().lastUserTime = e.time;
+  const KeyMessage m = translateKey(e.detail, release, gWindowKeys);
+  pmx::deliverKey(m.flags, m.scanCode, m.character, m.virtualKey, 1);
 }
 
 bool grabPointer(HWND topLevel) {
@@ -200,39 +175,40 @@ void setGlobalInputInterest(const GlobalInputInterest& interest) {
   if (connected()) applyInterest();
 }
 
-bool globalInputHandleEvent(const xcb_generic_event_t* event) {
+void globalInputCrossing(const xcb_enter_notify_event_t& e) {
   POINTL at{};
   bool report = false;
-  if (cornersPointerEvent(event, &report, &at)) {
-    if (gFeedOn && report) feed(WM_MOUSEMOVE, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, 0), at);
-    selectRawEvents();
-    return true;
-  }
-  if (hotKeyGrabEvent(event, feedChordKey)) return true;
-  if (!gXiReady || (event->response_type & 0x7f) != XCB_GE_GENERIC) return false;
-  auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-  if (ge->extension != gXiOpcode) return false;
-  if (!gFeedOn) return true;
-  switch (ge->event_type) {
+  if (!cornersCrossing(e, &report, &at)) return;
+  if (gFeedOn && report) feed(WM_MOUSEMOVE, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, 0), at);
+  selectRawEvents();
+}
+
+void globalInputRootKey(const xcb_key_press_event_t& e) { hotKeyGrabEvent(e, feedChordKey); }
+
+void globalInputRawEvent(const xcb_ge_generic_event_t& ge) {
+  if (!gXiReady || ge.extension != gXiOpcode || !gFeedOn) return;
+  switch (ge.event_type) {
     case XCB_INPUT_RAW_KEY_PRESS:
     case XCB_INPUT_RAW_KEY_RELEASE: {
-      if (!(gXiMask & XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS)) return true;  // selected before the grab
-      auto* e = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
-      const bool release = ge->event_type == XCB_INPUT_RAW_KEY_RELEASE;
-      if (!release) display().lastUserTime = e->time;  // the user's latest action, for activation
-      const KeyMessage m = translateKey(xcb_keycode_t(e->detail), release, gFeedKeys);
+      if (!(gXiMask & XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS)) return;  // selected before the grab
+      auto& e = reinterpret_cast<const xcb_input_raw_key_press_event_t&>(ge);
+      const bool release = ge.event_type == XCB_INPUT_RAW_KEY_RELEASE;
+      if (!release) display().lastUserTime = e.time;  // the user's latest action, for activation
+      const KeyMessage m = translateKey(xcb_keycode_t(e.detail), release, gFeedKeys);
       // A key carries no position of its own: the core gives it the pointer's last known one.
       feed(WM_CHAR, MPFROMSH2CH(m.flags, 1, m.scanCode), MPFROM2SHORT(m.character, m.virtualKey), POINTL{0, 0});
-      return true;
+      return;
     }
-    case XCB_INPUT_RAW_MOTION:
+    case XCB_INPUT_RAW_MOTION: {
+      POINTL at{};
       if (cornersPointerMoved(&at)) {
         feed(WM_MOUSEMOVE, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, 0), at);
         selectRawEvents();
       }
-      return true;
+      return;
+    }
     default:
-      return true;
+      return;
   }
 }
 

@@ -83,18 +83,18 @@ void keyboardClose() {
   gXkbEvent = 0;
 }
 
-bool keyboardHandleEvent(const xcb_generic_event_t* event) {
-  if (!gContext || (event->response_type & 0x7f) != gXkbEvent) return false;
+uint8_t keyboardEventType() { return gContext ? gXkbEvent : 0; }
+
+void keyboardEvent(const xcb_generic_event_t& event) {
   // Every XKB event carries its kind in the second byte.
-  const uint8_t kind = reinterpret_cast<const uint8_t*>(event)[1];
+  const uint8_t kind = reinterpret_cast<const uint8_t*>(&event)[1];
   if (kind == XCB_XKB_NEW_KEYBOARD_NOTIFY || kind == XCB_XKB_MAP_NOTIFY) {
     loadKeymap();
   } else if (kind == XCB_XKB_STATE_NOTIFY && gState) {
-    auto* e = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event);
+    auto* e = reinterpret_cast<const xcb_xkb_state_notify_event_t*>(&event);
     xkb_state_update_mask(gState, e->baseMods, e->latchedMods, e->lockedMods, xkb_layout_index_t(e->baseGroup),
                           xkb_layout_index_t(e->latchedGroup), xkb_layout_index_t(e->lockedGroup));
   }
-  return true;
 }
 
 uint32_t baseKeysym(xcb_keycode_t keycode) {

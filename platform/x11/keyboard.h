@@ -18,8 +18,10 @@ using pmx::keys::virtualKeyOf;
 
 bool keyboardOpen();  // after the display opened; false without XKB (keys then carry no text)
 void keyboardClose();
-// XKB's own events (state and keymap changes); false for other events.
-bool keyboardHandleEvent(const xcb_generic_event_t* event);
+// The response type of XKB's events, 0 while there is no keyboard extension.
+uint8_t keyboardEventType();
+// One of XKB's events (its kind is in the second byte): state and keymap changes.
+void keyboardEvent(const xcb_generic_event_t& event);
 // A key went down or up.
 KeyMessage translateKey(xcb_keycode_t keycode, bool release, KeyTracker& tracker);
 // KC_SHIFT, KC_CTRL and KC_ALT from the modifiers of an X event's state field.

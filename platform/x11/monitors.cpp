@@ -7,7 +7,7 @@
 
 #include "connection.h"
 #include "desktop.h"
-#include "own_windows.h"
+#include "own_registry.h"
 
 namespace pmx::x11 {
 

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "connection.h"
 #include "desktop.h"
 #include "focus_handover.h"
+#include "frame_hints.h"
 #include "properties.h"
 #include "dos/call_up_trace.h"
 #include "dos/program_name.h"
@@ -21,9 +21,6 @@
 namespace pmx::x11 {
 namespace {
 
-std::map<HWND, std::unique_ptr<OwnWindow>> gByHwnd;
-std::map<xcb_window_t, HWND> gByX;
-std::vector<xcb_window_t> gCreationOrder;  // every own window, oldest first
 // Focus changes of one batch of events, reported together (see reportFocus).
 std::vector<HWND> gFocusOut;
 HWND gFocusIn = NULLHANDLE;
@@ -71,57 +68,44 @@ xcb_window_t topLevelXOf(HWND owner) {
   return XCB_WINDOW_NONE;
 }
 
-void setNormalHints(const OwnWindow& w) {
-  // ICCCM WM_SIZE_HINTS: the position and size are the program's, the frame's top-left corner
-  // goes where asked (north-west gravity). Frames have a minimum size, so that the manager
-  // never makes one too small to see and grab either.
-  enum : uint32_t {
-    USPosition = 1, USSize = 2, PPosition = 4, PSize = 8, PMinSize = 16, PWinGravity = 512
-  };
-  uint32_t hints[18] = {};
-  hints[0] = USPosition | USSize | PPosition | PSize | PWinGravity;
-  hints[1] = uint32_t(w.outerX);
-  hints[2] = uint32_t(w.outerY);
-  hints[3] = uint32_t(w.clientW);
-  hints[4] = uint32_t(w.clientH);
-  if (w.info.kind == TopLevelKind::Frame) {
-    hints[0] |= PMinSize;
-    hints[5] = uint32_t(kMinTopLevelClientCx);
-    hints[6] = uint32_t(kMinTopLevelClientCy);
-  }
-  hints[17] = XCB_GRAVITY_NORTH_WEST;
-  // A dialog border is not a sizing border: the window manager keeps the size (and offers no
-  // maximise button).
-  enum : uint32_t { PMaxSize = 32 };
-  const bool fixed = w.info.kind == TopLevelKind::Dialog && !(w.info.frameFlags & FCF_SIZEBORDER);
-  if (fixed && w.clientW > 0 && w.clientH > 0) {
-    hints[0] |= uint32_t(PMinSize) | PMaxSize;
-    hints[5] = hints[7] = uint32_t(w.clientW);
-    hints[6] = hints[8] = uint32_t(w.clientH);
-  }
-  changeProperty(w.window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+// What the manager is asked for, from what the core knows of the window (frame_hints.h).
+FrameHints hintsOf(const OwnWindow& w, bool maximized = false) {
+  return frameHints(FrameShape{w.info.kind, w.info.frameFlags, w.info.inSwitchList, w.outerX,
+                               w.outerY, w.clientW, w.clientH, maximized});
 }
 
-// A dialog's decorations and what the manager lets the user do with it follow its frame flags
-// (the Motif hints, which window managers read for this): a title bar, a system menu and its
-// Close, a minimise or maximise button and a sizing border only where the flags ask for them.
-// Other top-level windows keep the manager's choice.
+void setNormalHints(const OwnWindow& w) {
+  const FrameHints hints = hintsOf(w);
+  changeProperty(w.window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                 uint32_t(hints.normal.size()), hints.normal.data());
+}
+
+// Dialogs and message boxes only: other top-level windows keep the manager's choice.
 void setDecorationHints(const OwnWindow& w) {
-  if (w.info.kind != TopLevelKind::Dialog && w.info.kind != TopLevelKind::MessageBox) return;
-  enum : uint32_t { HintFunctions = 1, HintDecorations = 2 };
-  enum : uint32_t { FuncResize = 2, FuncMove = 4, FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
-  enum : uint32_t { DecBorder = 2, DecResize = 4, DecTitle = 8, DecMenu = 16, DecMinimize = 32, DecMaximize = 64 };
-  const ULONG f = w.info.frameFlags;
-  uint32_t functions = FuncMove, decorations = 0;
-  if (f & (FCF_DLGBORDER | FCF_BORDER | FCF_SIZEBORDER)) decorations |= DecBorder;
-  if (f & FCF_SIZEBORDER) functions |= FuncResize, decorations |= DecResize;
-  if (f & FCF_TITLEBAR) decorations |= DecTitle;
-  if (f & FCF_SYSMENU) functions |= FuncClose, decorations |= DecMenu;
-  if (f & FCF_MINBUTTON) functions |= FuncMinimize, decorations |= DecMinimize;
-  if (f & FCF_MAXBUTTON) functions |= FuncMaximize, decorations |= DecMaximize;
-  const uint32_t hints[5] = {HintFunctions | HintDecorations, functions, decorations, 0, 0};
+  const FrameHints hints = hintsOf(w);
+  if (!hints.hasMotif) return;
   const xcb_atom_t type = display().atoms._MOTIF_WM_HINTS;
-  changeProperty(w.window, type, type, 32, 5, hints);
+  changeProperty(w.window, type, type, 32, uint32_t(hints.motif.size()), hints.motif.data());
+}
+
+xcb_atom_t atomOf(WindowType type) {
+  const Atoms& a = display().atoms;
+  switch (type) {
+    case WindowType::Dialog: return a._NET_WM_WINDOW_TYPE_DIALOG;
+    case WindowType::PopupMenu: return a._NET_WM_WINDOW_TYPE_POPUP_MENU;
+    case WindowType::Normal: break;
+  }
+  return a._NET_WM_WINDOW_TYPE_NORMAL;
+}
+
+xcb_atom_t atomOf(NetState state) {
+  const Atoms& a = display().atoms;
+  switch (state) {
+    case NetState::SkipTaskbar: return a._NET_WM_STATE_SKIP_TASKBAR;
+    case NetState::MaximizedVert: return a._NET_WM_STATE_MAXIMIZED_VERT;
+    case NetState::MaximizedHorz: return a._NET_WM_STATE_MAXIMIZED_HORZ;
+  }
+  return XCB_ATOM_NONE;
 }
 
 void setWmHints(const OwnWindow& w, uint32_t initialState) {
@@ -131,14 +115,9 @@ void setWmHints(const OwnWindow& w, uint32_t initialState) {
 }
 
 void setNetState(const OwnWindow& w, bool maximized) {
-  const Atoms& a = display().atoms;
   std::vector<uint32_t> state;
-  if (!w.info.inSwitchList) state.push_back(a._NET_WM_STATE_SKIP_TASKBAR);
-  if (maximized) {
-    state.push_back(a._NET_WM_STATE_MAXIMIZED_VERT);
-    state.push_back(a._NET_WM_STATE_MAXIMIZED_HORZ);
-  }
-  changeProperty(w.window, a._NET_WM_STATE, XCB_ATOM_ATOM, 32, uint32_t(state.size()), state.data());
+  for (NetState s : hintsOf(w, maximized).states) state.push_back(atomOf(s));
+  changeProperty(w.window, display().atoms._NET_WM_STATE, XCB_ATOM_ATOM, 32, uint32_t(state.size()), state.data());
 }
 
 void readFrameExtents(OwnWindow& w) {
@@ -161,7 +140,8 @@ void requestFrameExtents(OwnWindow& w) {
   if (!w.managed || !ewmhManager() || !managerSupports(d.atoms._NET_REQUEST_FRAME_EXTENTS)) return;
   sendToManager(w.window, d.atoms._NET_REQUEST_FRAME_EXTENTS, {0, 0, 0, 0, 0});
   const xcb_window_t window = w.window;
-  // The extents are read when the event is handled (ownTrackEvent); without an answer they stay 0.
+  // The extents are read when the event is handled (ownFrameExtentsChanged); without an answer
+  // they stay 0.
   waitForEvent(
       [&](const xcb_generic_event_t* event) {
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
@@ -257,23 +237,6 @@ void report(HWND hwnd) {
 
 }  // namespace
 
-OwnWindow* ownByHwnd(HWND hwnd) {
-  auto it = gByHwnd.find(hwnd);
-  return it == gByHwnd.end() ? nullptr : it->second.get();
-}
-
-std::vector<xcb_window_t> ownListedWindows() {
-  std::vector<xcb_window_t> listed;
-  for (xcb_window_t window : gCreationOrder)
-    if (const OwnWindow* w = ownByX(window); w && w->info.inSwitchList) listed.push_back(window);
-  return listed;
-}
-
-OwnWindow* ownByX(xcb_window_t window) {
-  auto it = gByX.find(window);
-  return it == gByX.end() ? nullptr : ownByHwnd(it->second);
-}
-
 bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
   if (!connected() || ownByHwnd(hwnd)) return false;
   Display& d = display();
@@ -296,10 +259,8 @@ bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
           d.screen->root_visual,
           uint32_t(XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK),
           static_cast<const void*>(values));
-  gByX[w.window] = hwnd;
   const xcb_window_t window = w.window;
-  gByHwnd[hwnd] = std::move(own);
-  gCreationOrder.push_back(window);
+  ownRegister(std::move(own));
   desktopOwnWindowsChanged();
 
   const Atoms& a = d.atoms;
@@ -316,11 +277,7 @@ bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
   changeProperty(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
                  uint32_t(d.hostname.size()), d.hostname.data());
   changeProperty(window, a.WM_PROTOCOLS, XCB_ATOM_ATOM, 32, 1, &a.WM_DELETE_WINDOW);
-  xcb_atom_t type = a._NET_WM_WINDOW_TYPE_NORMAL;
-  if (info.kind == TopLevelKind::Dialog || info.kind == TopLevelKind::MessageBox)
-    type = a._NET_WM_WINDOW_TYPE_DIALOG;
-  else if (info.kind == TopLevelKind::Menu)
-    type = a._NET_WM_WINDOW_TYPE_POPUP_MENU;
+  const xcb_atom_t type = atomOf(hintsOf(w).type);
   changeProperty(window, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32, 1, &type);
   if (info.kind == TopLevelKind::Dialog || info.kind == TopLevelKind::MessageBox) {
     const xcb_window_t owner = topLevelXOf(info.owner);
@@ -338,22 +295,20 @@ bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
 }
 
 void ownDestroy(HWND hwnd) {
-  auto it = gByHwnd.find(hwnd);
-  if (it == gByHwnd.end()) return;
-  OwnWindow& w = *it->second;
+  OwnWindow* found = ownByHwnd(hwnd);
+  if (!found) return;
+  OwnWindow& w = *found;
   if (connected() && !w.gone) {
     request(xcb_destroy_window, display().c, w.window);
     xcb_flush(display().c);
   }
-  gByX.erase(w.window);
-  gCreationOrder.erase(std::remove(gCreationOrder.begin(), gCreationOrder.end(), w.window), gCreationOrder.end());
   desktopOwnWindowDestroyed(w.window);
   gFocusOut.erase(std::remove(gFocusOut.begin(), gFocusOut.end(), hwnd), gFocusOut.end());
   if (gFocusIn == hwnd) gFocusIn = NULLHANDLE;
   if (gXFocus == hwnd) gXFocus = NULLHANDLE;
   if (gManagedFocus == hwnd) gManagedFocus = NULLHANDLE;
   if (gFocusToReturn == hwnd) gFocusToReturn = NULLHANDLE;
-  gByHwnd.erase(it);
+  ownForget(hwnd);
 }
 
 void ownPlace(HWND hwnd, const Placement& p) {
@@ -508,116 +463,76 @@ void ownFrameExtents(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom
   if (bottom) *bottom = w ? w->bottom : 0;
 }
 
-void ownTrackEvent(const xcb_generic_event_t* event) {
-  const Atoms& a = display().atoms;
-  switch (event->response_type & 0x7f) {
-    case XCB_CONFIGURE_NOTIFY: {
-      auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w || e->event != e->window) return;
-      w->clientW = e->width;
-      w->clientH = e->height;
-      w->geometryStale = w->reportDue = true;
-      return;
-    }
-    case XCB_MAP_NOTIFY: {
-      auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w || e->event != e->window) return;
-      w->mapped = true;
-      w->geometryStale = w->reportDue = true;
-      return;
-    }
-    case XCB_UNMAP_NOTIFY: {
-      auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w || e->event != e->window) return;
-      w->mapped = false;
-      w->reportDue = true;
-      return;
-    }
-    case XCB_DESTROY_NOTIFY: {
-      // Not ours to destroy (ownDestroy forgets the window first): another client did it.
-      auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w || e->event != e->window) return;
-      w->gone = true;
-      w->mapped = false;
-      return;
-    }
-    case XCB_PROPERTY_NOTIFY: {
-      auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w) return;
-      if (e->atom == a._NET_FRAME_EXTENTS) {
-        const LONG oldLeft = w->left, oldTop = w->top;
-        readFrameExtents(*w);
-        // The client stays where it is; the frame around it changed.
-        w->outerX += oldLeft - w->left;
-        w->outerY += oldTop - w->top;
-        w->reportDue = true;
-      } else if (e->atom == a._NET_WM_STATE || e->atom == a.WM_STATE) {
-        readNetState(*w);
-        w->reportDue = true;
-      }
-      return;
-    }
-    case XCB_FOCUS_IN:
-    case XCB_FOCUS_OUT: {
-      auto* e = reinterpret_cast<const xcb_focus_in_event_t*>(event);
-      OwnWindow* w = ownByX(e->event);
-      if (!w || !realFocusChange(e)) return;
-      if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
-        gFocusToReturn = NULLHANDLE;
-        gXFocus = w->hwnd;
-        if (w->managed) gManagedFocus = w->hwnd;
-      } else if (gXFocus == w->hwnd) {
-        gXFocus = NULLHANDLE;
-      }
-      return;
-    }
-    default:
-      return;
+// ---- Events. The event table (event_table.cpp) hands each handler the own window the event
+// is about; structure events come only as reported to the window itself.
+
+void ownConfigured(OwnWindow& w, const xcb_configure_notify_event_t& e) {
+  w.clientW = e.width;
+  w.clientH = e.height;
+  w.geometryStale = w.reportDue = true;
+}
+
+void ownMapped(OwnWindow& w, const xcb_map_notify_event_t&) {
+  w.mapped = true;
+  w.geometryStale = w.reportDue = true;
+}
+
+void ownUnmapped(OwnWindow& w, const xcb_unmap_notify_event_t&) {
+  w.mapped = false;
+  w.reportDue = true;
+}
+
+void ownDestroyedByOther(OwnWindow& w, const xcb_destroy_notify_event_t&) {
+  // Not ours to destroy (ownDestroy forgets the window first): another client did it.
+  w.gone = true;
+  w.mapped = false;
+}
+
+void ownFrameExtentsChanged(OwnWindow& w, const xcb_property_notify_event_t&) {
+  const LONG oldLeft = w.left, oldTop = w.top;
+  readFrameExtents(w);
+  // The client stays where it is; the frame around it changed.
+  w.outerX += oldLeft - w.left;
+  w.outerY += oldTop - w.top;
+  w.reportDue = true;
+}
+
+void ownStateChanged(OwnWindow& w, const xcb_property_notify_event_t&) {
+  readNetState(w);
+  w.reportDue = true;
+}
+
+void ownFocusChanged(OwnWindow& w, const xcb_focus_in_event_t& e) {
+  if (!realFocusChange(&e)) return;
+  if ((e.response_type & 0x7f) == XCB_FOCUS_IN) {
+    gFocusToReturn = NULLHANDLE;
+    gXFocus = w.hwnd;
+    if (w.managed) gManagedFocus = w.hwnd;
+  } else if (gXFocus == w.hwnd) {
+    gXFocus = NULLHANDLE;
   }
 }
 
-bool ownHandleEvent(const xcb_generic_event_t* event) {
+void ownReportClientMessage(OwnWindow& w, const xcb_client_message_event_t& e) {
   const Atoms& a = display().atoms;
-  switch (event->response_type & 0x7f) {
-    case XCB_CLIENT_MESSAGE: {
-      auto* e = reinterpret_cast<const xcb_client_message_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w) return false;
-      if (e->type == a.WM_PROTOCOLS && e->format == 32 && e->data.data32[0] == a.WM_DELETE_WINDOW)
-        pmx::deliverCloseRequest(w->hwnd);
-      return true;
-    }
-    case XCB_DESTROY_NOTIFY: {
-      // Destroyed by another client: to the program this is a close, as the user's, so it
-      // keeps its settings from the last place the window had.
-      auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
-      OwnWindow* w = ownByX(e->window);
-      if (!w || !w->gone || e->event != e->window) return false;
-      pmx::deliverCloseRequest(w->hwnd);
-      return true;
-    }
-    case XCB_FOCUS_IN:
-    case XCB_FOCUS_OUT: {
-      auto* e = reinterpret_cast<const xcb_focus_in_event_t*>(event);
-      OwnWindow* w = ownByX(e->event);
-      if (!w) return false;
-      if (!realFocusChange(e)) return true;
-      if ((event->response_type & 0x7f) == XCB_FOCUS_IN) {
-        gFocusIn = w->hwnd;
-        gFocusOut.erase(std::remove(gFocusOut.begin(), gFocusOut.end(), w->hwnd), gFocusOut.end());
-      } else {
-        if (gFocusIn == w->hwnd) gFocusIn = NULLHANDLE;
-        gFocusOut.push_back(w->hwnd);
-      }
-      return true;
-    }
-    default:
-      return false;
+  if (e.type == a.WM_PROTOCOLS && e.format == 32 && e.data.data32[0] == a.WM_DELETE_WINDOW)
+    pmx::deliverCloseRequest(w.hwnd);
+}
+
+void ownReportDestroyed(OwnWindow& w, const xcb_destroy_notify_event_t&) {
+  // Destroyed by another client: to the program this is a close, as the user's, so it keeps its
+  // settings from the last place the window had.
+  if (w.gone) pmx::deliverCloseRequest(w.hwnd);
+}
+
+void ownReportFocus(OwnWindow& w, const xcb_focus_in_event_t& e) {
+  if (!realFocusChange(&e)) return;
+  if ((e.response_type & 0x7f) == XCB_FOCUS_IN) {
+    gFocusIn = w.hwnd;
+    gFocusOut.erase(std::remove(gFocusOut.begin(), gFocusOut.end(), w.hwnd), gFocusOut.end());
+  } else {
+    if (gFocusIn == w.hwnd) gFocusIn = NULLHANDLE;
+    gFocusOut.push_back(w.hwnd);
   }
 }
 
@@ -637,8 +552,8 @@ void ownReportChanges() {
   if (focused && ownByHwnd(focused)) pmx::deliverFocus(focused, true);
 
   std::vector<HWND> due;
-  for (const auto& [hwnd, w] : gByHwnd)
-    if (w->reportDue) due.push_back(hwnd);
+  for (HWND hwnd : ownAllWindows())
+    if (ownByHwnd(hwnd)->reportDue) due.push_back(hwnd);
   for (HWND h : due) report(h);  // each report may destroy windows: looked up again inside
   if (connected()) xcb_flush(display().c);
 }
@@ -648,9 +563,7 @@ HWND ownFocusedWindow() { return gXFocus; }
 void ownForgetFocusToReturn() { gFocusToReturn = NULLHANDLE; }
 
 void ownCloseAll() {
-  std::vector<HWND> all;
-  for (const auto& [hwnd, w] : gByHwnd) all.push_back(hwnd);
-  for (HWND h : all) ownDestroy(h);
+  for (HWND h : ownAllWindows()) ownDestroy(h);
   gFocusOut.clear();
   gFocusIn = gXFocus = gManagedFocus = gFocusToReturn = NULLHANDLE;
 }

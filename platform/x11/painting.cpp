@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "connection.h"
-#include "own_windows.h"
+#include "own_registry.h"
 #include "dos/program_name.h"
 
 namespace pmx::x11 {
@@ -101,13 +101,8 @@ void paintEnd(OwnWindow& w, cairo_t* cr) {
   cairo_surface_destroy(image);
 }
 
-bool paintHandleExpose(const xcb_generic_event_t* event) {
-  if ((event->response_type & 0x7f) != XCB_EXPOSE) return false;
-  auto* e = reinterpret_cast<const xcb_expose_event_t*>(event);
-  OwnWindow* w = ownByX(e->window);
-  if (!w) return false;
-  pmx::deliverExpose(w->hwnd, e->x, e->y, e->width, e->height);
-  return true;
+void paintExposed(OwnWindow& w, const xcb_expose_event_t& e) {
+  pmx::deliverExpose(w.hwnd, e.x, e.y, e.width, e.height);
 }
 
 void paintCloseDisplay() {

@@ -17,8 +17,8 @@ struct OwnWindow;
 cairo_t* paintBegin(OwnWindow& w, int x, int y, int cx, int cy);
 // Ends the context, shows the area on the window and frees the image.
 void paintEnd(OwnWindow& w, cairo_t* cr);
-// Expose: the core paints the exposed area again. False for windows not ours.
-bool paintHandleExpose(const xcb_generic_event_t* event);
+// Expose: the core paints the exposed area again.
+void paintExposed(OwnWindow& w, const xcb_expose_event_t& e);
 // The display closes: server resources of painting are gone with it.
 void paintCloseDisplay();
 

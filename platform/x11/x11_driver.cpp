@@ -2,7 +2,6 @@
 #include "x11_driver.h"
 
 #include <malloc.h>
-#include <time.h>
 
 #include <cstdio>
 
@@ -10,6 +9,7 @@
 #include "connection.h"
 #include "corners.h"
 #include "desktop.h"
+#include "event_table.h"
 #include "focus_handover.h"
 #include "foreign.h"
 #include "input.h"
@@ -22,38 +22,6 @@
 #include "dos/program_name.h"
 
 namespace pmx {
-namespace x11 {
-
-// Events: the desktop's caches follow at once; the core hears of the rest from wait().
-void earlyEvent(const xcb_generic_event_t* event) {
-  desktopHandleEvent(event);
-  cornersTrackEvent(event);
-  ownTrackEvent(event);
-  focusHandOverTrack(event);
-  activeWindowTrack(event);
-}
-
-void lateEvent(const xcb_generic_event_t* event) {
-  if (keyboardHandleEvent(event)) return;
-  if (globalInputHandleEvent(event)) return;
-  if (paintHandleExpose(event)) return;
-  if (inputHandleEvent(event)) return;
-  ownHandleEvent(event);
-}
-
-void afterEvents() {
-  ownReportChanges();
-  cornersAfterEvents();
-  activeWindowAfterEvents();
-  // The screen changed size (RandR): the core tells the program, which tells its hooks.
-  if (display().screenResized) {
-    display().screenResized = false;
-    pmx::deliverScreenSizeChanged();
-  }
-}
-
-}  // namespace x11
-
 namespace {
 
 using namespace pmx::x11;
@@ -69,7 +37,7 @@ bool open() {
   // free pages for good.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-  if (!openDisplay()) return false;
+  if (!openDisplay(eventTable())) return false;
   desktopOpen();
   activeWindowReset();
   if (!keyboardOpen())
@@ -88,12 +56,6 @@ void close() {
   closeDisplay();
 }
 
-int64_t nowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 // How often the pointer is looked for while it rests on a watched corner pel (and only then).
 constexpr int kCornerPollMs = 50;
 
@@ -103,7 +65,7 @@ void wait(int64_t deadlineMs) {
   desktopIdle();
   int timeout = -1;
   if (deadlineMs >= 0) {
-    const int64_t remaining = deadlineMs - nowMs();
+    const int64_t remaining = deadlineMs - monotonicMs();
     timeout = remaining <= 0 ? 0 : remaining > 0x7fffffff ? 0x7fffffff : int(remaining);
   }
   const bool polling = globalInputPolling();
@@ -166,57 +128,59 @@ ULONG querySwitchList(SWENTRY* out, ULONG max) {
   return desktopQuerySwitchList(out, max);
 }
 
-Driver makeDriver() {
-  Driver d;
-  d.name = "x11";
-  d.open = open;
-  d.close = close;
-  d.nowMs = nowMs;
-  d.wait = wait;
-  d.screenSize = screenSize;
-  d.pointerPos = pointerPos;
-  d.workArea = workArea;
-  d.createTopLevel = [](HWND hwnd, const TopLevelInfo& info) { return ownCreate(hwnd, info); };
-  d.destroyTopLevel = ownDestroy;
-  d.placeTopLevel = ownPlace;
-  d.setTitle = ownSetTitle;
-  d.setIcon = ownSetIcon;
-  d.activateTopLevel = ownActivate;
-  d.grabPointer = x11::grabPointer;
-  d.frameExtents = ownFrameExtents;
-  d.beginPaint = [](HWND hwnd, int x, int y, int cx, int cy) -> cairo_t* {
-    OwnWindow* w = ownByHwnd(hwnd);
-    return w && !w->gone ? paintBegin(*w, x, y, cx, cy) : nullptr;
-  };
-  d.endPaint = [](HWND hwnd, cairo_t* cr) {
-    if (OwnWindow* w = ownByHwnd(hwnd)) paintEnd(*w, cr);
-    else if (cr) cairo_destroy(cr);
-  };
-  pmx::text::fillTextEntries(d);
-  d.setGlobalInputFeed = x11::setGlobalInputFeed;
-  d.setGlobalInputInterest = x11::setGlobalInputInterest;
-  d.querySwitchList = querySwitchList;
-  d.switchToProgram = x11::switchToProgram;
-  d.isForeignWindow = x11::isForeignWindow;
-  d.setForeignWindowPos = x11::setForeignWindowPos;
-  d.focusForeignWindow = x11::focusForeignWindow;
-  d.closeForeignWindow = x11::closeForeignWindow;
-  d.foreignWindowIcon = x11::foreignWindowIcon;
-  d.killProcess = x11::killProcess;
-  d.activationSerial = x11::activationSerial;
-  d.activationStamp = x11::activationStamp;
-  d.windowDesktop = x11::windowDesktop;
-  d.currentDesktop = x11::currentDesktopShown;
-  d.queryMonitors = x11::queryMonitors;
-  return d;
+cairo_t* beginPaint(HWND hwnd, int x, int y, int cx, int cy) {
+  OwnWindow* w = ownByHwnd(hwnd);
+  return w && !w->gone ? paintBegin(*w, x, y, cx, cy) : nullptr;
 }
+
+void endPaint(HWND hwnd, cairo_t* cr) {
+  if (OwnWindow* w = ownByHwnd(hwnd)) paintEnd(*w, cr);
+  else if (cr) cairo_destroy(cr);
+}
+
+// Entries left null take the core's default (driver_defaults.cpp).
+const Driver kX11Driver = {
+    .name = "x11",
+    .display = DisplayKind::X11,
+    .open = open,
+    .close = close,
+    .nowMs = monotonicMs,
+    .wait = wait,
+    .screenSize = screenSize,
+    .pointerPos = pointerPos,
+    .workArea = workArea,
+    .createTopLevel = ownCreate,
+    .destroyTopLevel = ownDestroy,
+    .placeTopLevel = ownPlace,
+    .setTitle = ownSetTitle,
+    .setIcon = ownSetIcon,
+    .activateTopLevel = ownActivate,
+    .grabPointer = x11::grabPointer,
+    .frameExtents = ownFrameExtents,
+    .beginPaint = beginPaint,
+    .endPaint = endPaint,
+    .measureTextInFont = text::measureText,
+    .drawTextInFont = text::drawText,
+    .querySwitchList = querySwitchList,
+    .switchToProgram = x11::switchToProgram,
+    .isForeignWindow = x11::isForeignWindow,
+    .setForeignWindowPos = x11::setForeignWindowPos,
+    .focusForeignWindow = x11::focusForeignWindow,
+    .closeForeignWindow = x11::closeForeignWindow,
+    .foreignWindowIcon = x11::foreignWindowIcon,
+    .windowDesktop = x11::windowDesktop,
+    .currentDesktop = x11::currentDesktopShown,
+    .queryMonitors = x11::queryMonitors,
+    .killProcess = x11::killProcess,
+    .activationSerial = x11::activationSerial,
+    .activationStamp = x11::activationStamp,
+    .setGlobalInputFeed = x11::setGlobalInputFeed,
+    .setGlobalInputInterest = x11::setGlobalInputInterest,
+};
 
 }  // namespace
 
-const Driver& x11Driver() {
-  static const Driver driver = makeDriver();
-  return driver;
-}
+const Driver& x11Driver() { return kX11Driver; }
 
 uint64_t x11RequestCount() { return x11::requestCount(); }
 uint64_t x11EventCount() { return x11::eventsRead(); }

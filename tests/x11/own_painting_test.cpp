@@ -105,9 +105,9 @@ TEST_F(CoreOnX11Test, ALargeRepaintNarrowerThanTheWindowArrivesWhole) {
 }
 
 TEST_F(CoreOnX11Test, TextIsMeasuredAndDrawnWithASansFont) {
-  const pmx::TextExtent empty = pmx::driver().measureText("");
-  const pmx::TextExtent one = pmx::driver().measureText("W");
-  const pmx::TextExtent two = pmx::driver().measureText("WW");
+  const pmx::TextExtent empty = pmx::driver().measureTextInFont({}, "");
+  const pmx::TextExtent one = pmx::driver().measureTextInFont({}, "W");
+  const pmx::TextExtent two = pmx::driver().measureTextInFont({}, "WW");
   EXPECT_EQ(empty.width, 0);
   EXPECT_GT(one.width, 3);
   EXPECT_GT(two.width, one.width);
@@ -115,14 +115,14 @@ TEST_F(CoreOnX11Test, TextIsMeasuredAndDrawnWithASansFont) {
   EXPECT_LE(one.height, 20);
   EXPECT_GT(one.ascent, 0);
   EXPECT_LT(one.ascent, one.height);
-  EXPECT_EQ(pmx::driver().measureText("é").height, one.height);
+  EXPECT_EQ(pmx::driver().measureTextInFont({}, "é").height, one.height);
 
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 60, 20);
   cairo_t* cr = cairo_create(s);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  pmx::driver().drawText(cr, 0, 0, "Wg");
+  pmx::driver().drawTextInFont(cr, {}, 0, 0, "Wg");
   cairo_destroy(cr);
   cairo_surface_flush(s);
   int dark = 0;

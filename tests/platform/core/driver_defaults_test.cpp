@@ -15,8 +15,8 @@ TEST(NullDriver, FillsEveryEntryWithAHarmlessDefault) {
   SIZEL s = d.screenSize();
   EXPECT_EQ(s.cx, 1024);
   EXPECT_EQ(s.cy, 768);
-  EXPECT_EQ(pmx::measureText("a\xC3\xA9").width, 14);  // two code points
-  EXPECT_EQ(pmx::measureText("").height, 16);
+  EXPECT_EQ(pmx::measureText(pmx::FontRequest{}, "a\xC3\xA9").width, 14);  // two code points
+  EXPECT_EQ(pmx::measureText(pmx::FontRequest{}, "").height, 16);
   EXPECT_EQ(d.querySwitchList(nullptr, 0), 0u);
   EXPECT_FALSE(d.isForeignWindow(0x00400000));
   EXPECT_EQ(d.killProcess(1234), ULONG(ERROR_INVALID_PROCID));
