@@ -136,7 +136,7 @@ TEST_F(KillOnSway, KillEndsTheEntrysProcessAndRefusesWindowsAlike) {
   porlen_ = startPorlen(sway_, home_);
   ASSERT_GT(porlen_, 0);
   ASSERT_TRUE(treeHolds(sway_, "\"name\": \"Porlen.5 active(0 invisible).\"")) << readFile(home_ + "/stderr");
-  int x, y, width, height;
+  int x = 0, y = 0, width = 0, height = 0;
   ASSERT_TRUE(frameRect(&x, &y, &width, &height));
   ASSERT_TRUE(input_.command("click " + std::to_string(x + width / 2) + " " + std::to_string(y + height - 60)));
   // The windows that were there before Porlen are listed newest first: alpha, twin, twin, beta.

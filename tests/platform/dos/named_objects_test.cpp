@@ -565,7 +565,9 @@ TEST_F(ObjectPlaceTest, EachWaylandDisplayHasItsOwnObjects) {
     pmx::setDisplayKind(c.kind);
     setenv("WAYLAND_DISPLAY", c.wayland, 1);
     EXPECT_EQ(DosOpenEventSem(name.c_str(), &opened), c.same ? NO_ERROR : ERROR_SEM_NOT_FOUND);
-    if (opened) EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    if (opened) {
+      EXPECT_EQ(DosCloseEventSem(opened), NO_ERROR);
+    }
     opened = 0;
     if (c.same) continue;
     ASSERT_EQ(DosCreateEventSem(name.c_str(), &second, DC_SEM_SHARED, FALSE), NO_ERROR);
