@@ -18,6 +18,7 @@
 #include "own_windows.h"
 #include "painting.h"
 #include "properties.h"
+#include "stacking.h"
 #include "display/text_render.h"
 #include "dos/program_name.h"
 
@@ -31,6 +32,7 @@ void earlyEvent(const xcb_generic_event_t* event) {
   ownTrackEvent(event);
   focusHandOverTrack(event);
   activeWindowTrack(event);
+  stackingTrackEvent(event);
 }
 
 void lateEvent(const xcb_generic_event_t* event) {
@@ -72,6 +74,7 @@ bool open() {
   if (!openDisplay()) return false;
   desktopOpen();
   activeWindowReset();
+  stackingReset();
   if (!keyboardOpen())
     std::fprintf(stderr, "%s: the X server has no usable keyboard extension; keys carry no characters\n", pmx::programName().c_str());
   return true;
@@ -85,6 +88,7 @@ void close() {
   paintCloseDisplay();
   desktopClose();
   activeWindowReset();
+  stackingReset();
   closeDisplay();
 }
 
