@@ -71,6 +71,71 @@ BENCHMARK(BM_IdleRefreshTick)
     ->ArgNames({"windows", "mru"})
     ->Unit(benchmark::kMicrosecond);
 
+// A tick with one window kept on top: a flagged window of another program (raised as the
+// program raises flagged entries, with the switch list's query beside it), or the program's own
+// frame floating on top. Measured once the window is on top and the driver has read so: the
+// requests a tick sends while nothing comes over the window. (With a thousand windows openbox is
+// still busy managing them when the measure starts, and keeps the window under others: on_top
+// says whether the count was taken with the window on top.)
+void BM_TickWithWindowKeptOnTop(benchmark::State& state) {
+  const int windows = int(state.range(0));
+  const bool ownFrame = state.range(1) != 0;
+  Desktop desktop(windows);
+  if (!desktop.error.empty()) {
+    state.SkipWithError(desktop.error.c_str());
+    return;
+  }
+  const pmx::Driver& driver = pmx::x11Driver();
+  std::vector<SWENTRY> entries(size_t(windows) + 8);
+  const HWND frame = HWND(0x80000101);
+  HWND raised = NULLHANDLE;
+  if (ownFrame) {
+    pmx::TopLevelInfo info;
+    info.frameFlags = FCF_TITLEBAR | FCF_SIZEBORDER;
+    if (!driver.createTopLevel(frame, info)) {
+      state.SkipWithError("the frame was not created");
+      return;
+    }
+    pmx::Placement at;
+    at.fl = SWP_MOVE | SWP_SIZE | SWP_SHOW;
+    at.x = 100, at.y = 100, at.cx = 400, at.cy = 300;
+    driver.placeTopLevel(frame, at);
+    raised = frame;
+  } else {
+    raised = HWND(desktop.client->windows().front());  // the first one: covered by the others at first
+  }
+  pmx::Placement onTop;
+  onTop.fl = SWP_ZORDER | SWP_SHOW | SWP_RESTORE;
+  auto tick = [&] {
+    const ULONG n = driver.querySwitchList(nullptr, 0);
+    benchmark::DoNotOptimize(driver.querySwitchList(entries.data(), n));
+    if (ownFrame) driver.placeTopLevel(frame, onTop);
+    else driver.setForeignWindowPos(raised, onTop);
+  };
+  // Ticks 300 ms apart as the program's, until one sends nothing or a minute has gone by.
+  for (int i = 0; i < 200; ++i) {
+    const uint64_t before = pmx::x11RequestCount();
+    tick();
+    if (pmx::x11RequestCount() == before) break;
+    driver.wait(driver.nowMs() + 300);
+  }
+  const uint64_t before = pmx::x11RequestCount();
+  for (auto _ : state) tick();
+  state.counters["requests_per_tick"] =
+      benchmark::Counter(double(pmx::x11RequestCount() - before) / double(state.iterations()));
+  if (!ownFrame) {
+    // Whether the window manager did put it on top: the count is 0 only then.
+    xtest::Probe probe;
+    const std::vector<xcb_window_t> stack = probe.stackingList();
+    state.counters["on_top"] = !stack.empty() && HWND(stack.back()) == raised;
+  }
+  if (ownFrame) driver.destroyTopLevel(frame);
+}
+BENCHMARK(BM_TickWithWindowKeptOnTop)
+    ->ArgsProduct({{10}, {0, 1}})
+    ->ArgNames({"windows", "own_frame"})
+    ->Unit(benchmark::kMicrosecond);
+
 // A window activated by the window manager, up to the driver's count having followed it.
 void BM_FollowActivation(benchmark::State& state) {
   const int windows = int(state.range(0));

@@ -161,6 +161,8 @@ bool cornersPointerMoved(POINTL* at) {
   return true;
 }
 
+bool isCornerWindow(xcb_window_t window) { return cornerOf(window) != nullptr; }
+
 void cornersForget() {
   gCorners = {};
   gRaisePending = false;

@@ -39,6 +39,8 @@ bool cornersNeedMotion();
 // Raw pointer motion while a corner window stands aside: true, with the pointer's position in
 // *at, when the pointer has left the corner pel (the window is back).
 bool cornersPointerMoved(POINTL* at);
+// Whether `window` is one of the corner windows (input-only: they cover nothing on the screen).
+bool isCornerWindow(xcb_window_t window);
 // Forgets the windows without a request (the connection is going).
 void cornersForget();
 

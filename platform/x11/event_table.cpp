@@ -20,6 +20,7 @@
 #include "keyboard.h"
 #include "own_windows.h"
 #include "painting.h"
+#include "stacking.h"
 
 namespace pmx::x11 {
 namespace {
@@ -114,26 +115,28 @@ void propertyChanged(const xcb_generic_event_t& event, OwnWindow* own) {
 struct EventRow {
   uint8_t type;
   OwnOf ownOf;          // the window looked up among ours, or null: none of ours is concerned
-  Handler cache[3];     // at once, in order
+  Handler cache[4];     // at once, in order
   Handler report[2];    // from wait(), in order
 };
 
-// The stacking order of the root's children, when it is cached, takes ConfigureNotify, MapNotify,
-// UnmapNotify and DestroyNotify first in their cache columns.
+// The stacking order of the root's children (stacking.h) comes first in every structure row, so
+// that what a later handler does sees the order as the server has it.
 constexpr EventRow kEvents[] = {
     // event                  our window            cache (at once)                                                               report (from wait())
     {XCB_PROPERTY_NOTIFY,     named<xcb_property_notify_event_t, &xcb_property_notify_event_t::window>,
                                                     {propertyChanged},                                                            {}},
     {XCB_CONFIGURE_NOTIFY,    itself<xcb_configure_notify_event_t>,
-                                                    {all<desktopRootConfigured>, all<cornersWindowConfigured>, mine<ownConfigured>}, {}},
-    {XCB_CREATE_NOTIFY,       nullptr,              {all<desktopWindowCreated>, all<cornersWindowCreated>},                       {}},
+                                                    {all<stackingConfigured>, all<desktopRootConfigured>, all<cornersWindowConfigured>, mine<ownConfigured>}, {}},
+    {XCB_CREATE_NOTIFY,       nullptr,              {all<stackingCreated>, all<desktopWindowCreated>, all<cornersWindowCreated>},  {}},
     {XCB_MAP_NOTIFY,          itself<xcb_map_notify_event_t>,
-                                                    {all<desktopWindowMapped>, mine<ownMapped>},                                  {}},
+                                                    {all<stackingMapped>, all<desktopWindowMapped>, mine<ownMapped>},             {}},
     {XCB_UNMAP_NOTIFY,        itself<xcb_unmap_notify_event_t>,
-                                                    {all<desktopWindowUnmapped>, mine<ownUnmapped>},                              {}},
-    {XCB_REPARENT_NOTIFY,     nullptr,              {all<desktopWindowReparented>},                                               {}},
+                                                    {all<stackingUnmapped>, all<desktopWindowUnmapped>, mine<ownUnmapped>},       {}},
+    {XCB_REPARENT_NOTIFY,     nullptr,              {all<stackingReparented>, all<desktopWindowReparented>},                      {}},
+    {XCB_CIRCULATE_NOTIFY,    nullptr,              {all<stackingCirculated>},                                                    {}},
+    {XCB_GRAVITY_NOTIFY,      nullptr,              {all<stackingGravity>},                                                       {}},
     {XCB_DESTROY_NOTIFY,      itself<xcb_destroy_notify_event_t>,
-                                                    {all<desktopWindowDestroyed>, mine<ownDestroyedByOther>, all<focusHandOverWindowDestroyed>},
+                                                    {all<stackingDestroyed>, all<desktopWindowDestroyed>, mine<ownDestroyedByOther>, all<focusHandOverWindowDestroyed>},
                                                                                                                                   {mine<ownReportDestroyed>}},
     {XCB_FOCUS_IN,            named<xcb_focus_in_event_t, &xcb_focus_in_event_t::event>,
                                                     {mine<ownFocusChanged>},                                                      {mine<ownReportFocus>}},

@@ -10,6 +10,7 @@
 #include "focus_handover.h"
 #include "icons.h"
 #include "properties.h"
+#include "stacking.h"
 
 namespace pmx::x11 {
 namespace {
@@ -141,8 +142,13 @@ BOOL setForeignWindowPos(HWND hwnd, const Placement& p) {
   }
   if ((p.fl & SWP_SHOW) && !(p.fl & (SWP_MINIMIZE | SWP_RESTORE)) && (!c || c->wmState != 1))
     mapWindow(window);
-  if ((p.fl & SWP_ZORDER) && (p.insertBehind == HWND_TOP || p.insertBehind == HWND_BOTTOM))
-    restack(window, p.insertBehind == HWND_TOP);
+  if ((p.fl & SWP_ZORDER) && (p.insertBehind == HWND_TOP || p.insertBehind == HWND_BOTTOM)) {
+    // A shown window above every other is where a raise would put it: a flagged window raised
+    // on every refresh tick costs nothing while it stays there.
+    const bool onTop = p.insertBehind == HWND_TOP && c && c->wmState == 1 && !c->hidden &&
+                       !(p.fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) && stackingOnTop(window);
+    if (!onTop) restack(window, p.insertBehind == HWND_TOP);
+  }
   if (p.fl & SWP_ACTIVATE) activateWindow(window);
   xcb_flush(d.c);
   return TRUE;

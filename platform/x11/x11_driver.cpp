@@ -18,6 +18,7 @@
 #include "own_windows.h"
 #include "painting.h"
 #include "properties.h"
+#include "stacking.h"
 #include "display/text_render.h"
 #include "dos/program_name.h"
 
@@ -40,6 +41,7 @@ bool open() {
   if (!openDisplay(eventTable())) return false;
   desktopOpen();
   activeWindowReset();
+  stackingReset();
   if (!keyboardOpen())
     std::fprintf(stderr, "%s: the X server has no usable keyboard extension; keys carry no characters\n", pmx::programName().c_str());
   return true;
@@ -53,6 +55,7 @@ void close() {
   paintCloseDisplay();
   desktopClose();
   activeWindowReset();
+  stackingReset();
   closeDisplay();
 }
 

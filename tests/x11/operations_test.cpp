@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "connection.h"
 #include "icons.h"
@@ -93,6 +94,61 @@ TEST_F(OperationsTest, RaiseToTheTopOfTheStack) {
   EXPECT_TRUE(p.waitUntil([&] { return topmost() == lower(); }));
   EXPECT_TRUE(driver().setForeignWindowPos(HWND(lower()), placement(SWP_ZORDER, HWND_BOTTOM)));
   EXPECT_TRUE(p.waitUntil([&] { return topmost() == upper(); }));
+}
+
+// A flagged window is raised on every refresh tick. While it is above every other window, the
+// raise sends nothing at all; once a window comes over it, the first tick that has read the
+// restack raises it.
+TEST_F(OperationsTest, RaiseOnEveryTickSendsNothingWhileTheWindowIsOnTop) {
+  xtest::Probe& p = *probe_;
+  auto topmost = [&] {
+    const std::vector<xcb_window_t> stack = p.stackingList();
+    return stack.empty() ? xcb_window_t(XCB_WINDOW_NONE) : stack.back();
+  };
+  auto moveTo = [&](xcb_window_t w, int x, int y) {
+    const uint32_t xy[] = {uint32_t(x), uint32_t(y)};
+    xcb_configure_window(p.connection(), w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+    xcb_flush(p.connection());
+    int gx = 0, gy = 0, cx = 0, cy = 0;
+    // The manager puts its frame's corner there, the window inside it by the decoration's size.
+    return p.waitUntil([&] { return p.geometry(w, &gx, &gy, &cx, &cy) && std::abs(gx - x) < 40 && std::abs(gy - y) < 40; },
+                       10000, 20);
+  };
+  // The upper window lies right over the lower one.
+  ASSERT_TRUE(moveTo(lower(), 100, 100));
+  ASSERT_TRUE(moveTo(upper(), 130, 130));
+  ASSERT_EQ(topmost(), upper());
+  const pmx::Placement flagRaise = placement(SWP_ZORDER | SWP_SHOW | SWP_RESTORE);
+  auto tick = [&] {
+    const uint64_t before = pmx::x11RequestCount();
+    EXPECT_TRUE(driver().setForeignWindowPos(HWND(lower()), flagRaise));
+    return pmx::x11RequestCount() - before;
+  };
+  // A tick that has read the events of the last one's raise sends nothing; then no tick does.
+  auto settles = [&] { return p.waitUntil([&] { return tick() == 0; }, 10000, 20); };
+  auto ticksSendNothing = [&] {
+    for (int i = 0; i < 10; ++i)
+      if (tick() != 0) return false;
+    return true;
+  };
+
+  EXPECT_GT(tick(), 0u) << "covered: raised";
+  ASSERT_TRUE(p.waitUntil([&] { return topmost() == lower(); }));
+  ASSERT_TRUE(settles()) << "every tick raises the window that is already on top";
+  EXPECT_TRUE(ticksSendNothing());
+  EXPECT_EQ(topmost(), lower());
+
+  // Another window comes over it: the next ticks raise it again.
+  p.sendToManager(upper(), "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
+  ASSERT_TRUE(p.waitUntil([&] { return topmost() == upper(); }));
+  bool raised = false;
+  EXPECT_TRUE(p.waitUntil([&] {
+    raised = tick() > 0 || raised;
+    return raised && topmost() == lower();
+  }, 10000, 20))
+      << "a covered window is not raised";
+  ASSERT_TRUE(settles());
+  EXPECT_TRUE(ticksSendNothing());
 }
 
 TEST_F(OperationsTest, FocusWithoutActivationAndWithIt) {
