@@ -175,6 +175,8 @@ void activate(HWND top, bool callDriver);
 void deactivate(HWND top);
 // An own top-level window is going away or hidden: drops focus and activation it held.
 void releaseActivation(HWND top);
+// Where keyboard input goes now: the focus window, else the active window, else none.
+HWND keyboardTarget();
 
 // Painting.
 void invalidateTopLevel(Window* top);
@@ -184,6 +186,15 @@ void paintDirtyTopLevels();
 
 // Posting to the queue (own windows or hwnd 0); false for a stale handle.
 bool post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// A queue message stamped with the time and the pointer's last position.
+QMSG makeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The window of a queued key: its target is decided when the program takes it from the queue,
+// so that keys typed ahead of one that moves the focus follow the focus. Never an own handle
+// and never posted to (nothing is queued for the desktop); the fetch replaces it.
+inline constexpr HWND kKeyboardTarget = HWND_DESKTOP;
+// The user moved the keyboard elsewhere (a click, the display's focus): keys typed before it
+// keep the window that has the keyboard now (dropped if none), as when they were typed.
+void settleQueuedKeys();
 // Drops everything queued for a window and its timers.
 void forgetWindow(HWND hwnd);
 

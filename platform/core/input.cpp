@@ -110,6 +110,12 @@ void deactivate(HWND top) {
   if ((t = window(top)) && isWithin(c.focus, t)) setFocusWindow(NULLHANDLE);
 }
 
+HWND keyboardTarget() {
+  Core& c = state();
+  if (window(c.focus)) return c.focus;
+  return window(c.active) ? c.active : NULLHANDLE;
+}
+
 void releaseActivation(HWND top) {
   Core& c = state();
   Window* t = window(top);
@@ -262,6 +268,7 @@ void deliverMouse(HWND topLevel, MouseAction action, int button, LONG x, LONG y,
       c.lastClickX = x;
       c.lastClickY = y;
     }
+    if (!captured) settleQueuedKeys();  // the click may move the focus; keys before it stay put
     c.capture = hwnd;
     c.buttonsDown |= bit;
     const bool menu = targetTop->info.kind == TopLevelKind::Menu;
@@ -284,11 +291,12 @@ void setFocusOnClick(HWND hwnd, bool takesFocus) {
   if (Window* w = window(hwnd)) w->noPointerFocus = !takesFocus;
 }
 
+// The key is queued for whichever window has the keyboard when the program takes it (see
+// keyboardTarget): a key read behind one that moves the focus (Tab, a mnemonic, a key that opens
+// a dialog) reaches the window the focus went to.
 void deliverKey(ULONG kcFlags, UCHAR scanCode, ULONG character, USHORT virtualKey, UCHAR repeat) {
-  Core& c = state();
-  HWND target = window(c.focus) ? c.focus : (window(c.active) ? c.active : NULLHANDLE);
-  if (!target) return;
-  post(target, WM_CHAR, MPFROMSH2CH(kcFlags, repeat, scanCode), MPFROM2SHORT(character, virtualKey));
+  state().queue.push_back(makeMessage(kKeyboardTarget, WM_CHAR, MPFROMSH2CH(kcFlags, repeat, scanCode),
+                                      MPFROM2SHORT(character, virtualKey)));
 }
 
 void deliverCloseRequest(HWND topLevel) {
@@ -299,6 +307,7 @@ void deliverCloseRequest(HWND topLevel) {
 void deliverFocus(HWND topLevel, bool focused) {
   Window* w = window(topLevel);
   if (!w || !w->topLevel) return;
+  settleQueuedKeys();  // keys typed before the display moved the keyboard go where they were typed
   if (!focused) {
     deactivate(topLevel);
     return;

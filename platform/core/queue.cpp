@@ -28,28 +28,25 @@ bool matches(const QMSG& m, HWND filter, ULONG first, ULONG last) {
   return inRange(m.msg, first, last);
 }
 
-QMSG makeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  QMSG q{};
-  q.hwnd = hwnd;
-  q.msg = msg;
-  q.mp1 = mp1;
-  q.mp2 = mp2;
-  q.time = static_cast<ULONG>(driver().nowMs());
-  q.ptl = state().lastPointer;
-  return q;
-}
-
 enum class Fetched { Message, Painted, Nothing };
 
 Fetched fetch(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove, bool paint) {
   Core& c = state();
   for (auto it = c.queue.begin(); it != c.queue.end();) {
-    if (it->hwnd != NULLHANDLE && !window(it->hwnd)) {
+    QMSG m = *it;
+    if (m.hwnd == kKeyboardTarget) {
+      // A key goes to the window that has the keyboard now; with none it is dropped.
+      m.hwnd = keyboardTarget();
+      if (!m.hwnd) {
+        it = c.queue.erase(it);
+        continue;
+      }
+    } else if (m.hwnd != NULLHANDLE && !window(m.hwnd)) {
       it = c.queue.erase(it);  // its window is gone
       continue;
     }
-    if (matches(*it, filter, first, last)) {
-      *out = *it;
+    if (matches(m, filter, first, last)) {
+      *out = m;
       if (remove) c.queue.erase(it);
       return Fetched::Message;
     }
@@ -78,10 +75,35 @@ Fetched fetch(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove, bool
 
 }  // namespace
 
+QMSG makeMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  QMSG q{};
+  q.hwnd = hwnd;
+  q.msg = msg;
+  q.mp1 = mp1;
+  q.mp2 = mp2;
+  q.time = static_cast<ULONG>(driver().nowMs());
+  q.ptl = state().lastPointer;
+  return q;
+}
+
 bool post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (hwnd != NULLHANDLE && !window(hwnd)) return false;
   state().queue.push_back(makeMessage(hwnd, msg, mp1, mp2));
   return true;
+}
+
+void settleQueuedKeys() {
+  Core& c = state();
+  const HWND target = keyboardTarget();
+  for (auto it = c.queue.begin(); it != c.queue.end();) {
+    if (it->hwnd != kKeyboardTarget) {
+      ++it;
+    } else if (target) {
+      (it++)->hwnd = target;
+    } else {
+      it = c.queue.erase(it);
+    }
+  }
 }
 
 void forgetWindow(HWND hwnd) {

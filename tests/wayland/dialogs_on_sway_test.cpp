@@ -76,8 +76,8 @@ TEST_P(DialogsOnSway, OpensFromTheMenuWorksFromTheKeyboardAndCloses) {
   ASSERT_TRUE(boxChangedFrom(before, dialog)) << "the dialog was not drawn";
   ASSERT_TRUE(keepScreenshot(std::string("dialog-") + c.name, &dialog));
 
-  // The program sends a key to the window that has the focus when the key is read, not when it
-  // is handled: a key typed after one that moves the focus must wait until the move is done.
+  // Each group of keys is seen on the output before the next is typed, so that a group that
+  // changes nothing is named.
   for (const std::string& keys : c.work) ASSERT_TRUE(typeAndSeeChange(keys)) << keys << " changed nothing";
   ASSERT_TRUE(type(c.close));
   EXPECT_TRUE(pollUntil([&] { return !viewNamed(c.title, &dialog); })) << c.title << " did not close";
@@ -125,6 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"SetupList", "Porlen::Setup List", {"v", "s"},
                    {"Tab Tab Tab Tab Tab Tab Tab Tab", "Down", "space", "alt+less", "Tab Tab Tab Tab Tab",
                     "Down Down Down Down", "space", "alt+l"},
+                   "alt+o", kStatus,
+                   with(kUnchanged, {{kColumnFlagsAt, le32(0x10111101)}, {kSplitColumnAt, le16(2)},
+                                     {kColumnOrderAt, le32(0x342100)}}),
+                   {}},
+        // The same typed ahead, up to each button's mnemonic in one burst: each key reaches the
+        // control the keys before it moved the focus to. (A button's command is posted behind
+        // the keys already queued, so keys that must see its effect wait for the output.)
+        DialogCase{"SetupListTypedAhead", "Porlen::Setup List", {"v", "s"},
+                   {"Tab Tab Tab Tab Tab Tab Tab Tab Down space alt+less",
+                    "Tab Tab Tab Tab Tab Down Down Down Down space alt+l"},
                    "alt+o", kStatus,
                    with(kUnchanged, {{kColumnFlagsAt, le32(0x10111101)}, {kSplitColumnAt, le16(2)},
                                      {kColumnOrderAt, le32(0x342100)}}),

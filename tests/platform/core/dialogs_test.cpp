@@ -128,5 +128,99 @@ TEST_F(Dialogs, GoWithTheirOwnerAndNeedATemplate) {
   EXPECT_EQ(WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, dialogProc, NULLHANDLE, 999, nullptr), NULLHANDLE);
 }
 
+// Keys typed ahead, read in one burst before the program takes any of them: each goes to the
+// window that has the focus when the program takes it, so keys behind one that moves the focus
+// follow it; what the user or the display does between keys (a click, the window manager's focus)
+// stands between them as it was typed.
+enum class Act { Key, ProgramFocusesSecond, ProgramDestroysDialog, ClickSecond, DisplayFocusesFrame };
+struct Typed {
+  Act act;
+  USHORT vkey = 0;
+  char character = 0;
+};
+Typed key(char c) { return {Act::Key, 0, c}; }
+Typed vkey(USHORT vk) { return {Act::Key, vk, 0}; }
+
+struct KeyBurst {
+  const char* name;
+  bool dialogOpen;  // the dialog is up (focus on "first") before the burst; else the client has the focus
+  std::vector<Typed> burst;
+  std::vector<std::string> expected;  // "window:character" of every character key, as dispatched
+};
+
+void PrintTo(const KeyBurst& b, std::ostream* os) { *os << b.name; }
+
+class TypeAhead : public Dialogs, public testing::WithParamInterface<KeyBurst> {
+ protected:
+  HWND dlg = NULLHANDLE;
+};
+
+TEST_P(TypeAhead, EachKeyGoesToTheFocusOfTheMomentItIsTaken) {
+  const KeyBurst& b = GetParam();
+  if (b.dialogOpen) dlg = load();
+  // "d" typed in the client opens the dialog; the client's WM_USER is the program moving the
+  // focus or closing the dialog between two keys.
+  log().react(FID_CLIENT, WM_CHAR, [this](HWND, MPARAM mp1, MPARAM mp2) {
+    if (!(SHORT1FROMMP(mp1) & KC_KEYUP) && CHAR1FROMMP(mp2) == 'd') dlg = load();
+    return MRFROMLONG(TRUE);
+  });
+  log().react(FID_CLIENT, WM_USER, [this](HWND, MPARAM mp1, MPARAM) {
+    if (LONGFROMMP(mp1) == 1) WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 102));
+    if (LONGFROMMP(mp1) == 2) WinDestroyWindow(dlg);
+    return MRFROMLONG(0);
+  });
+  ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), b.dialogOpen ? WinWindowFromID(dlg, 101) : client);
+  log().clear();
+  for (const Typed& t : b.burst) {
+    switch (t.act) {
+      case Act::Key: headless::pressKey(t.vkey, ULONG(t.character)); break;
+      case Act::ProgramFocusesSecond: WinPostMsg(client, WM_USER, MPFROMLONG(1), MPVOID); break;
+      case Act::ProgramDestroysDialog: WinPostMsg(client, WM_USER, MPFROMLONG(2), MPVOID); break;
+      case Act::ClickSecond: {
+        SWP swp;
+        WinQueryWindowPos(WinWindowFromID(dlg, 102), &swp);
+        headless::click(dlg, swp.x + 2, swp.y + 2);
+        break;
+      }
+      case Act::DisplayFocusesFrame: headless::userFocus(frame, true); break;
+    }
+  }
+  pump(hab);
+  std::vector<std::string> got;
+  for (const Record& r : log().recordsOf(WM_CHAR)) {
+    const USHORT fs = SHORT1FROMMP(r.mp1);
+    if (r.via == W::Posted && (fs & KC_CHAR) && !(fs & KC_KEYUP))
+      got.push_back(log().nameOf(r.hwnd) + ":" + char(CHAR1FROMMP(r.mp2)));
+  }
+  EXPECT_EQ(got, b.expected);
+}
+
+const KeyBurst kBursts[] = {
+    {"TabThenCharacters", true, {key('a'), vkey(VK_TAB), key('b'), key('c'), vkey(VK_BACKTAB), key('e')},
+     {"first:a", "second:b", "second:c", "first:e"}},
+    {"AKeyThatOpensADialog", false, {key('x'), key('d'), key('y'), vkey(VK_TAB), key('z')},
+     {"client:x", "client:d", "first:y", "second:z"}},
+    {"ProgramMovesTheFocus", true, {key('a'), {Act::ProgramFocusesSecond}, key('b')}, {"first:a", "second:b"}},
+    {"FocusedWindowGoes", true, {key('a'), {Act::ProgramDestroysDialog}, key('b')}, {"first:a", "client:b"}},
+    // The user's own moves of the keyboard are read in order with the keys: what was typed
+    // before them stays where it was typed.
+    {"ClickBetweenKeys", true, {key('a'), {Act::ClickSecond}, key('b')}, {"first:a", "second:b"}},
+    {"DisplayFocusBetweenKeys", true, {key('a'), {Act::DisplayFocusesFrame}, key('b')}, {"first:a", "client:b"}},
+};
+INSTANTIATE_TEST_SUITE_P(Bursts, TypeAhead, testing::ValuesIn(kBursts),
+                         [](const testing::TestParamInfo<KeyBurst>& i) { return std::string(i.param.name); });
+
+TEST_F(Dialogs, AKeyWithNowhereToGoIsDroppedWhenTaken) {
+  HWND dlg = load();
+  headless::pressKey(0, 'a');
+  WinDestroyWindow(dlg);
+  WinDestroyWindow(frame);  // nothing of the program is left to take the keyboard
+  ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), NULLHANDLE);
+  ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), NULLHANDLE);
+  log().clear();
+  EXPECT_EQ(pump(hab), 0);
+  EXPECT_TRUE(log().recordsOf(WM_CHAR).empty());
+}
+
 }  // namespace
 }  // namespace pmtest
