@@ -7,10 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <unordered_map>
 
 #include "dos_internal.h"
+#include "handle_table.h"
 #include "mapping_guard.h"
 #include "program_name.h"
 #include "report_once.h"
@@ -49,6 +52,32 @@ bool setLock(int fd, short type, off_t byte, bool wait) {
 }
 
 bool heldByOthers(int err) { return err == EAGAIN || err == EACCES; }
+
+std::atomic<uint64_t> gMappingsMade{0};
+
+// Maps `bytes` of an object's file from offset 0, and counts it.
+void* mapFile(int fd, size_t bytes, int prot) {
+  void* mapping = mmap(nullptr, bytes, prot, MAP_SHARED, fd, 0);
+  if (mapping != MAP_FAILED) gMappingsMade.fetch_add(1, std::memory_order_relaxed);
+  return mapping;
+}
+
+// The named objects this process holds, by file name; an entry of a hold that has gone, or of
+// the parent before a fork(), is not used.
+struct Hold {
+  std::weak_ptr<SharedObject> object;
+  pid_t process;
+};
+
+struct Holds {
+  std::mutex lock;
+  std::unordered_map<std::string, Hold> byName;
+};
+
+Holds& holds() {
+  static auto* all = new Holds();  // never destroyed: see exit_list.cpp
+  return *all;
+}
 
 std::string directoryOf(const std::string& name) { return name.substr(0, name.rfind('/')); }
 
@@ -106,12 +135,14 @@ APIRET SharedObject::createNamed(const std::string& posixName, ObjectKind kind, 
   std::shared_ptr<SharedObject> object(new SharedObject());
   object->posixName_ = posixName;
   object->fd_ = fd;
+  object->device_ = st.st_dev;
+  object->inode_ = st.st_ino;
   object->payloadOffset_ = pageSize();
   object->payloadBytes_ = payloadBytes;
   object->mappingBytes_ = pageSize() + roundToPages(payloadBytes);
   void* mapping = MAP_FAILED;
   if (fchmod(fd, 0600) == 0 && ftruncate(fd, 0) == 0 && ftruncate(fd, off_t(object->mappingBytes_)) == 0)
-    mapping = mmap(nullptr, object->mappingBytes_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    mapping = mapFile(fd, object->mappingBytes_, PROT_READ | PROT_WRITE);
   if (mapping == MAP_FAILED) {
     unlink(posixName.c_str());  // still under the guard, and nobody else holds it
     return ERROR_NOT_ENOUGH_MEMORY;  // the object's destructor closes fd
@@ -133,6 +164,7 @@ APIRET SharedObject::createNamed(const std::string& posixName, ObjectKind kind, 
   // for an abandoned one in between.
   setLock(fd, F_RDLCK, kHolderByte, false);
   setLock(fd, F_UNLCK, kGuardByte, false);
+  object->remember();
   *out = std::move(object);
   return NO_ERROR;
 }
@@ -145,6 +177,10 @@ std::string SharedObject::identity() const {
 
 APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind,
                                std::shared_ptr<SharedObject>* out) {
+  if (auto held = heldAlready(posixName, kind)) {
+    *out = std::move(held);
+    return NO_ERROR;
+  }
   struct stat st {};
   const int fd = openGuarded(posixName, false, &st);
   if (fd < 0) return errorFromErrno(errno, ERROR_OPEN_FAILED);
@@ -172,6 +208,8 @@ APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind,
   std::shared_ptr<SharedObject> object(new SharedObject());
   object->posixName_ = posixName;
   object->fd_ = fd;  // from here on the destructor lets go properly
+  object->device_ = st.st_dev;
+  object->inode_ = st.st_ino;
   if (size_t(st.st_size) < pageSize()) {
     // A live holder's object without even its header: another process cut it short.
     if (firstReport("cut short " + object->identity()))
@@ -179,7 +217,7 @@ APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind,
                    programName().c_str(), posixName.c_str());
     return ERROR_FILE_NOT_FOUND;
   }
-  void* mapping = mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  void* mapping = mapFile(fd, size_t(st.st_size), PROT_READ | PROT_WRITE);
   if (mapping == MAP_FAILED) return ERROR_NOT_ENOUGH_MEMORY;
   object->mapping_ = mapping;
   object->mappingBytes_ = size_t(st.st_size);
@@ -192,8 +230,62 @@ APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind,
   object->payloadOffset_ = pageSize();
   object->payloadBytes_ = size_t(header->payloadBytes);
   setLock(fd, F_UNLCK, kGuardByte, false);
+  object->remember();
   *out = std::move(object);
   return NO_ERROR;
+}
+
+void SharedObject::remember() {
+  auto& all = holds();
+  std::lock_guard guard(all.lock);
+  all.byName[posixName_] = Hold{weak_from_this(), currentProcess()};
+}
+
+std::shared_ptr<SharedObject> SharedObject::heldAlready(const std::string& posixName, ObjectKind kind) {
+  std::shared_ptr<SharedObject> object;
+  {
+    auto& all = holds();
+    std::lock_guard guard(all.lock);
+    auto it = all.byName.find(posixName);
+    if (it != all.byName.end() && it->second.process == currentProcess()) object = it->second.object.lock();
+  }
+  // Dropping a hold that turned out unfit may let it go, which takes the lock above.
+  return object && object->stillNamedAs(posixName, kind) ? object : nullptr;
+}
+
+// Whether the name still leads to this hold's file, with what an opener checks: this user's,
+// private, of the length mapped, with this kind's header. Otherwise the caller opens the name
+// anew, and the open says what is wrong with it.
+bool SharedObject::stillNamedAs(const std::string& posixName, ObjectKind kind) const {
+  struct stat st {};
+  if (lstat(posixName.c_str(), &st) != 0) return false;
+  if (st.st_dev != device_ || st.st_ino != inode_ || st.st_uid != geteuid() || (st.st_mode & 077) != 0 ||
+      size_t(st.st_size) != mappingBytes_)
+    return false;
+  const auto* header = static_cast<const ObjectHeader*>(mapping_);
+  return header->magic == kMagic && header->layoutVersion == kLayoutVersion && header->kind == uint32_t(kind) &&
+         header->payloadBytes == payloadBytes_;
+}
+
+uint64_t SharedObject::mappingsMade() { return gMappingsMade.load(std::memory_order_relaxed); }
+
+void* SharedObject::view(bool writable) {
+  if (fd_ < 0) return payload();  // an unnamed object has no file to map again
+  std::lock_guard guard(viewLock_);
+  View& view = views_[writable ? 1 : 0];
+  if (!view.mapping) {
+    void* mapping = mapFile(fd_, mappingBytes_, writable ? PROT_READ | PROT_WRITE : PROT_READ);
+    if (mapping == MAP_FAILED) return nullptr;
+    const int slot = guardMapping(mapping, mappingBytes_, fd_, posixName_);
+    if (slot < 0) {
+      munmap(mapping, mappingBytes_);
+      return nullptr;
+    }
+    setGuardedReadOnly(slot, !writable);
+    view.mapping = mapping;
+    view.guardSlot = slot;
+  }
+  return static_cast<char*>(view.mapping) + payloadOffset_;
 }
 
 APIRET SharedObject::createUnnamed(ObjectKind kind, size_t payloadBytes, const Initialiser& init,
@@ -222,6 +314,12 @@ bool SharedObject::protectPayload(int prot) const {
 }
 
 SharedObject::~SharedObject() {
+  if (!posixName_.empty()) {
+    auto& all = holds();
+    std::lock_guard guard(all.lock);
+    auto it = all.byName.find(posixName_);
+    if (it != all.byName.end() && it->second.object.expired()) all.byName.erase(it);
+  }
   if (!keepUntilExit_) release();
 }
 
@@ -233,6 +331,10 @@ void SharedObject::release() {
       unlink(posixName_.c_str());  // the last holder takes the name away
       removeDirectoryIfEmpty(posixName_);
     }
+  }
+  for (View& view : views_) {
+    unguardMapping(view.guardSlot);
+    if (view.mapping) munmap(view.mapping, mappingBytes_);
   }
   unguardMapping(guardSlot_);
   if (mapping_) munmap(mapping_, mappingBytes_);
