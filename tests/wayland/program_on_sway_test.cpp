@@ -168,13 +168,20 @@ TEST_F(PorlenOnSway, TheWheelScrollsTheListAndBack) {
   const int ax = x + 10, ay = y + 80, aw = width - 60, ah = height - 160;
   ASSERT_GT(aw, 100);
   ASSERT_GT(ah, 100);
+  // The pointer goes there first: the focus follows it on sway, and the list looks focused.
+  const std::string at = std::to_string(x + width / 2) + " " + std::to_string(y + height / 2);
+  ASSERT_TRUE(input_.command("move " + at));
   std::string before = shot(ax, ay, aw, ah);
-  // Painting settles: the same picture twice.
-  for (std::string again; !before.empty() && (again = shot(ax, ay, aw, ah)) != before;) before = again;
+  // Painting settles (the focus's repaint included): the same picture three times in a row.
+  for (int same = 0; !before.empty() && same < 2;) {
+    const std::string again = shot(ax, ay, aw, ah);
+    same = again == before ? same + 1 : 0;
+    before = again;
+  }
   ASSERT_FALSE(before.empty()) << "grim gave no picture";
-  ASSERT_TRUE(input_.command("wheel " + std::to_string(x + width / 2) + " " + std::to_string(y + height / 2) + " 1"));
+  ASSERT_TRUE(input_.command("wheel " + at + " 1"));
   EXPECT_TRUE(areaShows(ax, ay, aw, ah, before, true)) << "a notch down did not scroll the list";
-  ASSERT_TRUE(input_.command("wheel " + std::to_string(x + width / 2) + " " + std::to_string(y + height / 2) + " -1"));
+  ASSERT_TRUE(input_.command("wheel " + at + " -1"));
   EXPECT_TRUE(areaShows(ax, ay, aw, ah, before, false)) << "a notch up did not scroll the list back";
 }
 
