@@ -179,6 +179,11 @@ const Driver& driver();
 // platform coordinates, origin bottom-left) or with the focus.
 enum class MouseAction { Move, Down, Up, DoubleClick };
 void deliverMouse(HWND topLevel, MouseAction action, int button, LONG x, LONG y, ULONG kcFlags);
+// The pointer's wheel turned by `notches` (positive: down, or right when `horizontal`) over a
+// top-level window at (x, y), as deliverMouse places it. The window under the pointer gets
+// kWheelLines line scrolls (WM_VSCROLL or WM_HSCROLL) a notch.
+inline constexpr int kWheelLines = 3;
+void deliverWheel(HWND topLevel, LONG x, LONG y, int notches, bool horizontal);
 // A WM_CHAR for the focus window: flags KC_*, scan code, character (UTF-32 code point or 0),
 // virtual key (VK_* or 0).
 void deliverKey(ULONG kcFlags, UCHAR scanCode, ULONG character, USHORT virtualKey, UCHAR repeat);

@@ -130,6 +130,12 @@ bool ContainerModel::scrollVertical(LONG pels) {
   return scrollY_ != before;
 }
 
+bool ContainerModel::scrollLines(LONG lines) {
+  const ContainerLayout& L = layout();
+  const LONG unit = L.rowHeight > 0 ? L.rowHeight : std::max<LONG>(1, L.lineHeight);
+  return scrollVertical(lines * unit);
+}
+
 bool ContainerModel::pageAt(LONG x, LONG y) {
   const Hit hit = hitTest(x, y);
   const ContainerLayout& L = layout();

@@ -113,6 +113,8 @@ class ContainerModel {
   // Scrolls by pels (positive: down or right); returns whether the view moved.
   bool scrollVertical(LONG pels);
   bool scrollHorizontal(int pane, LONG pels);
+  // Scrolls by rows of the view (a line of text in the icon view); returns whether it moved.
+  bool scrollLines(LONG lines);
   // A press at (x, y) (window coordinates) on a scroll bar's track: a page towards the press
   // when it is before or after the thumb, nothing on the thumb. Returns whether the view moved.
   bool pageAt(LONG x, LONG y);

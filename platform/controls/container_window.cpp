@@ -211,6 +211,17 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
       else
         notifyOwner(hwnd, CN_CONTEXTMENU, syncedModel(hwnd).cursored());
       return MRFROMLONG(TRUE);
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+      // Line commands (the wheel): a row down or up, or as far sideways as an arrow key goes.
+      const USHORT command = SHORT2FROMMP(mp2);
+      if (command != SB_LINEUP && command != SB_LINEDOWN) return MRFROMLONG(FALSE);
+      const LONG sign = command == SB_LINEDOWN ? 1 : -1;
+      ContainerModel& model = syncedModel(hwnd);
+      const bool moved = msg == WM_VSCROLL ? model.scrollLines(sign) : model.scrollHorizontal(0, sign * 16);
+      if (moved) repaint(hwnd);
+      return MRFROMLONG(TRUE);
+    }
     case WM_CHAR:
       if (MRESULT handled = key(hwnd, mp1, mp2); LONGFROMMR(handled)) return handled;
       return WinDefWindowProc(hwnd, msg, mp1, mp2);

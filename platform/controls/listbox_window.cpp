@@ -142,6 +142,12 @@ MRESULT EXPENTRY listBoxWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case WM_BUTTON1UP: stateOf(hwnd).drag.active = false; return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE: mouseMove(hwnd, mp1); return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CHAR: return key(hwnd, mp1, mp2);
+    case WM_VSCROLL: {
+      ListBoxModel& model = stateOf(hwnd).model;
+      const LONG rows = rowsOf(hwnd, model);
+      if (model.scroll(scrollStep(scrollCommandHit(mp2), rows), rows)) scrolled(hwnd);
+      return MRFROMLONG(TRUE);
+    }
     case WM_SETFOCUS:
       repaint(hwnd);
       notifyOwner(hwnd, SHORT1FROMMP(mp2) ? LN_SETFOCUS : LN_KILLFOCUS, MPFROMHWND(hwnd));

@@ -129,6 +129,15 @@ MRESULT EXPENTRY mleWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1UP: stateOf(hwnd).drag.active = false; return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE: mouseMove(hwnd, mp1); return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CHAR: return key(hwnd, mp1, mp2);
+    case WM_VSCROLL: {
+      MleWindow& state = stateOf(hwnd);
+      const LONG rows = viewOf(hwnd, state).L.rows;
+      if (state.model.scroll(scrollStep(scrollCommandHit(mp2), rows), rows)) {
+        notifyOwner(hwnd, MLN_VSCROLL, MPFROMHWND(hwnd));
+        repaint(hwnd);
+      }
+      return MRFROMLONG(TRUE);
+    }
     case WM_SETFOCUS:
       repaint(hwnd);
       notifyOwner(hwnd, SHORT1FROMMP(mp2) ? MLN_SETFOCUS : MLN_KILLFOCUS, MPFROMHWND(hwnd));

@@ -58,6 +58,14 @@ LONG firstForThumb(const ScrollBarGeometry& bar, LONG thumbY) {
   return (offset * range + room / 2) / room;
 }
 
+ScrollHit scrollCommandHit(MPARAM mp2) {
+  switch (SHORT2FROMMP(mp2)) {
+    case SB_LINEUP: return ScrollHit::LineUp;
+    case SB_LINEDOWN: return ScrollHit::LineDown;
+    default: return ScrollHit::None;
+  }
+}
+
 LONG scrollStep(ScrollHit hit, LONG rows) {
   const LONG page = std::max<LONG>(1, rows - 1);
   switch (hit) {

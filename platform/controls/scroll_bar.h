@@ -35,6 +35,10 @@ LONG firstForThumb(const ScrollBarGeometry& bar, LONG thumbY);
 // (all but one of the rows, at least one); 0 for the thumb and for a miss.
 LONG scrollStep(ScrollHit hit, LONG rows);
 
+// The arrow a WM_VSCROLL's line command (mp2) stands for, so that a scroll request from outside
+// the bar (the pointer's wheel) scrolls as a press on that arrow does; None for other commands.
+ScrollHit scrollCommandHit(MPARAM mp2);
+
 // The thumb while the pointer drags it: where in the thumb the pointer took it.
 struct ThumbDrag {
   bool active = false;

@@ -287,6 +287,24 @@ void deliverMouse(HWND topLevel, MouseAction action, int button, LONG x, LONG y,
   post(hwnd, mouseMessage(action, button), MPFROM2SHORT(wx, wy), MPFROM2SHORT(HT_NORMAL, kcFlags));
 }
 
+void deliverWheel(HWND topLevel, LONG x, LONG y, int notches, bool horizontal) {
+  Core& c = state();
+  Window* top = window(topLevel);
+  if (!top || !top->topLevel || !(top->style & WS_VISIBLE) || notches == 0) return;
+  const POINTL at{top->x + x, top->y + y};
+  c.lastPointer = at;
+  // The window under the pointer scrolls, not the one with the focus: the user points at the
+  // list they mean, and turning the wheel neither moves the focus nor activates anything. A
+  // capture (a menu, a drag) keeps the pointer's messages for its window, the wheel's too.
+  Window* target = window(c.pointerCapture) ? window(c.pointerCapture) : hitTest(top, x, y);
+  if (!target || !isEnabledDeep(target)) return;
+  const USHORT command = notches > 0 ? (horizontal ? SB_LINERIGHT : SB_LINEDOWN) : (horizontal ? SB_LINELEFT : SB_LINEUP);
+  const ULONG msg = horizontal ? WM_HSCROLL : WM_VSCROLL;
+  // A notch is a few line scrolls, each the message a scroll bar's arrow sends.
+  const long lines = std::min<long>(std::abs(long(notches)), 100) * kWheelLines;
+  for (long i = 0; i < lines; ++i) post(target->hwnd, msg, MPFROMSHORT(0), MPFROM2SHORT(0, command));
+}
+
 void setFocusOnClick(HWND hwnd, bool takesFocus) {
   if (Window* w = window(hwnd)) w->noPointerFocus = !takesFocus;
 }

@@ -200,6 +200,9 @@ pmx::GlobalInputInterest globalInputInterest();
 // Positions are in the top-level window's coordinates (origin bottom-left of its outer frame).
 
 void mouse(HWND topLevel, MouseAction action, int button, LONG x, LONG y, ULONG kcFlags = 0);
+// The wheel turned by `notches` at a spot (positive: towards the user, or right when
+// `horizontal`), as the display reports it.
+void wheel(HWND topLevel, LONG x, LONG y, int notches, bool horizontal = false);
 // Button down and up at one spot.
 void click(HWND topLevel, LONG x, LONG y, int button = 1, ULONG kcFlags = 0);
 // Key down then key up, to the window with the focus. Flags KC_CHAR, KC_VIRTUALKEY and

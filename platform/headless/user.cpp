@@ -7,6 +7,10 @@ void mouse(HWND topLevel, MouseAction action, int button, LONG x, LONG y, ULONG 
   runOnProgram([=] { pmx::deliverMouse(topLevel, action, button, x, y, kcFlags); });
 }
 
+void wheel(HWND topLevel, LONG x, LONG y, int notches, bool horizontal) {
+  runOnProgram([=] { pmx::deliverWheel(topLevel, x, y, notches, horizontal); });
+}
+
 void click(HWND topLevel, LONG x, LONG y, int button, ULONG kcFlags) {
   runOnProgram([=] {
     pmx::deliverMouse(topLevel, MouseAction::Down, button, x, y, kcFlags);

@@ -37,6 +37,11 @@ struct Seat {
   int64_t repeatDue = -1;
   wl_cursor_theme* cursorTheme = nullptr;
   wl_surface* cursorSurface = nullptr;
+  struct Scroll {
+    double distance = 0;  // axis units not yet a whole notch
+    int notches = 0;      // whole notches of the frame under way
+    bool discreteInFrame = false;
+  } scroll[2];  // vertical, horizontal
 };
 
 Seat gSeat;
@@ -117,11 +122,46 @@ void onButton(void*, wl_pointer*, uint32_t serial, uint32_t, uint32_t button, ui
   // Double clicks are told apart by the core, by time and distance.
   if (b) deliverPointer(down ? pmx::MouseAction::Down : pmx::MouseAction::Up, b);
 }
-void onAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
-void onFrame(void*, wl_pointer*) {}
+// Scrolling: a frame's axis events add up per axis; the frame hands over whole notches. A wheel
+// says its notches (axis_discrete, sent before the axis event it belongs to); a touchpad only
+// a distance, which counts as a notch every kAxisPerNotch units and carries the rest over.
+constexpr double kAxisPerNotch = 10.0;
+void onFrame(void*, wl_pointer*);
+void onAxis(void*, wl_pointer* pointer, uint32_t, uint32_t axis, wl_fixed_t value) {
+  if (axis > WL_POINTER_AXIS_HORIZONTAL_SCROLL) return;
+  Seat::Scroll& a = gSeat.scroll[axis];
+  if (!a.discreteInFrame) a.distance += wl_fixed_to_double(value);  // else counted in notches
+  // Before frames (version 5) every axis event stands alone.
+  if (wl_pointer_get_version(pointer) < WL_POINTER_FRAME_SINCE_VERSION) onFrame(nullptr, pointer);
+}
+void onAxisDiscrete(void*, wl_pointer*, uint32_t axis, int32_t discrete) {
+  if (axis > WL_POINTER_AXIS_HORIZONTAL_SCROLL) return;
+  Seat::Scroll& a = gSeat.scroll[axis];
+  a.discreteInFrame = true;
+  a.distance = 0;
+  a.notches += discrete;
+}
+void onAxisStop(void*, wl_pointer*, uint32_t, uint32_t axis) {
+  if (axis <= WL_POINTER_AXIS_HORIZONTAL_SCROLL) gSeat.scroll[axis].distance = 0;
+}
+void onFrame(void*, wl_pointer*) {
+  for (uint32_t axis = 0; axis < 2; ++axis) {
+    Seat::Scroll& a = gSeat.scroll[axis];
+    if (!a.discreteInFrame) {
+      const double whole = std::trunc(a.distance / kAxisPerNotch);
+      a.notches += int(whole);
+      a.distance -= whole * kAxisPerNotch;
+    }
+    const int notches = a.notches;
+    a.notches = 0;
+    a.discreteInFrame = false;
+    if (notches == 0 || !gSeat.pointerIn) continue;
+    const LONG x = LONG(std::floor(gSeat.px));
+    const LONG y = ownHeight(*gSeat.pointerIn) - 1 - LONG(std::floor(gSeat.py));
+    pmx::deliverWheel(ownHwnd(*gSeat.pointerIn), x, y, notches, axis == WL_POINTER_AXIS_HORIZONTAL_SCROLL);
+  }
+}
 void onAxisSource(void*, wl_pointer*, uint32_t) {}
-void onAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
-void onAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
 // Named members: the listener grows with the protocol, and later versions' events never come.
 const wl_pointer_listener pointerListener = {.enter = onEnter, .leave = onLeave, .motion = onMotion,
                                              .button = onButton, .axis = onAxis, .frame = onFrame,

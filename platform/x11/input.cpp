@@ -33,7 +33,7 @@ int platformButton(xcb_button_t button) {
     case 1: return 1;
     case 2: return 3;
     case 3: return 2;
-    default: return 0;  // wheel and extra buttons
+    default: return 0;  // the wheel (see below) and extra buttons
   }
 }
 
@@ -110,10 +110,16 @@ void feedChordKey(xcb_keycode_t keycode, bool down) {
 void inputButton(OwnWindow& w, const xcb_button_press_event_t& e) {
   const bool down = (e.response_type & 0x7f) == XCB_BUTTON_PRESS;
   if (down) display().lastUserTime = e.time;
-  const int button = platformButton(e.detail);
-  if (!button) return;
   LONG x, y;
   toPlatform(w, e.event_x, e.event_y, &x, &y);
+  // The wheel comes as presses (and releases) of buttons 4 and 5, 6 and 7 sideways: one press a
+  // notch.
+  if (e.detail >= 4 && e.detail <= 7) {
+    if (down) pmx::deliverWheel(w.hwnd, x, y, e.detail % 2 ? 1 : -1, e.detail >= 6);
+    return;
+  }
+  const int button = platformButton(e.detail);
+  if (!button) return;
   // Double clicks are told apart by the core, by time and distance.
   pmx::deliverMouse(w.hwnd, down ? pmx::MouseAction::Down : pmx::MouseAction::Up, button, x, y,
                     shiftFlags(e.state));

@@ -127,6 +127,64 @@ TEST_F(PorlenOnSway, EnterOnASelectedEntryMakesItsWindowTheActiveOne) {
                                               << client.transcript() << "Porlen said:\n" << porlenStderr();
 }
 
+// The pels of an area of the screen (a PNG through grim), or "".
+std::string shot(int x, int y, int width, int height) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return "";
+  const std::string area = std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
+                           std::to_string(height);
+  const pid_t pid = testproc::spawn("grim", {"-g", area, "-"}, -1, fds[1]);
+  close(fds[1]);
+  std::string png;
+  char buf[65536];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) png.append(buf, size_t(n));
+  close(fds[0]);
+  return wltest::waitExit(pid, 5000) == 0 ? png : "";
+}
+
+// Waits (bounded) until an area of the screen shows `wanted` (or, with `differ`, anything else).
+bool areaShows(int x, int y, int width, int height, const std::string& wanted, bool differ) {
+  const int64_t deadline = wltest::monotonicMs() + 5000;
+  do {
+    const std::string now = shot(x, y, width, height);
+    if (!now.empty() && (now == wanted) != differ) return true;
+  } while (wltest::monotonicMs() < deadline);
+  return false;
+}
+
+TEST_F(PorlenOnSway, TheWheelScrollsTheListAndBack) {
+  // More windows than the list shows rows, on a workspace of their own so that Porlen's frame
+  // has the whole screen.
+  std::vector<std::string> titles;
+  for (int i = 0; i < 60; ++i) titles.push_back("window " + std::to_string(100 + i));
+  wltest::WlClient client;
+  ASSERT_EQ(client.start(sway_, titles), "");
+  ASSERT_FALSE(sway_.swaymsg("command", "workspace 2").empty());
+  startPorlen();
+  ASSERT_TRUE(frameTitleBecomes("Porlen.61 active(0 invisible).", 10000)) << porlenStderr();
+  int x, y, width, height;
+  ASSERT_TRUE(frameRect(&x, &y, &width, &height)) << sway_.swaymsg("get_tree");
+  // The rows of the list, below its column titles and left of its scroll bar.
+  const int ax = x + 10, ay = y + 80, aw = width - 60, ah = height - 160;
+  ASSERT_GT(aw, 100);
+  ASSERT_GT(ah, 100);
+  // The pointer goes there first: the focus follows it on sway, and the list looks focused.
+  const std::string at = std::to_string(x + width / 2) + " " + std::to_string(y + height / 2);
+  ASSERT_TRUE(input_.command("move " + at));
+  std::string before = shot(ax, ay, aw, ah);
+  // Painting settles (the focus's repaint included): the same picture three times in a row.
+  for (int same = 0; !before.empty() && same < 2;) {
+    const std::string again = shot(ax, ay, aw, ah);
+    same = again == before ? same + 1 : 0;
+    before = again;
+  }
+  ASSERT_FALSE(before.empty()) << "grim gave no picture";
+  ASSERT_TRUE(input_.command("wheel " + at + " 1"));
+  EXPECT_TRUE(areaShows(ax, ay, aw, ah, before, true)) << "a notch down did not scroll the list";
+  ASSERT_TRUE(input_.command("wheel " + at + " -1"));
+  EXPECT_TRUE(areaShows(ax, ay, aw, ah, before, false)) << "a notch up did not scroll the list back";
+}
+
 TEST_F(PorlenOnSway, SettingsAreWrittenOnSigtermAndOnTheCompositorsClose) {
   struct Case {
     const char* how;

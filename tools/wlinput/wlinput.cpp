@@ -8,6 +8,7 @@
 // Prints "ready" once the devices exist. Commands on stdin, one a line, each answered by "ok"
 // once the compositor has seen it (a round trip), or "error <why>":
 //   move X Y           click X Y [left|right|middle]      key NAME...
+//   wheel X Y N        N notches of the vertical wheel (negative: up) with the pointer at X, Y
 // X and Y are pels of a W by H box (default 1024 by 768) that the compositor maps onto its
 // outputs. NAME is an XKB key symbol name ("Return", "Down", "a", "greater": a shifted symbol is
 // typed with Shift held); "key" presses and releases each in turn; a name of the form "ctrl+alt+p"
@@ -140,6 +141,19 @@ std::string run(const std::string& line) {
       wlr::button(pointer, now++, buttonNamed(button), 0);
       wlr::frame(pointer);
     }
+    return "";
+  }
+  if (verb == "wheel") {
+    // wheel X Y N: N notches of the vertical wheel (positive: down) with the pointer at X, Y.
+    uint32_t x = 0, y = 0;
+    int notches = 0;
+    if (!(in >> x >> y >> notches)) return "wheel takes X Y NOTCHES";
+    wlr::motionAbsolute(pointer, now++, x, y, width, height);
+    wlr::frame(pointer);
+    wlr::axisSource(pointer, 0);  // a wheel
+    // 15 units a notch, as a mouse wheel's 15 degrees come through libinput.
+    wlr::axisDiscrete(pointer, now++, 0, wl_fixed_from_int(15 * notches), notches);
+    wlr::frame(pointer);
     return "";
   }
   if (verb == "key") {

@@ -33,6 +33,14 @@
 #define WM_CLOSE 0x0029
 #define WM_QUIT 0x002a
 #define WM_CONTROL 0x0030    // mp1: control id (low 16 bits), notification code (high 16 bits)
+// A scroll request (a scroll bar's, or the pointer's wheel over the window): mp1: the scroll bar's
+// id (0 for the wheel); mp2: slider position (low 16 bits, unused for lines) and SB_* command (high).
+#define WM_VSCROLL 0x0031
+#define WM_HSCROLL 0x0032
+#define SB_LINEUP 1
+#define SB_LINEDOWN 2
+#define SB_LINELEFT 1
+#define SB_LINERIGHT 2
 #define WM_MINMAXFRAME 0x0046
 // The screen changed size (SV_CXSCREEN and SV_CYSCREEN): posted to the client of each frame,
 // or to a frame without one.

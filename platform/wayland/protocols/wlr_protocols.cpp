@@ -210,6 +210,12 @@ void button(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t button, uint32_t
   wl_proxy_marshal_flags(proxy(p), kButton, nullptr, version(p), 0, time, button, state);
 }
 void frame(zwlr_virtual_pointer_v1* p) { send(p, kFrame); }
+void axisSource(zwlr_virtual_pointer_v1* p, uint32_t source) {
+  wl_proxy_marshal_flags(proxy(p), kAxisSource, nullptr, version(p), 0, source);
+}
+void axisDiscrete(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t axis, wl_fixed_t value, int32_t discrete) {
+  wl_proxy_marshal_flags(proxy(p), kAxisDiscrete, nullptr, version(p), 0, time, axis, value, discrete);
+}
 void destroy(zwlr_virtual_pointer_v1* p) { sendDestroy(p, kDestroyPointer); }
 
 zwp_virtual_keyboard_v1* createVirtualKeyboard(zwp_virtual_keyboard_manager_v1* manager, wl_seat* seat) {

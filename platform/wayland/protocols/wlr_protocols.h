@@ -145,6 +145,10 @@ void destroy(zwlr_virtual_pointer_manager_v1* manager);
 void motionAbsolute(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t x, uint32_t y, uint32_t xExtent, uint32_t yExtent);
 void button(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t button, uint32_t state);  // state 1 pressed
 void frame(zwlr_virtual_pointer_v1* p);
+// A turn of the wheel: `value` in the axis's units with `discrete` notches (axis 0 vertical,
+// positive down), from a wheel (axis_source 0), in one frame with what follows.
+void axisSource(zwlr_virtual_pointer_v1* p, uint32_t source);
+void axisDiscrete(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t axis, wl_fixed_t value, int32_t discrete);
 void destroy(zwlr_virtual_pointer_v1* p);
 
 }  // namespace wlr

@@ -292,6 +292,54 @@ TEST_F(ContainerWindow, ScrollingKeepsRecordFromRectInStep) {
   EXPECT_EQ(selected(), (std::vector<int>{5})) << "the click lands on the row shown there";
 }
 
+// The wheel over the list scrolls three rows a notch and stops with the last row in full view;
+// it leaves the selection and the focus alone. Over the frame's border nothing scrolls.
+TEST_F(ContainerWindow, WheelScrollsThreeRowsANotchAndStopsAtTheEnds) {
+  details(150);
+  addRows(30);
+  auto firstShown = [&](ULONG how) {
+    RECTL viewport{};
+    send(CM_QUERYVIEWPORTRECT, &viewport, MPFROM2SHORT(CMA_WINDOW, FALSE));
+    QUERYRECFROMRECT q{sizeof q, viewport, how | CMA_ITEMORDER};
+    return indexOf(static_cast<PRECORDCORE>(PVOIDFROMMR(send(CM_QUERYRECORDFROMRECT, MPFROMLONG(CMA_FIRST), &q))));
+  };
+  auto lastFullyShown = [&] {
+    RECTL viewport{};
+    send(CM_QUERYVIEWPORTRECT, &viewport, MPFROM2SHORT(CMA_WINDOW, FALSE));
+    QUERYRECFROMRECT q{sizeof q, viewport, CMA_COMPLETE | CMA_ITEMORDER};
+    int last = -1;
+    for (auto* r = static_cast<PRECORDCORE>(PVOIDFROMMR(send(CM_QUERYRECORDFROMRECT, MPFROMLONG(CMA_FIRST), &q))); r;
+         r = static_cast<PRECORDCORE>(PVOIDFROMMR(send(CM_QUERYRECORDFROMRECT, r, &q))))
+      last = indexOf(r);
+    return last;
+  };
+  auto wheel = [&](POINTL at, int notches) {
+    headless::wheel(frame, at.x, at.y, notches);
+    pump();
+  };
+  const HWND focusBefore = WinQueryFocus(HWND_DESKTOP);
+  wheel(rowPoint(2), 1);
+  EXPECT_EQ(firstShown(CMA_PARTIAL), 3);
+  wheel(rowPoint(2), 2);
+  EXPECT_EQ(firstShown(CMA_PARTIAL), 9);
+  wheel(rowPoint(2), -1);
+  EXPECT_EQ(firstShown(CMA_PARTIAL), 6);
+  wheel(rowPoint(2), 50);
+  EXPECT_EQ(lastFullyShown(), 29) << "the last row can be reached";
+  const int bottom = firstShown(CMA_PARTIAL);
+  EXPECT_GT(bottom, 9);
+  wheel(rowPoint(2), 1);
+  EXPECT_EQ(firstShown(CMA_PARTIAL), bottom) << "no scrolling past the end";
+  wheel(rowPoint(2), -50);
+  EXPECT_EQ(firstShown(CMA_COMPLETE), 0);
+  // Over the frame's border, outside the container, the list stays where it is.
+  wheel(rowPoint(0), 1);
+  wheel(POINTL{1, 1}, 1);
+  EXPECT_EQ(firstShown(CMA_PARTIAL), 3);
+  EXPECT_TRUE(selected().empty());
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), focusBefore);
+}
+
 // Pictures of the views, looked at by eye when the drawing changes.
 TEST_F(ContainerWindow, PicturesOfTheViews) {
   ULONG pixels[40 * 40];

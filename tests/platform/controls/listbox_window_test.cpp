@@ -176,4 +176,26 @@ TEST_F(ListBoxWindow, ScrollBarAndTopIndex) {
   EXPECT_EQ(top(), 0);
 }
 
+// The wheel scrolls three items a notch, as the arrows do, and stops at either end; it neither
+// selects nor takes the focus.
+TEST_F(ListBoxWindow, WheelScrollsThreeItemsANotch) {
+  fill(12);  // five of twelve show: the top index goes from 0 to 7
+  const HWND focusBefore = WinQueryFocus(HWND_DESKTOP);
+  struct Step {
+    int notches;
+    SHORT top;
+    size_t scrollNotices;  // LN_SCROLL, one for each item the view moved
+  };
+  const Step steps[] = {{1, 3, 3}, {1, 6, 3}, {1, 7, 1}, {1, 7, 0}, {-2, 1, 6}, {-1, 0, 1}, {-1, 0, 0}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE("notches " + std::to_string(s.notches) + " to top " + std::to_string(s.top));
+    ownerEvents().clear();
+    wheelAt(list, 30, kCy / 2, s.notches);
+    EXPECT_EQ(top(), s.top);
+    EXPECT_EQ(codes(), std::vector<USHORT>(s.scrollNotices, LN_SCROLL));
+  }
+  EXPECT_TRUE(selected().empty());
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), focusBefore) << "turning the wheel does not move the focus";
+}
+
 }  // namespace

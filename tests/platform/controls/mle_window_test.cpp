@@ -94,6 +94,25 @@ TEST_F(MleWindow, ReadOnlyScrollsWithArrowsAndHandsOnTheRest) {
   EXPECT_EQ(codes(), (std::vector<USHORT>{MLN_VSCROLL}));
 }
 
+TEST_F(MleWindow, WheelScrollsLinesUpToTheEnds) {
+  make(kStatsStyle, 200, 60);  // room for three lines
+  importText("one\ntwo\nthree\nfour\nfive\nsix\nseven");
+  ownerEvents().clear();
+  const OwnerEvent scrolled{WM_CONTROL, kId, MLN_VSCROLL};
+  struct Step {
+    int notches;
+    size_t linesMoved;  // one MLN_VSCROLL for each
+  };
+  // Four lines below the view: a notch moves three, the next the one left, then nothing.
+  const Step steps[] = {{1, 3}, {1, 1}, {1, 0}, {-1, 3}, {-1, 1}, {-1, 0}};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    ownerEvents().clear();
+    wheelAt(mle, 50, 30, steps[i].notches);
+    EXPECT_EQ(ownerEvents(), std::vector<OwnerEvent>(steps[i].linesMoved, scrolled));
+  }
+}
+
 TEST_F(MleWindow, EditableAfterSetReadOnlyFalse) {
   make(kStatsStyle, 200, 60);
   importText("ab");

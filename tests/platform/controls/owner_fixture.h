@@ -80,6 +80,11 @@ class OwnerFixture : public WindowFixture {
     headless::mouse(frame, action, 1, p.x, p.y);
     pump();
   }
+  void wheelAt(HWND control, LONG x, LONG y, int notches) {
+    POINTL p = inTopLevel(control, x, y, frame);
+    headless::wheel(frame, p.x, p.y, notches);
+    pump();
+  }
   void key(USHORT vk, ULONG character = 0, ULONG kc = 0) {
     headless::pressKey(vk, character, 0, kc);
     pump();
