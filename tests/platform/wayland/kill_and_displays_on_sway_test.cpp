@@ -81,18 +81,9 @@ class KillOnSway : public ::testing::Test {
   }
 
   // The pels of an area of the screen (a PNG through grim), or "".
-  std::string shot(int x, int y, int width, int height) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return "";
-    const std::string area = std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
-                             std::to_string(height);
-    const pid_t pid = testproc::spawn("grim", {"-g", area, "-"}, -1, fds[1]);
-    close(fds[1]);
-    std::string png;
-    char buf[65536];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) png.append(buf, size_t(n));
-    close(fds[0]);
-    return wltest::waitExit(pid, 5000) == 0 ? png : "";
+  std::string shot(int x, int y, int width, int height) const {
+    return sway_.screenshot("png", std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
+                                      std::to_string(height));
   }
 
   // Waits (bounded) until an area of the screen shows something else than `before`.

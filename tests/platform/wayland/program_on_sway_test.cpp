@@ -128,25 +128,17 @@ TEST_F(PorlenOnSway, EnterOnASelectedEntryMakesItsWindowTheActiveOne) {
 }
 
 // The pels of an area of the screen (a PNG through grim), or "".
-std::string shot(int x, int y, int width, int height) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return "";
-  const std::string area = std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
-                           std::to_string(height);
-  const pid_t pid = testproc::spawn("grim", {"-g", area, "-"}, -1, fds[1]);
-  close(fds[1]);
-  std::string png;
-  char buf[65536];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) png.append(buf, size_t(n));
-  close(fds[0]);
-  return wltest::waitExit(pid, 5000) == 0 ? png : "";
+std::string shot(const wltest::SwaySession& sway, int x, int y, int width, int height) {
+  return sway.screenshot("png", std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
+                                    std::to_string(height));
 }
 
 // Waits (bounded) until an area of the screen shows `wanted` (or, with `differ`, anything else).
-bool areaShows(int x, int y, int width, int height, const std::string& wanted, bool differ) {
+bool areaShows(const wltest::SwaySession& sway, int x, int y, int width, int height, const std::string& wanted,
+               bool differ) {
   const int64_t deadline = wltest::monotonicMs() + 5000;
   do {
-    const std::string now = shot(x, y, width, height);
+    const std::string now = shot(sway, x, y, width, height);
     if (!now.empty() && (now == wanted) != differ) return true;
   } while (wltest::monotonicMs() < deadline);
   return false;
@@ -171,18 +163,18 @@ TEST_F(PorlenOnSway, TheWheelScrollsTheListAndBack) {
   // The pointer goes there first: the focus follows it on sway, and the list looks focused.
   const std::string at = std::to_string(x + width / 2) + " " + std::to_string(y + height / 2);
   ASSERT_TRUE(input_.command("move " + at));
-  std::string before = shot(ax, ay, aw, ah);
+  std::string before = shot(sway_, ax, ay, aw, ah);
   // Painting settles (the focus's repaint included): the same picture three times in a row.
   for (int same = 0; !before.empty() && same < 2;) {
-    const std::string again = shot(ax, ay, aw, ah);
+    const std::string again = shot(sway_, ax, ay, aw, ah);
     same = again == before ? same + 1 : 0;
     before = again;
   }
   ASSERT_FALSE(before.empty()) << "grim gave no picture";
   ASSERT_TRUE(input_.command("wheel " + at + " 1"));
-  EXPECT_TRUE(areaShows(ax, ay, aw, ah, before, true)) << "a notch down did not scroll the list";
+  EXPECT_TRUE(areaShows(sway_, ax, ay, aw, ah, before, true)) << "a notch down did not scroll the list";
   ASSERT_TRUE(input_.command("wheel " + at + " -1"));
-  EXPECT_TRUE(areaShows(ax, ay, aw, ah, before, false)) << "a notch up did not scroll the list back";
+  EXPECT_TRUE(areaShows(sway_, ax, ay, aw, ah, before, false)) << "a notch up did not scroll the list back";
 }
 
 TEST_F(PorlenOnSway, SettingsAreWrittenOnSigtermAndOnTheCompositorsClose) {
