@@ -75,12 +75,22 @@ read -r -t 20 display_number <&3 || fail "Xvfb did not start"
 export DISPLAY=":$display_number"
 # Polls a condition (a command) every 50 ms for at most 20 s.
 wait_for() { for _ in $(seq 400); do "$@" && return 0; sleep 0.05; done; return 1; }
-openbox >/dev/null 2>&1 </dev/null & pids+=($!)
+openbox --sm-disable >/dev/null 2>&1 </dev/null & pids+=($!)
 wait_for eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" || fail "openbox did not start"
-coproc client { exec "$build/bin/porlen-testclient" --window "Package test window"; }
-pids+=("$client_PID")
-while read -r -t 20 line <&"${client[0]}"; do [ "$line" = ready ] && break; done
-[ "${line:-}" = ready ] || fail "the test client did not get ready"
+# openbox announces itself before it handles requests, and a window mapped in between is never
+# managed (so never mapped): a client that is not ready within 5 s is started again, at most 6 times.
+line=
+for attempt in 1 2 3 4 5 6; do
+  coproc client { exec "$build/bin/porlen-testclient" --window "Package test window" 2>>"$scratch/client.err"; }
+  client_pid=$client_PID
+  fd=${client[0]:-}
+  while [ -n "$fd" ] && read -r -t 5 line <&"$fd"; do [ "$line" = ready ] && break; done
+  [ "${line:-}" = ready ] && break
+  kill -TERM "$client_pid" 2>/dev/null || true
+  wait "$client_pid" 2>/dev/null || true
+done
+pids+=("$client_pid")
+[ "${line:-}" = ready ] || fail "the test client did not get ready: $(cat "$scratch/client.err")"
 
 HOME=$home XDG_RUNTIME_DIR=$runtime env -u XDG_CONFIG_HOME "$launcher" >"$scratch/porlen.out" 2>&1 &
 porlen_pid=$!
