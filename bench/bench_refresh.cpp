@@ -128,7 +128,10 @@ void BM_TypedKeyToRepaint(benchmark::State& state) {
     state.SetIterationTime(seconds);
     typed = !typed;
   }
-  if (typed) s.porlen.onProgram([] { WinSendMsg(hwndContainer, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY | KC_CHAR, 1, 0), MPFROM2SHORT('\b', VK_BACKSPACE)); });
+  if (typed)
+    s.porlen.onProgram([] {
+      WinSendMsg(hwndContainer, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY | KC_CHAR, 1, 0), MPFROM2SHORT('\b', VK_BACKSPACE));
+    });
   state.counters["records"] = double(s.porlen.records().size());
 }
 
@@ -144,7 +147,11 @@ BENCHMARK(BM_RefreshTickChurn)->Arg(1000)->UseManualTime()->Unit(benchmark::kMic
 BENCHMARK(BM_MruTickSteady)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MruTickActivation)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypedKeyToRepaint)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TypedKeyToRepaint)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)
+BENCHMARK(BM_TypedKeyToRepaint)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

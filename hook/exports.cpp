@@ -113,14 +113,14 @@ class Activation {
       }
     }
     ULONG posts = 0;
-    settings_.scanning = objects.scanningHotKey && DosQueryEventSem(objects.scanningHotKey, &posts) == NO_ERROR &&
-                         posts > 0;
+    settings_.scanning =
+        objects.scanningHotKey && DosQueryEventSem(objects.scanningHotKey, &posts) == NO_ERROR && posts > 0;
     return usable;
   }
 
   HOOKINTEREST interest_{};  // what the display was told last
   bool interestStated_ = false;
-  std::mutex lock_;  // the hook procedures and the wake thread
+  std::mutex lock_;              // the hook procedures and the wake thread
   ActivationSettings settings_;  // as read last
   Recogniser recogniser_;
   ULONG lastInputMs_ = 0;
@@ -140,9 +140,7 @@ bool isKeyRelease(const QMSG& q) { return q.msg == WM_CHAR && (SHORT1FROMMP(q.mp
 }  // namespace vantrel
 
 // Keeps the program's frame window; returns the one kept before (the program ignores it).
-VANTREL_EXPORT ULONG EXPENTRY setmainhwnd(HWND hwndFrame) {
-  return vantrel::rememberMainFrame(hwndFrame);
-}
+VANTREL_EXPORT ULONG EXPENTRY setmainhwnd(HWND hwndFrame) { return vantrel::rememberMainFrame(hwndFrame); }
 
 // HK_PREACCEL: sees key messages before accelerators are translated; the hot key is recognised
 // here from the key presses, so releasing this hook turns the hot key off. Releases are the

@@ -8,8 +8,8 @@ namespace vantrel {
 // Handles of the objects the library reads; NULLHANDLE (or null) for one that could not be
 // opened, for instance because no program holds it.
 struct HookObjects {
-  HEV scanningHotKey = NULLHANDLE;  // posted while the Hot Key dialog is open
-  HMTX accessMem = NULLHANDLE;      // held while reading `block`
+  HEV scanningHotKey = NULLHANDLE;         // posted while the Hot Key dialog is open
+  HMTX accessMem = NULLHANDLE;             // held while reading `block`
   const HookSharedBlock* block = nullptr;  // read-only view of the shared block
 };
 

@@ -19,8 +19,7 @@ ActivationSettings settingsFromBlock(const HookSharedBlock& block, bool scanning
 }
 
 bool cornerPel(USHORT corner, ULONG screenWidth, ULONG screenHeight, LONG* x, LONG* y) {
-  if (screenWidth == 0 || screenHeight == 0 || screenWidth > 0x7FFFFFFF || screenHeight > 0x7FFFFFFF)
-    return false;
+  if (screenWidth == 0 || screenHeight == 0 || screenWidth > 0x7FFFFFFF || screenHeight > 0x7FFFFFFF) return false;
   const LONG right = LONG(screenWidth) - 1;
   const LONG top = LONG(screenHeight) - 1;
   switch (corner) {
@@ -41,8 +40,10 @@ bool Recogniser::key(const ActivationSettings& s, UCHAR scanCode, bool down, boo
   if (wasHeld && repeat) return false;  // auto-repeat of a key held down
   // A fresh press of a key thought held: its release went unseen (the hook was off, say).
   if (wasHeld) release(scanCode);
-  if (heldCount_ < kMaxHeld) held_[heldCount_++] = scanCode;
-  else ++overflow_;
+  if (heldCount_ < kMaxHeld)
+    held_[heldCount_++] = scanCode;
+  else
+    ++overflow_;
   if (chordSpent_ || s.scanning || !chordHeld(s)) return false;
   if (s.hotKeyInCorner && !inHotCorner(s)) return false;
   chordSpent_ = true;

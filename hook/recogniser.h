@@ -14,7 +14,7 @@ namespace vantrel {
 
 // What the recogniser needs of the shared block, plus whether the Hot Key dialog is recording.
 struct ActivationSettings {
-  UCHAR hotKeyLength = 0;  // 0 (no hot key) to HOTKEY_MAX_CODES; anything larger is ignored
+  UCHAR hotKeyLength = 0;                        // 0 (no hot key) to HOTKEY_MAX_CODES; anything larger is ignored
   std::array<UCHAR, HOTKEY_MAX_CODES> hotKey{};  // scan codes in the order pressed
   USHORT hotCorner = HOTCORNER_NONE;
   USHORT cornerPause = 0;  // seconds

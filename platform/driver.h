@@ -95,8 +95,8 @@ struct Driver {
   void (*wait)(int64_t deadlineMs) = nullptr;
 
   // ---- Screen and pointer.
-  SIZEL (*screenSize)() = nullptr;    // default 1024 x 768
-  POINTL (*pointerPos)() = nullptr;   // desktop coordinates; default 0, 0
+  SIZEL (*screenSize)() = nullptr;   // default 1024 x 768
+  POINTL (*pointerPos)() = nullptr;  // desktop coordinates; default 0, 0
   // The part of the screen that panels and docks leave to windows, in desktop coordinates
   // (xRight and yTop exclusive); default: the whole screen.
   RECTL (*workArea)() = nullptr;
@@ -140,7 +140,7 @@ struct Driver {
   bool (*isForeignWindow)(HWND hwnd) = nullptr;  // a desktop window that is not the core's
   BOOL (*setForeignWindowPos)(HWND hwnd, const Placement& p) = nullptr;
   BOOL (*focusForeignWindow)(HWND hwnd, ULONG flFocusChange) = nullptr;
-  BOOL (*closeForeignWindow)(HWND hwnd) = nullptr;  // ask politely (WM_CLOSE)
+  BOOL (*closeForeignWindow)(HWND hwnd) = nullptr;     // ask politely (WM_CLOSE)
   HPOINTER (*foreignWindowIcon)(HWND hwnd) = nullptr;  // an icon near 40 pels, or 0
   // The desktop a window of the switch list is on (DESKTOP_ALL: every one) and the desktop
   // shown now, from what the driver keeps current; DESKTOP_UNKNOWN where the display does not

@@ -12,11 +12,15 @@
 #define LINE_X 8
 #define LINE_CX (ABOUT_CX - 2 * LINE_X)
 
-#define BITMAP(y) {WC_STATIC, "#505", SS_BITMAP | WS_VISIBLE, BITMAP_X, y, BITMAP_CX, BITMAP_CY, ID_ABOUT_BITMAP, NULL, 0, 0}
+#define BITMAP(y) \
+  { WC_STATIC, "#505", SS_BITMAP | WS_VISIBLE, BITMAP_X, y, BITMAP_CX, BITMAP_CY, ID_ABOUT_BITMAP, NULL, 0, 0 }
 #define CENTRED_LINE(id, text, y) \
-  {WC_STATIC, text, SS_TEXT | DT_CENTER | DT_VCENTER | WS_VISIBLE, LINE_X, y, LINE_CX, 10, id, DIALOG_FONT, 0, 0}
-#define WRAPPED_LINES(id, text, y, cy) \
-  {WC_STATIC, text, SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK | WS_VISIBLE, LINE_X, y, LINE_CX, cy, id, DIALOG_FONT, 0, 0}
+  { WC_STATIC, text, SS_TEXT | DT_CENTER | DT_VCENTER | WS_VISIBLE, LINE_X, y, LINE_CX, 10, id, DIALOG_FONT, 0, 0 }
+#define WRAPPED_LINES(id, text, y, cy)                                                                                \
+  {                                                                                                                   \
+    WC_STATIC, text, SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK | WS_VISIBLE, LINE_X, y, LINE_CX, cy, id, DIALOG_FONT, \
+        0, 0                                                                                                          \
+  }
 
 static const RESCONTROL controls[] = {
     BITMAP(ABOUT_CY - 2 - BITMAP_CY),

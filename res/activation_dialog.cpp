@@ -15,8 +15,8 @@
 
 // Dialog units, origin at the bottom left: the corner group fills the left half, the pause group
 // the upper right, the two check boxes the lower right. Each group box leaves a line of the dialog
-// font (8 units) above what it holds, for its title, and a little room inside its sides. The corner buttons keep the platform's font
-// so that their short texts fit beside their small boxes.
+// font (8 units) above what it holds, for its title, and a little room inside its sides. The corner buttons keep the
+// platform's font so that their short texts fit beside their small boxes.
 static const RESCONTROL activationControls[] = {
     {WC_STATIC, "Hot Corner", VISIBLE(SS_GROUPBOX | WS_GROUP), 0, 0, 65, 42, ID_CORNER_GROUP, FONT, 0, 0},
     {WC_BUTTON, "SW", CORNER_STYLE, 4, 2, 8, 8, ID_CORNER_SW, nullptr, 0, 0},

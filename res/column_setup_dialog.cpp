@@ -8,5 +8,5 @@ static const RESCONTROL controls[] = {TWO_LIST_CONTROLS(COLUMNS)};
 
 const RESDIALOG columnSetupDialogTemplate = {
     OPTION_DIALOG_FRAME, WS_VISIBLE, "Porlen::Setup List", 40, 40, TWO_LIST_CX, TWO_LIST_CY,
-    COUNT(controls),     controls,   DIALOG_FONT,              0,  0,
+    COUNT(controls),     controls,   DIALOG_FONT,          0,  0,
 };

@@ -13,7 +13,7 @@ const ULONG text = 0xFFDDE3EC, selectedText = 0xFFFFFFFF;
 const ULONG marks[3] = {0xFFF0A030, 0xFF50C070, 0xFFE05A5A};
 
 // Row r of the list starts at 13 + 8r; the middle one is selected.
-#define ROW_TOP(r) (13 + (r) * 8)
+#define ROW_TOP(r) (13 + (r)*8)
 
 const FRAMEICONSHAPE shapes[] = {
     {2, 2, 38, 38, 6, panel},

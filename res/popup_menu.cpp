@@ -4,9 +4,12 @@
 #include "pm/pm.h"
 #include "resource_table.h"
 
-#define ITEM(id, text) {id, MIS_TEXT, 0, text, nullptr}
-#define SUBMENU(id, text, submenu) {id, MIS_TEXT | MIS_SUBMENU, 0, text, &submenu}
-#define SEPARATOR {IDM_SEPARATOR, MIS_SEPARATOR, MIA_DISABLED, "", nullptr}
+#define ITEM(id, text) \
+  { id, MIS_TEXT, 0, text, nullptr }
+#define SUBMENU(id, text, submenu) \
+  { id, MIS_TEXT | MIS_SUBMENU, 0, text, &submenu }
+#define SEPARATOR \
+  { IDM_SEPARATOR, MIS_SEPARATOR, MIA_DISABLED, "", nullptr }
 #define COUNT(items) (sizeof(items) / sizeof(items[0]))
 
 static const RESMENUITEM hotKeyItems[] = {

@@ -7,6 +7,16 @@
 static const RESCONTROL controls[] = {TWO_LIST_CONTROLS(TITLE)};
 
 const RESDIALOG titleBarDialogTemplate = {
-    OPTION_DIALOG_FRAME, WS_VISIBLE, "Porlen::Setup Titlebar", 40, 40, TWO_LIST_CX, TWO_LIST_CY,
-    COUNT(controls),     controls,   DIALOG_FONT,              0,  0,
+    OPTION_DIALOG_FRAME,
+    WS_VISIBLE,
+    "Porlen::Setup Titlebar",
+    40,
+    40,
+    TWO_LIST_CX,
+    TWO_LIST_CY,
+    COUNT(controls),
+    controls,
+    DIALOG_FONT,
+    0,
+    0,
 };

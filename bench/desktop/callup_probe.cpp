@@ -1,7 +1,7 @@
 // porlen-callupprobe: presses keys or moves the pointer through XTEST and times how long a
 // switcher takes to come forward, for bench/desktop/callup.
 //
-//   porlen-callupprobe porlen-key WINDOW TRACE KEYCODE... 
+//   porlen-callupprobe porlen-key WINDOW TRACE KEYCODE...
 //       Presses the keys in order (each one held), times from the last key-down until the
 //       client WINDOW is viewable with nothing that draws stacked above its frame, then releases
 //       the keys in reverse order.
@@ -65,7 +65,9 @@ xcb_generic_event_t* nextEvent(double deadlineMs) {
   }
 }
 
-void fakeKey(uint8_t type, xcb_keycode_t key) { xcb_test_fake_input(c, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0); }
+void fakeKey(uint8_t type, xcb_keycode_t key) {
+  xcb_test_fake_input(c, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+}
 
 void fakeMotion(int x, int y) {
   xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root, int16_t(x), int16_t(y), 0);
@@ -150,7 +152,7 @@ bool shownOnTop(xcb_window_t w) {
 
 // The trace file's length now, where the lines of this try will start.
 off_t traceEnd(const char* path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path, &st) == 0 ? st.st_size : 0;
 }
 
@@ -216,8 +218,8 @@ int timePorlen(xcb_window_t window, const char* trace, Input input, After after)
 
 // WM_CLASS of `w` holds `name` as its instance or its class.
 bool hasClass(xcb_window_t w, const std::string& name) {
-  xcb_get_property_reply_t* r = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
   std::string value;
   if (r && r->format == 8)
     value.assign(static_cast<const char*>(xcb_get_property_value(r)), size_t(xcb_get_property_value_length(r)));
@@ -341,7 +343,8 @@ int main(int argc, char** argv) {
   if (command == "porlen-key") {
     const std::vector<xcb_keycode_t> keys = keycodes(argc, argv, 4);
     if (keys.empty()) return usage();
-    return timePorlen(window, trace, [&] { return pressChord(keys); }, [&] { releaseChord(keys); });
+    return timePorlen(
+        window, trace, [&] { return pressChord(keys); }, [&] { releaseChord(keys); });
   }
   if (command == "porlen-pointer" && argc == 6) {
     const int x = std::atoi(argv[4]), y = std::atoi(argv[5]);

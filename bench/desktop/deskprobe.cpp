@@ -60,8 +60,7 @@ double nowMs() {
 }
 
 xcb_atom_t atom(const char* name) {
-  xcb_intern_atom_reply_t* r =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
   const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
   free(r);
   return a;
@@ -127,8 +126,7 @@ xcb_window_t findInTree(xcb_window_t w, const Match& m, int depth = 0) {
 }
 
 bool isViewable(xcb_window_t w) {
-  xcb_get_window_attributes_reply_t* a =
-      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+  xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
   const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
   free(a);
   return viewable;
@@ -351,8 +349,10 @@ int timeMap(const Match& m, const char* cwd, int timeoutMs, bool painted, char**
   double listed = -1;
   if (painted) {
     while (listed < 0 && nowMs() < deadline && !xcb_connection_has_error(c)) {
-      if (showsAList(window)) listed = nowMs();
-      else usleep(1000);
+      if (showsAList(window))
+        listed = nowMs();
+      else
+        usleep(1000);
     }
     if (listed < 0) {
       std::fprintf(stderr, "porlen-deskprobe: no list was painted within %d ms\n", timeoutMs);
@@ -360,8 +360,10 @@ int timeMap(const Match& m, const char* cwd, int timeoutMs, bool painted, char**
       return 1;
     }
   }
-  if (painted) std::printf("%.2f %.2f\n", mapped - start, listed - start);
-  else std::printf("%.2f\n", mapped - start);
+  if (painted)
+    std::printf("%.2f %.2f\n", mapped - start, listed - start);
+  else
+    std::printf("%.2f\n", mapped - start);
   std::fflush(stdout);
   endChild(pid, window);
   return 0;
@@ -456,9 +458,12 @@ int usage() {
 bool readMatch(int argc, char** argv, int& i, Match& m) {
   if (i + 1 >= argc) return false;
   const std::string kind = argv[i];
-  if (kind == "--name") m.namePrefix = argv[i + 1];
-  else if (kind == "--class") m.className = argv[i + 1];
-  else return false;
+  if (kind == "--name")
+    m.namePrefix = argv[i + 1];
+  else if (kind == "--class")
+    m.className = argv[i + 1];
+  else
+    return false;
   i += 2;
   return !(m.namePrefix.empty() && m.className.empty());
 }
@@ -501,11 +506,16 @@ int main(int argc, char** argv) {
     bool painted = false;
     for (; i < argc; ++i) {
       const std::string arg = argv[i];
-      if (arg == "--cwd" && i + 1 < argc) cwd = argv[++i];
-      else if (arg == "--painted") painted = true;
-      else if (arg == "--timeout" && i + 1 < argc) timeoutMs = std::atoi(argv[++i]);
-      else if (arg == "--") break;
-      else return usage();
+      if (arg == "--cwd" && i + 1 < argc)
+        cwd = argv[++i];
+      else if (arg == "--painted")
+        painted = true;
+      else if (arg == "--timeout" && i + 1 < argc)
+        timeoutMs = std::atoi(argv[++i]);
+      else if (arg == "--")
+        break;
+      else
+        return usage();
     }
     if (i + 1 >= argc) return usage();
     return timeMap(m, cwd, timeoutMs, painted, argv + i + 1);

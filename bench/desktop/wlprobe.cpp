@@ -14,7 +14,8 @@
 //       (a tool moving the pointer into a corner, say) and prints the milliseconds from just
 //       before the fork until the compositor makes that window the active one; then waits for
 //       PROGRAM. The time includes PROGRAM's own start.
-// PROGRAM's standard output goes to standard error. Exit status: 0 done, 1 timed out or the program ended first, 2 bad arguments or no compositor.
+// PROGRAM's standard output goes to standard error. Exit status: 0 done, 1 timed out or the program ended first, 2 bad
+// arguments or no compositor.
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -69,8 +70,8 @@ void onDone(void* data, zwlr_foreign_toplevel_handle_v1*) {
 }
 void onClosed(void* data, zwlr_foreign_toplevel_handle_v1*) { static_cast<Toplevel*>(data)->closed = true; }
 void onParent(void*, zwlr_foreign_toplevel_handle_v1*, zwlr_foreign_toplevel_handle_v1*) {}
-const zwlr_foreign_toplevel_handle_v1_listener handleListener = {onTitle,  onAppId, onOutput, onOutput,
-                                                                  onState,  onDone,  onClosed, onParent};
+const zwlr_foreign_toplevel_handle_v1_listener handleListener = {onTitle, onAppId, onOutput, onOutput,
+                                                                 onState, onDone,  onClosed, onParent};
 
 void onToplevel(void*, zwlr_foreign_toplevel_manager_v1*, zwlr_foreign_toplevel_handle_v1* handle) {
   Toplevel* t = new Toplevel;
@@ -104,8 +105,7 @@ size_t listed() {
 }
 
 // Reads the compositor's events until `done` holds or the deadline passes (or the child ends).
-template <typename Done>
-bool readUntil(Done done, int64_t deadlineNs, pid_t child = -1) {
+template <typename Done> bool readUntil(Done done, int64_t deadlineNs, pid_t child = -1) {
   while (!done()) {
     const int64_t left = (deadlineNs - monotonicNs()) / 1000000;
     if (left <= 0) return false;
@@ -152,11 +152,13 @@ int main(int argc, char** argv) {
   const std::string target = argv[2];
   int timeoutMs = 30000, programAt = -1;
   for (int i = 3; i < argc; i++) {
-    if (strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) timeoutMs = atoi(argv[++i]);
+    if (strcmp(argv[i], "--timeout") == 0 && i + 1 < argc)
+      timeoutMs = atoi(argv[++i]);
     else if (strcmp(argv[i], "--") == 0 && i + 1 < argc) {
       programAt = i + 1;
       break;
-    } else return usage();
+    } else
+      return usage();
   }
   display = wl_display_connect(nullptr);
   if (!display) {

@@ -109,8 +109,10 @@ void BM_TickWithWindowKeptOnTop(benchmark::State& state) {
   auto tick = [&] {
     const ULONG n = driver.querySwitchList(nullptr, 0);
     benchmark::DoNotOptimize(driver.querySwitchList(entries.data(), n));
-    if (ownFrame) driver.placeTopLevel(frame, onTop);
-    else driver.setForeignWindowPos(raised, onTop);
+    if (ownFrame)
+      driver.placeTopLevel(frame, onTop);
+    else
+      driver.setForeignWindowPos(raised, onTop);
   };
   // Ticks 300 ms apart as the program's, until one sends nothing or a minute has gone by.
   for (int i = 0; i < 200; ++i) {

@@ -16,7 +16,10 @@ PFIELDINFO FieldChain::allocate(ULONG count) {
   for (ULONG i = 0; i < count; ++i) {
     auto* field = static_cast<PFIELDINFO>(std::calloc(1, sizeof(FIELDINFO)));
     if (!field) {
-      for (PFIELDINFO f : made) { allocated_.erase(f); std::free(f); }
+      for (PFIELDINFO f : made) {
+        allocated_.erase(f);
+        std::free(f);
+      }
       return nullptr;
     }
     field->cb = sizeof(FIELDINFO);
@@ -63,10 +66,14 @@ bool FieldChain::free(std::span<const PFIELDINFO> fields) {
 bool FieldChain::insert(PFIELDINFO first, PFIELDINFO order, ULONG count) {
   if (!first || count == 0) return false;
   long at;
-  if (order == fieldCode(CMA_FIRST)) at = 0;
-  else if (order == fieldCode(CMA_END)) at = static_cast<long>(order_.size());
-  else if (long i = indexOf(order); i >= 0) at = i + 1;
-  else return false;
+  if (order == fieldCode(CMA_FIRST))
+    at = 0;
+  else if (order == fieldCode(CMA_END))
+    at = static_cast<long>(order_.size());
+  else if (long i = indexOf(order); i >= 0)
+    at = i + 1;
+  else
+    return false;
 
   std::vector<PFIELDINFO> chain;
   std::unordered_set<const FIELDINFO*> seen;

@@ -113,8 +113,10 @@ bool ContainerModel::recordRect(const QUERYRECORDRECT& query, RECTL* out) {
   } else {
     Box content = L.cells[i];
     if (L.view == ContainerView::Icon) {
-      if (query.fsExtent == CMA_ICON_EXTENT) content = L.iconBoxes[i];
-      else if (query.fsExtent == CMA_TEXT_EXTENT) content = L.textBoxes[i];
+      if (query.fsExtent == CMA_ICON_EXTENT)
+        content = L.iconBoxes[i];
+      else if (query.fsExtent == CMA_TEXT_EXTENT)
+        content = L.textBoxes[i];
     }
     box = Box{L.panes[0].x + content.x - L.panes[0].scrollX, L.data.y + content.y - L.scrollY, content.cx, content.cy};
   }
@@ -170,14 +172,18 @@ bool ContainerModel::scrollIntoView(const RECORDCORE* record) {
   if (it == L.indexOf.end()) return false;
   const Box& cell = L.cells[it->second];
   LONG delta = 0;
-  if (cell.y < L.scrollY) delta = cell.y - L.scrollY;
-  else if (cell.bottom() > L.scrollY + L.data.cy) delta = std::min(cell.y - L.scrollY, cell.bottom() - L.scrollY - L.data.cy);
+  if (cell.y < L.scrollY)
+    delta = cell.y - L.scrollY;
+  else if (cell.bottom() > L.scrollY + L.data.cy)
+    delta = std::min(cell.y - L.scrollY, cell.bottom() - L.scrollY - L.data.cy);
   bool moved = delta != 0 && scrollVertical(delta);
   if (L.view == ContainerView::Icon) {
     const PaneGeometry& pane = layout_.panes[0];
     LONG dx = 0;
-    if (cell.x < pane.scrollX) dx = cell.x - pane.scrollX;
-    else if (cell.right() > pane.scrollX + pane.width) dx = std::min(cell.x - pane.scrollX, cell.right() - pane.scrollX - pane.width);
+    if (cell.x < pane.scrollX)
+      dx = cell.x - pane.scrollX;
+    else if (cell.right() > pane.scrollX + pane.width)
+      dx = std::min(cell.x - pane.scrollX, cell.right() - pane.scrollX - pane.width);
     moved = (dx != 0 && scrollHorizontal(0, dx)) || moved;
   }
   return moved;
@@ -198,7 +204,8 @@ Hit ContainerModel::hitTest(LONG x, LONG y) {
   if (L.verticalScrollBar.contains(x, ly)) return Hit{HitArea::VerticalScrollBar};
   const int pane = L.paneCount == 2 && x >= L.panes[1].x ? 1 : 0;
   if (L.horizontalScrollBars.contains(x, ly)) return Hit{HitArea::HorizontalScrollBar, nullptr, pane};
-  if (ly >= L.data.y - L.headingHeight && ly < L.data.y && x < L.data.right()) return Hit{HitArea::Heading, nullptr, pane};
+  if (ly >= L.data.y - L.headingHeight && ly < L.data.y && x < L.data.right())
+    return Hit{HitArea::Heading, nullptr, pane};
   if (!L.data.contains(x, ly)) return hit;
   for (size_t i = 0; i < L.shown.size(); ++i) {
     if (L.recordBox(i).contains(x, ly)) {

@@ -11,8 +11,7 @@ namespace {
 
 constexpr size_t kMaxFieldText = 4096;
 
-template <typename T>
-bool readField(const RECORDCORE* record, size_t recordBytes, ULONG offset, T* out) {
+template <typename T> bool readField(const RECORDCORE* record, size_t recordBytes, ULONG offset, T* out) {
   if (!record || offset > recordBytes || recordBytes - offset < sizeof(T)) return false;
   std::memcpy(out, reinterpret_cast<const char*>(record) + offset, sizeof(T));
   return true;
@@ -85,7 +84,8 @@ LONG ContainerLayout::maxScrollX(int pane) const {
 Box scrollThumb(const Box& track, LONG content, LONG visible, LONG offset, bool vertical) {
   const LONG length = vertical ? track.cy : track.cx;
   if (track.empty() || content <= 0 || length <= 0) return Box{};
-  const LONG thumbLength = std::min(length, std::max<LONG>(kMinThumbLength, length * std::min(visible, content) / content));
+  const LONG thumbLength =
+      std::min(length, std::max<LONG>(kMinThumbLength, length * std::min(visible, content) / content));
   const LONG range = content - visible;
   const LONG travel = length - thumbLength;
   LONG start = 0;
@@ -100,7 +100,9 @@ Box scrollThumb(const Box& track, LONG content, LONG visible, LONG offset, bool 
                   : Box{track.x + start, track.y, thumbLength, track.cy};
 }
 
-Box ContainerLayout::verticalThumb() const { return scrollThumb(verticalScrollBar, contentHeight, data.cy, scrollY, true); }
+Box ContainerLayout::verticalThumb() const {
+  return scrollThumb(verticalScrollBar, contentHeight, data.cy, scrollY, true);
+}
 
 Box ContainerLayout::horizontalTrack(int pane) const {
   if (pane < 0 || pane >= paneCount || horizontalScrollBars.empty()) return Box{};
@@ -150,8 +152,8 @@ void placeRegions(ContainerLayout& L, const CNRINFO& info, LONG top,
     vbar = needV;
   }
   const LONG usable = std::max<LONG>(0, W - (vbar ? kScrollBarSize : 0));
-  L.data = Box{0, top + L.headingHeight, usable,
-               std::max<LONG>(0, H - top - L.headingHeight - (hbar ? kScrollBarSize : 0))};
+  L.data =
+      Box{0, top + L.headingHeight, usable, std::max<LONG>(0, H - top - L.headingHeight - (hbar ? kScrollBarSize : 0))};
   L.verticalScrollBar = vbar ? Box{usable, L.data.y, W - usable, L.data.cy} : Box{};
   L.horizontalScrollBars = hbar ? Box{0, L.data.bottom(), usable, H - L.data.bottom()} : Box{};
   if (L.paneCount == 2) L.splitBar = Box{L.panes[0].width, top, L.panes[1].x - L.panes[0].width, L.data.bottom() - top};
@@ -175,9 +177,8 @@ ContainerLayout layoutContainer(const LayoutInput& in, const TextMeasure& measur
     L.title = Box{0, 0, L.windowCx, lineH + 6 + ((info.flWindowAttr & CA_TITLESEPARATOR) ? 2 : 0)};
     top = L.title.cy;
   }
-  L.iconSize = info.slBitmapOrIcon.cx > 0 && info.slBitmapOrIcon.cy > 0
-                   ? info.slBitmapOrIcon
-                   : SIZEL{kDefaultIconSize, kDefaultIconSize};
+  L.iconSize = info.slBitmapOrIcon.cx > 0 && info.slBitmapOrIcon.cy > 0 ? info.slBitmapOrIcon
+                                                                        : SIZEL{kDefaultIconSize, kDefaultIconSize};
   L.rowHeight = lineH + 2 * kRowPadY + std::max<LONG>(0, info.cyLineSpacing);
   const size_t n = L.shown.size();
 
@@ -211,7 +212,8 @@ ContainerLayout layoutContainer(const LayoutInput& in, const TextMeasure& measur
         }
         width += 2 * kCellPadX;
       }
-      if (!miniIcons && (field->flData & CFA_BITMAPORICON)) L.rowHeight = std::max<LONG>(L.rowHeight, L.iconSize.cy + 2);
+      if (!miniIcons && (field->flData & CFA_BITMAPORICON))
+        L.rowHeight = std::max<LONG>(L.rowHeight, L.iconSize.cy + 2);
       column.x = paneX[column.pane];
       column.width = width;
       paneX[column.pane] += width;
@@ -248,9 +250,11 @@ ContainerLayout layoutContainer(const LayoutInput& in, const TextMeasure& measur
     });
     for (size_t i = 0; i < n; ++i) {
       const LONG col = static_cast<LONG>(i) % flow.perRow, row = static_cast<LONG>(i) / flow.perRow;
-      Box cell{kIconGap + col * (flow.cellW + kIconGap), kIconGap + row * (flow.cellH + kIconGap), flow.cellW, flow.cellH};
+      Box cell{kIconGap + col * (flow.cellW + kIconGap), kIconGap + row * (flow.cellH + kIconGap), flow.cellW,
+               flow.cellH};
       L.cells.push_back(cell);
-      L.iconBoxes.push_back(Box{cell.x + (cell.cx - L.iconSize.cx) / 2, cell.y + kRowPadY, L.iconSize.cx, L.iconSize.cy});
+      L.iconBoxes.push_back(
+          Box{cell.x + (cell.cx - L.iconSize.cx) / 2, cell.y + kRowPadY, L.iconSize.cx, L.iconSize.cy});
       L.textBoxes.push_back(Box{cell.x + kCellPadX, L.iconBoxes.back().bottom() + 2, textW,
                                 static_cast<LONG>(L.textLines[i].size()) * lineH});
     }

@@ -42,25 +42,25 @@ struct ContainerLayout {
   ContainerView view = ContainerView::Icon;
   LONG windowCx = 0, windowCy = 0;
   LONG lineHeight = 0;
-  Box title;        // container title band; empty when not shown
+  Box title;               // container title band; empty when not shown
   LONG headingHeight = 0;  // column titles band of the details view, above `data`
-  Box data;         // the visible data area (the viewport), both panes and the split bar
+  Box data;                // the visible data area (the viewport), both panes and the split bar
   int paneCount = 1;
   PaneGeometry panes[2];
-  Box splitBar;     // empty without a split bar
-  Box verticalScrollBar;    // empty when not needed
-  Box horizontalScrollBars; // the strip under the panes; empty when no pane needs it
+  Box splitBar;              // empty without a split bar
+  Box verticalScrollBar;     // empty when not needed
+  Box horizontalScrollBars;  // the strip under the panes; empty when no pane needs it
   LONG contentHeight = 0;
   LONG scrollY = 0;
-  LONG rowHeight = 0;       // rows of the details, name and text views
+  LONG rowHeight = 0;  // rows of the details, name and text views
   SIZEL iconSize{0, 0};
   std::vector<ColumnGeometry> columns;
   // The records shown (not filtered) in item order, and where each one is within the content
   // (details, name and text views: its row across the whole content; icon view: its cell).
   std::vector<PRECORDCORE> shown;
   std::vector<Box> cells;
-  std::vector<Box> iconBoxes;  // icon view: the icon within the content
-  std::vector<Box> textBoxes;  // icon view: the text block within the content
+  std::vector<Box> iconBoxes;                       // icon view: the icon within the content
+  std::vector<Box> textBoxes;                       // icon view: the text block within the content
   std::vector<std::vector<std::string>> textLines;  // icon view: the wrapped text of each cell
   std::unordered_map<const RECORDCORE*, size_t> indexOf;
 
@@ -110,6 +110,5 @@ struct LayoutInput {
 
 // Lays a view out. The scroll positions of the input are clamped to what the content allows.
 ContainerLayout layoutContainer(const LayoutInput& input, const TextMeasure& measure);
-
 
 }  // namespace pmx::controls

@@ -81,8 +81,10 @@ bool ContainerModel::filterRecords(PFNFILTER keep, PVOID storage) {
   for (PRECORDCORE r = records_.first(); r; r = records_.next(r)) {
     const bool filtered = keep && !keep(r, storage);
     if (filtered == ((r->flRecordAttr & CRA_FILTERED) != 0)) continue;
-    if (filtered) r->flRecordAttr |= CRA_FILTERED;
-    else r->flRecordAttr &= ~CRA_FILTERED;
+    if (filtered)
+      r->flRecordAttr |= CRA_FILTERED;
+    else
+      r->flRecordAttr &= ~CRA_FILTERED;
     changed = true;
   }
   if (changed) layoutValid_ = false;

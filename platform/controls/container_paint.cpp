@@ -48,11 +48,15 @@ void alignedText(cairo_t* cr, const Graphics& g, const Box& cell, ULONG flags, c
   if (text.empty()) return;
   const TextExtent extent = g.measure(text);
   double x = cell.x + kCellPadX;
-  if (flags & CFA_RIGHT) x = cell.right() - kCellPadX - extent.width;
-  else if (flags & CFA_CENTER) x = cell.x + (cell.cx - extent.width) / 2.0;
+  if (flags & CFA_RIGHT)
+    x = cell.right() - kCellPadX - extent.width;
+  else if (flags & CFA_CENTER)
+    x = cell.x + (cell.cx - extent.width) / 2.0;
   double y = cell.y + (cell.cy - extent.height) / 2.0;
-  if (flags & CFA_TOP) y = cell.y + kRowPadY;
-  else if (flags & CFA_BOTTOM) y = cell.bottom() - kRowPadY - extent.height;
+  if (flags & CFA_TOP)
+    y = cell.y + kRowPadY;
+  else if (flags & CFA_BOTTOM)
+    y = cell.bottom() - kRowPadY - extent.height;
   drawTextInRow(cr, g, cell.y, cell.cy, x, y, text);
 }
 
@@ -62,8 +66,10 @@ void paintScrollBar(cairo_t* cr, const Box& track, const Box& thumb, bool vertic
   fillBox(cr, track);
   if (thumb.empty()) return;
   colour(cr, Colours::thumb);
-  if (vertical) fillBox(cr, Box{thumb.x + 2, thumb.y, thumb.cx - 4, thumb.cy});
-  else fillBox(cr, Box{thumb.x, thumb.y + 2, thumb.cx, thumb.cy - 4});
+  if (vertical)
+    fillBox(cr, Box{thumb.x + 2, thumb.y, thumb.cx - 4, thumb.cy});
+  else
+    fillBox(cr, Box{thumb.x, thumb.y + 2, thumb.cx, thumb.cy - 4});
 }
 
 void paintDetails(cairo_t* cr, ContainerModel& model, const ContainerLayout& L, const Graphics& g, bool focused) {
@@ -83,8 +89,9 @@ void paintDetails(cairo_t* cr, ContainerModel& model, const ContainerLayout& L, 
         const FIELDINFO& field = *column.field;
         if (!(field.flTitle & CFA_BITMAPORICON) && field.pTitleData) {
           colour(cr, Colours::text);
-          alignedText(cr, g, cell, field.flTitle, std::string(static_cast<PCSZ>(field.pTitleData),
-                                                               strnlen(static_cast<PCSZ>(field.pTitleData), 256)));
+          alignedText(
+              cr, g, cell, field.flTitle,
+              std::string(static_cast<PCSZ>(field.pTitleData), strnlen(static_cast<PCSZ>(field.pTitleData), 256)));
         }
         colour(cr, Colours::separator);
         if (field.flData & CFA_HORZSEPARATOR) line(cr, cell.x, cell.bottom() - 0.5, cell.right(), cell.bottom() - 0.5);
@@ -192,8 +199,7 @@ void paintList(cairo_t* cr, const ContainerLayout& L, const Graphics& g, bool fo
     }
     colour(cr, selected ? Colours::selectedText : Colours::text);
     if (text)
-      drawTextInRow(cr, g, row.y, row.cy, x + kCellPadX, row.y + kRowPadY,
-                    std::string(text, strnlen(text, 4096)));
+      drawTextInRow(cr, g, row.y, row.cy, x + kCellPadX, row.y + kRowPadY, std::string(text, strnlen(text, 4096)));
     if (focused && (record->flRecordAttr & CRA_CURSORED)) cursorFrame(cr, row);
   }
   cairo_restore(cr);
@@ -211,8 +217,10 @@ void paintContainer(cairo_t* cr, ContainerModel& model, const Graphics& g, bool 
     if (info.pszCnrTitle) {
       std::string title(info.pszCnrTitle, strnlen(info.pszCnrTitle, 4096));
       ULONG align = CFA_LEFT;
-      if (info.flWindowAttr & CA_TITLECENTER) align = CFA_CENTER;
-      else if (info.flWindowAttr & CA_TITLERIGHT) align = CFA_RIGHT;
+      if (info.flWindowAttr & CA_TITLECENTER)
+        align = CFA_CENTER;
+      else if (info.flWindowAttr & CA_TITLERIGHT)
+        align = CFA_RIGHT;
       colour(cr, Colours::text);
       alignedText(cr, g, L.title, align | CFA_VCENTER, title);
     }

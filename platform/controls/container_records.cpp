@@ -79,8 +79,14 @@ bool RecordStore::insert(PRECORDCORE first, PRECORDCORE order, ULONG count) {
     entry.inserted = true;
     entry.prev = after;
     entry.next = before;
-    if (after) find(after)->next = r; else head_ = r;
-    if (before) find(before)->prev = r; else tail_ = r;
+    if (after)
+      find(after)->next = r;
+    else
+      head_ = r;
+    if (before)
+      find(before)->prev = r;
+    else
+      tail_ = r;
     after = r;
     ++insertedCount_;
   }
@@ -88,8 +94,14 @@ bool RecordStore::insert(PRECORDCORE first, PRECORDCORE order, ULONG count) {
 }
 
 void RecordStore::unlink(PRECORDCORE record, Entry& entry) {
-  if (entry.prev) find(entry.prev)->next = entry.next; else head_ = entry.next;
-  if (entry.next) find(entry.next)->prev = entry.prev; else tail_ = entry.prev;
+  if (entry.prev)
+    find(entry.prev)->next = entry.next;
+  else
+    head_ = entry.next;
+  if (entry.next)
+    find(entry.next)->prev = entry.prev;
+  else
+    tail_ = entry.prev;
   entry = Entry{entry.bytes};
   --insertedCount_;
   (void)record;
@@ -122,15 +134,21 @@ bool RecordStore::move(PRECORDCORE record, PRECORDCORE order) {
   const bool atEnd = order == recordCode(CMA_END);
   if (!atFirst && !atEnd && !isInserted(order)) return false;
   PRECORDCORE after = atFirst ? nullptr : atEnd ? tail_ : order;
-  if (after == record) return true;  // the last record moved to the end
+  if (after == record) return true;       // the last record moved to the end
   if (entry->prev == after) return true;  // already there
   const size_t bytes = entry->bytes;
   unlink(record, *entry);
   ++insertedCount_;
   PRECORDCORE before = after ? find(after)->next : head_;
   *entry = Entry{bytes, true, after, before};
-  if (after) find(after)->next = record; else head_ = record;
-  if (before) find(before)->prev = record; else tail_ = record;
+  if (after)
+    find(after)->next = record;
+  else
+    head_ = record;
+  if (before)
+    find(before)->prev = record;
+  else
+    tail_ = record;
   return true;
 }
 

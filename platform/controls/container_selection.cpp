@@ -35,9 +35,12 @@ bool ContainerModel::setEmphasis(PRECORDCORE record, bool on, ULONG mask, Emphas
 
 PRECORDCORE ContainerModel::queryEmphasis(const RECORDCORE* after, ULONG mask) const {
   PRECORDCORE r;
-  if (after == recordCode(CMA_FIRST)) r = records_.first();
-  else if (records_.isInserted(after)) r = records_.next(after);
-  else return nullptr;
+  if (after == recordCode(CMA_FIRST))
+    r = records_.first();
+  else if (records_.isInserted(after))
+    r = records_.next(after);
+  else
+    return nullptr;
   for (; r; r = records_.next(r))
     if ((r->flRecordAttr & mask) == mask) return r;
   return nullptr;

@@ -168,8 +168,7 @@ void paint(HWND hwnd) {
   WinEndPaint(hps);
 }
 
-template <typename T>
-std::span<const T> arrayOf(MPARAM mp, ULONG count) {
+template <typename T> std::span<const T> arrayOf(MPARAM mp, ULONG count) {
   return mp && count ? std::span<const T>(static_cast<const T*>(PVOIDFROMMP(mp)), count) : std::span<const T>();
 }
 
@@ -177,9 +176,7 @@ std::span<const T> arrayOf(MPARAM mp, ULONG count) {
 
 MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_CREATE:
-      containers().create(hwnd, WinQueryWindowULong(hwnd, QWL_STYLE));
-      return MRFROMLONG(FALSE);
+    case WM_CREATE: containers().create(hwnd, WinQueryWindowULong(hwnd, QWL_STYLE)); return MRFROMLONG(FALSE);
     case WM_DESTROY:
       containers().take(hwnd);  // frees every record and column the container handed out
       return MRFROMLONG(0);
@@ -235,8 +232,8 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
       return MRFROMLONG(count);
     }
     case CM_QUERYRECORD:
-      return MRFROMP(containerOf(hwnd).model.queryRecord(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)),
-                                                         SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)));
+      return MRFROMP(containerOf(hwnd).model.queryRecord(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2),
+                                                         SHORT2FROMMP(mp2)));
     case CM_REMOVERECORD: {
       auto records = arrayOf<PRECORDCORE>(mp1, SHORT1FROMMP(mp2));
       if (SHORT1FROMMP(mp2) && records.empty()) return MRFROMLONG(-1);
@@ -290,7 +287,8 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
       return MRFROMLONG(ok);
     }
     case CM_QUERYRECORDEMPHASIS:
-      return MRFROMP(containerOf(hwnd).model.queryEmphasis(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2)));
+      return MRFROMP(
+          containerOf(hwnd).model.queryEmphasis(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2)));
 
     // ---- Columns.
     case CM_ALLOCDETAILFIELDINFO: return MRFROMP(containerOf(hwnd).model.allocateFields(SHORT1FROMMP(mp1)));
@@ -338,9 +336,12 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
       ContainerModel& model = syncedModel(hwnd);
       const LONG pels = static_cast<LONG>(LONGFROMMP(mp2));
       bool moved;
-      if (msg == CM_SCROLLWINDOW && SHORT1FROMMP(mp1) == CMA_VERTICAL) moved = model.scrollVertical(pels);
-      else if (msg == CM_SCROLLWINDOW && SHORT1FROMMP(mp1) != CMA_HORIZONTAL) return MRFROMLONG(FALSE);
-      else moved = model.scrollHorizontal(msg == CM_HORZSCROLLSPLITWINDOW && SHORT1FROMMP(mp1) == CMA_RIGHT ? 1 : 0, pels);
+      if (msg == CM_SCROLLWINDOW && SHORT1FROMMP(mp1) == CMA_VERTICAL)
+        moved = model.scrollVertical(pels);
+      else if (msg == CM_SCROLLWINDOW && SHORT1FROMMP(mp1) != CMA_HORIZONTAL)
+        return MRFROMLONG(FALSE);
+      else
+        moved = model.scrollHorizontal(msg == CM_HORZSCROLLSPLITWINDOW && SHORT1FROMMP(mp1) == CMA_RIGHT ? 1 : 0, pels);
       if (moved) repaint(hwnd);
       return MRFROMLONG(TRUE);
     }

@@ -9,9 +9,7 @@ namespace pmx::controls {
 
 namespace {
 
-ULONG foldCase(ULONG c) {
-  return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-}
+ULONG foldCase(ULONG c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
 }  // namespace
 
@@ -41,9 +39,7 @@ size_t prevCharStart(std::string_view text, size_t pos) {
   return pos;
 }
 
-LONG textWidth(const TextMeasure& measure, std::string_view text) {
-  return text.empty() ? 0 : measure(text).width;
-}
+LONG textWidth(const TextMeasure& measure, std::string_view text) { return text.empty() ? 0 : measure(text).width; }
 
 MnemonicText parseMnemonic(std::string_view text) {
   MnemonicText out;
@@ -75,20 +71,17 @@ bool matchesMnemonic(std::string_view text, ULONG character) {
   return foldCase(decodeUtf8(parsed.display, parsed.mnemonicStart, &end)) == foldCase(character);
 }
 
-LONG copyBounded(std::string_view text, LONG cchMax, char *buffer) {
-  if (!buffer || cchMax <= 0)
-    return 0;
+LONG copyBounded(std::string_view text, LONG cchMax, char* buffer) {
+  if (!buffer || cchMax <= 0) return 0;
   size_t n = std::min<size_t>(text.size(), static_cast<size_t>(cchMax - 1));
   if (n < text.size())
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-      --n;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<LONG>(n);
 }
 
-std::vector<std::string> wrapText(std::string_view text, LONG width,
-                                  int maxLines, const TextMeasure &measure) {
+std::vector<std::string> wrapText(std::string_view text, LONG width, int maxLines, const TextMeasure& measure) {
   std::vector<std::string> lines;
   if (text.empty() || maxLines <= 0) return lines;
   if (textWidth(measure, text) <= width) return {std::string(text)};
@@ -181,8 +174,10 @@ std::vector<TextRange> breakLines(std::string_view text, LONG width, const TextM
     const size_t e = nl == std::string_view::npos ? text.size() : nl;
     size_t lineEnd = e;
     if (lineEnd > p && text[lineEnd - 1] == '\r') --lineEnd;
-    if (width > 0 && lineEnd > p) wrapParagraph(text, p, lineEnd, width, measure, out);
-    else out.push_back(TextRange{p, lineEnd - p});
+    if (width > 0 && lineEnd > p)
+      wrapParagraph(text, p, lineEnd, width, measure, out);
+    else
+      out.push_back(TextRange{p, lineEnd - p});
     if (nl == std::string_view::npos) break;
     p = nl + 1;
   }
@@ -191,7 +186,8 @@ std::vector<TextRange> breakLines(std::string_view text, LONG width, const TextM
 
 std::vector<std::string> wrapParagraphs(std::string_view text, LONG width, const TextMeasure& measure) {
   std::vector<std::string> lines;
-  for (const TextRange& line : breakLines(text, width, measure)) lines.emplace_back(text.substr(line.start, line.length));
+  for (const TextRange& line : breakLines(text, width, measure))
+    lines.emplace_back(text.substr(line.start, line.length));
   return lines;
 }
 

@@ -30,11 +30,11 @@ ULONG decodeUtf8(std::string_view text, size_t pos, size_t* end);
 size_t nextCharEnd(std::string_view text, size_t pos);
 // The byte where the character before `pos` starts.
 size_t prevCharStart(std::string_view text, size_t pos);
-LONG textWidth(const TextMeasure &measure, std::string_view text);
+LONG textWidth(const TextMeasure& measure, std::string_view text);
 // Copies at most cchMax - 1 bytes of `text` and a terminating zero into `buffer` (a caller's
 // buffer of cchMax bytes), stepping back so that no character is cut in two; returns the bytes
 // copied. Nothing is written for a null buffer or a cchMax below 1.
-LONG copyBounded(std::string_view text, LONG cchMax, char *buffer);
+LONG copyBounded(std::string_view text, LONG cchMax, char* buffer);
 
 // Splits text into at most `maxLines` lines no wider than `width`, breaking at
 // spaces where it can; a cut last line ends in an ellipsis.

@@ -21,9 +21,7 @@ Palette paletteOf(HWND hwnd, const Palette& base) {
   return p;
 }
 
-Graphics graphicsOf(HWND hwnd) {
-  return platformGraphics(windowFont(hwnd));
-}
+Graphics graphicsOf(HWND hwnd) { return platformGraphics(windowFont(hwnd)); }
 
 Box windowBox(HWND hwnd) {
   SWP swp{};
@@ -46,9 +44,7 @@ void mousePoint(HWND hwnd, MPARAM mp1, LONG* x, LONG* y) {
   *y = box.cy - 1 - static_cast<SHORT>(SHORT2FROMMP(mp1));
 }
 
-bool hasFocus(HWND hwnd) {
-  return WinQueryFocus(HWND_DESKTOP) == hwnd;
-}
+bool hasFocus(HWND hwnd) { return WinQueryFocus(HWND_DESKTOP) == hwnd; }
 
 PaintScope::PaintScope(HWND hwnd) {
   RECTL rcl;

@@ -6,9 +6,7 @@
 
 namespace pmx::controls {
 
-Box entryTextArea(const Box& box, ULONG style) {
-  return (style & ES_MARGIN) ? box.inset(3) : box.inset(1);
-}
+Box entryTextArea(const Box& box, ULONG style) { return (style & ES_MARGIN) ? box.inset(3) : box.inset(1); }
 
 void paintEntryField(cairo_t* cr, const EntryFieldModel& m, const Box& box, const Graphics& g,
                      const EntryFieldLook& look) {

@@ -11,8 +11,7 @@
 
 namespace pmx::controls {
 
-template <typename State>
-class InstanceTable {
+template <typename State> class InstanceTable {
  public:
   State* find(HWND hwnd) const {
     auto it = states_.find(hwnd);
@@ -24,8 +23,7 @@ class InstanceTable {
     if (State* state = find(hwnd)) return *state;
     return create(hwnd, WinQueryWindowULong(hwnd, QWL_STYLE));
   }
-  template <typename... Args>
-  State& create(HWND hwnd, Args&&... args) {
+  template <typename... Args> State& create(HWND hwnd, Args&&... args) {
     auto& slot = states_[hwnd];
     slot = std::make_unique<State>(std::forward<Args>(args)...);
     return *slot;

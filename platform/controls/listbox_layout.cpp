@@ -6,8 +6,8 @@
 namespace pmx::controls {
 
 namespace {
-constexpr LONG kBorder = 2;   // the sunken frame
-constexpr LONG kRowPad = 1;   // above and below each item's text
+constexpr LONG kBorder = 2;  // the sunken frame
+constexpr LONG kRowPad = 1;  // above and below each item's text
 }  // namespace
 
 ListBoxLayout layoutListBox(LONG cx, LONG cy, LONG textHeight, LONG count, LONG top) {

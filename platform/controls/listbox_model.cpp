@@ -57,14 +57,21 @@ LONG ListBoxModel::sortedPlace(std::string_view text, bool descending) const {
 
 LONG ListBoxModel::insert(LONG where, std::string_view text) {
   LONG index;
-  if (where == LIT_END) index = count();
-  else if (where == LIT_SORTASCENDING) index = sortedPlace(text, false);
-  else if (where == LIT_SORTDESCENDING) index = sortedPlace(text, true);
-  else if (where >= 0 && where <= count()) index = where;
-  else return LIT_ERROR;
+  if (where == LIT_END)
+    index = count();
+  else if (where == LIT_SORTASCENDING)
+    index = sortedPlace(text, false);
+  else if (where == LIT_SORTDESCENDING)
+    index = sortedPlace(text, true);
+  else if (where >= 0 && where <= count())
+    index = where;
+  else
+    return LIT_ERROR;
   items_.insert(items_.begin() + index, ListItem{std::string(text), false, 0});
-  if (cursor_ < 0) cursor_ = 0;
-  else if (index <= cursor_) ++cursor_;
+  if (cursor_ < 0)
+    cursor_ = 0;
+  else if (index <= cursor_)
+    ++cursor_;
   return index;
 }
 
@@ -185,8 +192,10 @@ bool ListBoxModel::scroll(LONG delta, LONG rows) {
 void ListBoxModel::showCursor(LONG rows) {
   rows = std::max<LONG>(1, rows);
   if (cursor_ < 0) return;
-  if (cursor_ < top_) top_ = cursor_;
-  else if (cursor_ >= top_ + rows) top_ = cursor_ - rows + 1;
+  if (cursor_ < top_)
+    top_ = cursor_;
+  else if (cursor_ >= top_ + rows)
+    top_ = cursor_ - rows + 1;
   fit(rows);
 }
 

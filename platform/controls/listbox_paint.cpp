@@ -29,8 +29,10 @@ void paintListBox(cairo_t* cr, const ListBoxModel& model, const ListBoxLayout& L
       setColour(cr, p.selection);
       fillBox(cr, row);
     }
-    if (!look.enabled) setColour(cr, p.disabledText);
-    else setColour(cr, item.selected ? p.selectionText : p.fieldText);
+    if (!look.enabled)
+      setColour(cr, p.disabledText);
+    else
+      setColour(cr, item.selected ? p.selectionText : p.fieldText);
     g.drawText(cr, row.x + kTextIndent, row.y + (row.cy - textHeight) / 2.0, item.text);
     if (look.focused && i == model.cursor()) {
       // On a selected item the frame is drawn in the selection's text colour so that it shows.

@@ -135,8 +135,10 @@ MRESULT EXPENTRY listBoxWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       mousePoint(hwnd, mp1, &x, &y);
       ListBoxModel& model = stateOf(hwnd).model;
       const ListBoxLayout L = layoutOf(hwnd, model);
-      if (L.itemAt(x, y, model.top(), model.count()) >= 0) notifyOwner(hwnd, LN_ENTER, MPFROMHWND(hwnd));
-      else buttonDown(hwnd, mp1);
+      if (L.itemAt(x, y, model.top(), model.count()) >= 0)
+        notifyOwner(hwnd, LN_ENTER, MPFROMHWND(hwnd));
+      else
+        buttonDown(hwnd, mp1);
       return MRFROMLONG(TRUE);
     }
     case WM_BUTTON1UP: stateOf(hwnd).drag.active = false; return MRFROMLONG(TRUE);
@@ -168,8 +170,8 @@ MRESULT EXPENTRY listBoxWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       const auto* info = static_cast<const LBOXINFO*>(PVOIDFROMMP(mp1));
       if (!info) return MRFROMLONG(0);
       ListBoxModel& model = stateOf(hwnd).model;
-      const LONG inserted = model.insertMany(info->lItemIndex, static_cast<const PCSZ*>(PVOIDFROMMP(mp2)),
-                                             info->ulItemCount);
+      const LONG inserted =
+          model.insertMany(info->lItemIndex, static_cast<const PCSZ*>(PVOIDFROMMP(mp2)), info->ulItemCount);
       if (inserted > 0) refit(hwnd, model);
       return MRFROMLONG(inserted);
     }
@@ -179,7 +181,10 @@ MRESULT EXPENTRY listBoxWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       if (left >= 0) refit(hwnd, model);
       return MRFROMSHORT(static_cast<SHORT>(left));
     }
-    case LM_DELETEALL: stateOf(hwnd).model.clear(); repaint(hwnd); return MRFROMLONG(TRUE);
+    case LM_DELETEALL:
+      stateOf(hwnd).model.clear();
+      repaint(hwnd);
+      return MRFROMLONG(TRUE);
     case LM_SELECTITEM: {
       const bool done = stateOf(hwnd).model.select(indexOf(mp1), SHORT1FROMMP(mp2) != 0);
       if (done) repaint(hwnd);

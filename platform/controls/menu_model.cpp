@@ -31,9 +31,12 @@ void MenuModel::renumber() {
 
 SHORT MenuModel::insert(const MENUITEM& item, PCSZ text, const MenuResolver& resolve) {
   size_t at;
-  if (item.iPosition == MIT_END || item.iPosition >= static_cast<SHORT>(entries_.size())) at = entries_.size();
-  else if (item.iPosition >= 0) at = static_cast<size_t>(item.iPosition);
-  else return MIT_ERROR;
+  if (item.iPosition == MIT_END || item.iPosition >= static_cast<SHORT>(entries_.size()))
+    at = entries_.size();
+  else if (item.iPosition >= 0)
+    at = static_cast<size_t>(item.iPosition);
+  else
+    return MIT_ERROR;
   if (entries_.size() >= 0x7FFF) return MIT_ERROR;
   MenuEntry entry;
   entry.item = item;
@@ -72,8 +75,10 @@ SHORT MenuModel::remove(USHORT id, bool includeSubmenus, const MenuResolver& res
   if (removed) *removed = menu.entries_[ref.index];
   menu.entries_.erase(menu.entries_.begin() + static_cast<long>(ref.index));
   menu.renumber();
-  if (menu.highlighted == static_cast<int>(ref.index)) menu.highlighted = -1;
-  else if (menu.highlighted > static_cast<int>(ref.index)) --menu.highlighted;
+  if (menu.highlighted == static_cast<int>(ref.index))
+    menu.highlighted = -1;
+  else if (menu.highlighted > static_cast<int>(ref.index))
+    --menu.highlighted;
   return static_cast<SHORT>(menu.entries_.size());
 }
 

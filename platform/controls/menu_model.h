@@ -78,8 +78,7 @@ class MenuModel {
   // Whether the item exists and can be chosen, the submenu items leading to it enabled too.
   bool isValid(USHORT id, bool includeSubmenus, const MenuResolver& resolve);
   // Fills the menu from a template; `makeSubmenu` builds the window of a submenu template.
-  void load(const RESMENU& menu, const std::function<HWND(const RESMENU&)>& makeSubmenu,
-            const MenuResolver& resolve);
+  void load(const RESMENU& menu, const std::function<HWND(const RESMENU&)>& makeSubmenu, const MenuResolver& resolve);
 
   // ---- Pop-up state.
   int highlighted = -1;

@@ -63,9 +63,12 @@ void paintMenu(cairo_t* cr, const MenuModel& menu, const MenuLayout& L, const Gr
       setColour(cr, p.selection);
       fillBox(cr, box);
     }
-    if (disabled) setColour(cr, p.disabledText);
-    else if (lit) setColour(cr, p.selectionText);
-    else setColour(cr, p.text);
+    if (disabled)
+      setColour(cr, p.disabledText);
+    else if (lit)
+      setColour(cr, p.selectionText);
+    else
+      setColour(cr, p.text);
     if (entry.item.afAttribute & MIA_CHECKED) checkMark(cr, Box{box.x, box.y, L.checkWidth, box.cy});
     std::string left = entry.text, right;
     if (size_t tab = left.find('\t'); tab != std::string::npos) {

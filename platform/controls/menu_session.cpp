@@ -40,7 +40,7 @@ HWND MenuSession::parentOf(HWND menu) const {
 HWND MenuSession::openBeside(HWND menu) const {
   const int at = indexOf(menu);
   return at >= 0 && static_cast<size_t>(at) + 1 < levels_.size() ? levels_[static_cast<size_t>(at) + 1].menu
-                                                                  : NULLHANDLE;
+                                                                 : NULLHANDLE;
 }
 
 HWND MenuSession::keyLevel() const {

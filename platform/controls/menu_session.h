@@ -101,7 +101,6 @@ struct PopupPlace {
 // The pop-up hangs from `point`: its top-left corner there or, with PU_POSITIONONITEM, the middle
 // of `initialItem` under it (-1: no initial item); PU_SELECTITEM lights that item; PU_HCONSTRAIN
 // and PU_VCONSTRAIN keep it on the screen.
-PopupPlace placePopup(POINTL point, const MenuLayout& layout, int initialItem, ULONG fs, LONG screenCx,
-                      LONG screenCy);
+PopupPlace placePopup(POINTL point, const MenuLayout& layout, int initialItem, ULONG fs, LONG screenCx, LONG screenCy);
 
 }  // namespace pmx::controls

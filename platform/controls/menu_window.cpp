@@ -123,10 +123,9 @@ void showSession(const std::vector<Shown>& before) {
     const MenuLayout L = layoutOf(now[i].menu, subWindow->model);
     const auto item = static_cast<size_t>(now[i].parentItem);
     if (item >= parentLayout.items.size()) continue;
-    const ScreenBox box = placeSubmenu(ScreenBox{swp.x, swp.y, swp.cx, swp.cy}, parentLayout.items[item].y, L.cx,
-                                       L.cy, screenCx(), screenCy());
-    WinSetWindowPos(now[i].menu, HWND_TOP, box.x, box.y, box.cx, box.cy,
-                    SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
+    const ScreenBox box = placeSubmenu(ScreenBox{swp.x, swp.y, swp.cx, swp.cy}, parentLayout.items[item].y, L.cx, L.cy,
+                                       screenCx(), screenCy());
+    WinSetWindowPos(now[i].menu, HWND_TOP, box.x, box.y, box.cx, box.cy, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
   }
 }
 
@@ -242,8 +241,7 @@ void paint(HWND hwnd) {
   if (!scope.cr()) return;
   const Graphics graphics = graphicsOf(hwnd);
   MenuWindow& window = menuOf(hwnd);
-  paintMenu(scope.cr(), window.model, window.model.layout(graphics.measure), graphics,
-            paletteOf(hwnd, menuPalette()));
+  paintMenu(scope.cr(), window.model, window.model.layout(graphics.measure), graphics, paletteOf(hwnd, menuPalette()));
 }
 
 MRESULT destroy(HWND hwnd) {
@@ -282,8 +280,7 @@ MRESULT EXPENTRY menuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_SETFOCUS:
       // Losing the focus to anything but the pop-up's own menus ends it (a click elsewhere).
-      if (!SHORT1FROMMP(mp2) && inPopup(hwnd) && !inPopup(HWNDFROMMP(mp1)))
-        dismissPopup(false);
+      if (!SHORT1FROMMP(mp2) && inPopup(hwnd) && !inPopup(HWNDFROMMP(mp1))) dismissPopup(false);
       return MRFROMLONG(0);
 
     case MM_INSERTITEM: {
@@ -306,8 +303,10 @@ MRESULT EXPENTRY menuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
           session().closeBelow(hwnd);
           showSession(before);
         }
-        if (msg == MM_DELETEITEM) WinDestroyWindow(sub);
-        else if (MenuWindow* subWindow = menus().find(sub)) subWindow->model.parentMenu = NULLHANDLE;
+        if (msg == MM_DELETEITEM)
+          WinDestroyWindow(sub);
+        else if (MenuWindow* subWindow = menus().find(sub))
+          subWindow->model.parentMenu = NULLHANDLE;
       }
       refit(hwnd);
       return MRFROMSHORT(left);
@@ -351,7 +350,8 @@ MRESULT EXPENTRY menuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(TRUE);
     }
     case MM_QUERYITEMATTR:
-      return MRFROMSHORT(menuOf(hwnd).model.queryAttr(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1) != 0, SHORT1FROMMP(mp2), resolve));
+      return MRFROMSHORT(
+          menuOf(hwnd).model.queryAttr(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1) != 0, SHORT1FROMMP(mp2), resolve));
     case MM_SETITEMATTR: {
       MenuModel& model = menuOf(hwnd).model;
       MenuItemRef ref = model.find(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1) != 0, resolve);
@@ -369,8 +369,9 @@ MRESULT EXPENTRY menuWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(choose(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1) != 0, SHORT2FROMMP(mp2) != 0));
     case MM_QUERYSELITEMID: {
       const MenuModel& model = menuOf(hwnd).model;
-      return MRFROMSHORT(model.highlighted >= 0 ? static_cast<SHORT>(model.at(static_cast<size_t>(model.highlighted)).item.id)
-                                                : MIT_NONE);
+      return MRFROMSHORT(model.highlighted >= 0
+                             ? static_cast<SHORT>(model.at(static_cast<size_t>(model.highlighted)).item.id)
+                             : MIT_NONE);
     }
     case MM_STARTMENUMODE: return MRFROMLONG(TRUE);
     case MM_ENDMENUMODE:

@@ -95,8 +95,10 @@ LONG MleModel::caretLine() const {
 void MleModel::showCaret(LONG rows) {
   rows = std::max<LONG>(1, rows);
   const LONG line = caretLine();
-  if (line < top_) top_ = line;
-  else if (line >= top_ + rows) top_ = line - rows + 1;
+  if (line < top_)
+    top_ = line;
+  else if (line >= top_ + rows)
+    top_ = line - rows + 1;
   fit(rows);
 }
 
@@ -110,8 +112,7 @@ MleChange MleModel::moveCaret(size_t to, LONG rows) {
   return change;
 }
 
-MleChange MleModel::key(USHORT flags, USHORT character, USHORT vk, LONG rows, const TextMeasure& measure,
-                        LONG width) {
+MleChange MleModel::key(USHORT flags, USHORT character, USHORT vk, LONG rows, const TextMeasure& measure, LONG width) {
   if (flags & KC_KEYUP) return MleChange{};
   if (!(flags & KC_VIRTUALKEY)) vk = 0;
   lines(width, measure);
@@ -150,8 +151,7 @@ MleChange MleModel::key(USHORT flags, USHORT character, USHORT vk, LONG rows, co
     case VK_LEFT: return moveCaret(prevCharStart(text_, caret_), rows);
     case VK_RIGHT: return moveCaret(nextCharEnd(text_, caret_), rows);
     case VK_UP: return line > 0 ? moveCaret(sameColumn(line - 1), rows) : MleChange{true, false, false};
-    case VK_DOWN:
-      return line + 1 < lineCount() ? moveCaret(sameColumn(line + 1), rows) : MleChange{true, false, false};
+    case VK_DOWN: return line + 1 < lineCount() ? moveCaret(sameColumn(line + 1), rows) : MleChange{true, false, false};
     case VK_PAGEUP: return moveCaret(sameColumn(std::max<LONG>(0, line - page)), rows);
     case VK_PAGEDOWN: return moveCaret(sameColumn(std::min<LONG>(lineCount() - 1, line + page)), rows);
     case VK_HOME: return moveCaret(ctrl ? 0 : current.start, rows);
@@ -159,8 +159,10 @@ MleChange MleModel::key(USHORT flags, USHORT character, USHORT vk, LONG rows, co
     case VK_BACKSPACE:
     case VK_DELETE: {
       size_t from = caret_, to = caret_;
-      if (vk == VK_BACKSPACE) from = prevCharStart(text_, caret_);
-      else to = nextCharEnd(text_, caret_);
+      if (vk == VK_BACKSPACE)
+        from = prevCharStart(text_, caret_);
+      else
+        to = nextCharEnd(text_, caret_);
       // "\r\n" goes as one break.
       if (vk == VK_BACKSPACE && from > 0 && text_[from] == '\n' && text_[from - 1] == '\r') --from;
       if (vk == VK_DELETE && to < text_.size() && text_[caret_] == '\r' && text_[to] == '\n') ++to;
@@ -176,8 +178,10 @@ MleChange MleModel::key(USHORT flags, USHORT character, USHORT vk, LONG rows, co
     default: break;
   }
   std::string typed;
-  if (vk == VK_NEWLINE || vk == VK_ENTER) typed = "\n";
-  else if (vk == VK_TAB && !ignoreTab_ && !(flags & (KC_CTRL | KC_ALT))) typed = "\t";
+  if (vk == VK_NEWLINE || vk == VK_ENTER)
+    typed = "\n";
+  else if (vk == VK_TAB && !ignoreTab_ && !(flags & (KC_CTRL | KC_ALT)))
+    typed = "\t";
   else if ((!vk || vk == VK_SPACE) && (flags & KC_CHAR) && !(flags & (KC_CTRL | KC_ALT)) && character >= 0x20 &&
            character != 0x7f) {
     // The character as UTF-8.

@@ -15,7 +15,7 @@ struct MleLayout {
   LONG cx = 0, cy = 0;
   Box text;  // where lines are drawn
   LONG lineHeight = 1;
-  LONG rows = 1;  // whole lines that fit
+  LONG rows = 1;    // whole lines that fit
   Box scrollStrip;  // empty without MLS_VSCROLL
 };
 

@@ -78,8 +78,10 @@ void buttonDown(HWND hwnd, MPARAM mp1) {
   const ScrollBarGeometry bar = scrollBarOf(state.model, v);
   const ScrollHit hit = hitScrollBar(bar, x, y);
   bool moved = false;
-  if (hit == ScrollHit::Thumb) state.drag.start(bar, y);
-  else if (const LONG step = scrollStep(hit, v.L.rows)) moved = state.model.scroll(step, v.L.rows);
+  if (hit == ScrollHit::Thumb)
+    state.drag.start(bar, y);
+  else if (const LONG step = scrollStep(hit, v.L.rows))
+    moved = state.model.scroll(step, v.L.rows);
   if (moved) notifyOwner(hwnd, MLN_VSCROLL, MPFROMHWND(hwnd));
   repaint(hwnd);
 }
@@ -103,8 +105,8 @@ MRESULT key(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   if (!(flags & (KC_KEYUP | KC_ALT))) {
     const View v = viewOf(hwnd, state);
     const LONG top = state.model.top();
-    const MleChange change = state.model.key(flags, SHORT1FROMMP(mp2), SHORT2FROMMP(mp2), v.L.rows, v.g.measure,
-                                             v.L.text.cx);
+    const MleChange change =
+        state.model.key(flags, SHORT1FROMMP(mp2), SHORT2FROMMP(mp2), v.L.rows, v.g.measure, v.L.text.cx);
     if (change.used) {
       if (change.viewChanged || change.textChanged) repaint(hwnd);
       if (state.model.top() != top) notifyOwner(hwnd, MLN_VSCROLL, MPFROMHWND(hwnd));

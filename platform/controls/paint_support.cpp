@@ -10,9 +10,7 @@ Graphics platformGraphics(const FontRequest& font) {
   // A request without a size is no font of its own: the driver's.
   const FontRequest used = font.points > 0 ? font : FontRequest{};
   g.measure = [used](std::string_view text) { return pmx::measureText(used, text); };
-  g.drawText = [used](cairo_t* cr, double x, double y, std::string_view text) {
-    pmx::drawText(cr, used, x, y, text);
-  };
+  g.drawText = [used](cairo_t* cr, double x, double y, std::string_view text) { pmx::drawText(cr, used, x, y, text); };
   g.iconPixels = [](HPOINTER icon, ULONG* cx, ULONG* cy, const ULONG** argb) {
     return pmx::iconPixels(icon, cx, cy, argb);
   };

@@ -37,8 +37,7 @@ void drawPixels(cairo_t* cr, ULONG cx, ULONG cy, const ULONG* argb, const Box& b
 // `top + height`: a title from another program may stack combining marks far
 // above or below its line, and they must not cover the rows around it.
 // Sideways the clip stays as it was.
-inline void drawTextInRow(cairo_t *cr, const Graphics &graphics, LONG top,
-                          LONG height, double x, double y,
+inline void drawTextInRow(cairo_t* cr, const Graphics& graphics, LONG top, LONG height, double x, double y,
                           std::string_view text) {
   double x1, y1, x2, y2;
   cairo_save(cr);
@@ -49,9 +48,7 @@ inline void drawTextInRow(cairo_t *cr, const Graphics &graphics, LONG top,
   cairo_restore(cr);
 }
 
-inline void setColour(cairo_t *cr, double r, double g, double b) {
-  cairo_set_source_rgb(cr, r, g, b);
-}
+inline void setColour(cairo_t* cr, double r, double g, double b) { cairo_set_source_rgb(cr, r, g, b); }
 inline void fillBox(cairo_t* cr, const Box& box) {
   cairo_rectangle(cr, box.x, box.y, box.cx, box.cy);
   cairo_fill(cr);

@@ -18,9 +18,7 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
-inline void setColour(cairo_t* cr, const Rgb& c) {
-  cairo_set_source_rgb(cr, c.r, c.g, c.b);
-}
+inline void setColour(cairo_t* cr, const Rgb& c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
 struct Palette {
   Rgb background = Rgb::fromRgb(kDialogBackgroundRgb);  // a control's own face

@@ -78,8 +78,10 @@ bool SpinButtonModel::type(char c) {
 
 bool SpinButtonModel::backspace() {
   if (readOnly() || text_.empty()) return false;
-  if (replacing_) text_.clear();
-  else text_.pop_back();
+  if (replacing_)
+    text_.clear();
+  else
+    text_.pop_back();
   replacing_ = false;
   return true;
 }
@@ -105,9 +107,12 @@ bool SpinButtonModel::commit(USHORT how) {
   const bool readable = parse(&typed);
   const bool valid = readable && typed >= lower_ && typed <= upper_;
   if (how == SPBQ_DONOTUPDATE) return valid;
-  if (valid) value_ = typed;
-  else if (how == SPBQ_ALWAYSUPDATE && readable) value_ = std::clamp(typed, lower_, upper_);
-  else if (how != SPBQ_ALWAYSUPDATE) return false;
+  if (valid)
+    value_ = typed;
+  else if (how == SPBQ_ALWAYSUPDATE && readable)
+    value_ = std::clamp(typed, lower_, upper_);
+  else if (how != SPBQ_ALWAYSUPDATE)
+    return false;
   // An owner that queries after every change must not end the number being typed: only a text
   // that had to be corrected starts a new one.
   const std::string typedText = text_;

@@ -52,8 +52,10 @@ void paintSpinButton(cairo_t* cr, const SpinButtonModel& model, const SpinLayout
   const TextExtent extent = g.measure(model.text().empty() ? std::string_view("0") : std::string_view(model.text()));
   const LONG width = model.text().empty() ? 0 : extent.width;
   double x = text.x + kTextPad;
-  if ((look.justify & SPBS_JUSTCENTER) == SPBS_JUSTCENTER) x = text.x + (text.cx - width) / 2.0;
-  else if (look.justify & SPBS_JUSTRIGHT) x = text.right() - kTextPad - width;
+  if ((look.justify & SPBS_JUSTCENTER) == SPBS_JUSTCENTER)
+    x = text.x + (text.cx - width) / 2.0;
+  else if (look.justify & SPBS_JUSTRIGHT)
+    x = text.right() - kTextPad - width;
   const double y = text.y + (text.cy - extent.height) / 2.0;
   const bool showSelection = look.focused && model.replacing() && !model.text().empty();
   if (showSelection) {
@@ -61,8 +63,10 @@ void paintSpinButton(cairo_t* cr, const SpinButtonModel& model, const SpinLayout
     setColour(cr, p.selection);
     fillBox(cr, Box{static_cast<LONG>(x) - 1, static_cast<LONG>(y), width + 2, extent.height});
   }
-  if (!look.enabled) setColour(cr, p.disabledText);
-  else setColour(cr, showSelection ? p.selectionText : p.fieldText);
+  if (!look.enabled)
+    setColour(cr, p.disabledText);
+  else
+    setColour(cr, showSelection ? p.selectionText : p.fieldText);
   g.drawText(cr, x, y, model.text());
   if (look.focused && !model.replacing()) {
     setColour(cr, p.fieldText);

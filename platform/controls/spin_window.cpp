@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "controls/control_procs.h"
+#include "controls/control_text.h"
 #include "controls/control_window.h"
 #include "controls/instance_table.h"
-#include "controls/control_text.h"
 #include "controls/spin_paint.h"
 
 namespace pmx::controls {
@@ -78,8 +78,10 @@ void buttonDown(HWND hwnd, MPARAM mp1) {
   mousePoint(hwnd, mp1, &x, &y);
   const SpinLayout L = layoutOf(hwnd, state);
   SpinArrow arrow = SpinArrow::None;
-  if (L.up.contains(x, y)) arrow = SpinArrow::Up;
-  else if (L.down.contains(x, y)) arrow = SpinArrow::Down;
+  if (L.up.contains(x, y))
+    arrow = SpinArrow::Up;
+  else if (L.down.contains(x, y))
+    arrow = SpinArrow::Down;
   if (arrow == SpinArrow::None) return;
   state.model.commit(SPBQ_ALWAYSUPDATE);  // a typed number is where the spin starts from
   state.held = arrow;
@@ -137,8 +139,10 @@ MRESULT queryValue(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   const bool valid = model.commit(how);
   if (model.text() != before) repaint(hwnd);
   if (void* buffer = PVOIDFROMMP(mp1)) {
-    if (cch == 0) *static_cast<LONG*>(buffer) = model.value();
-    else copyBounded(model.text(), cch, static_cast<char*>(buffer));
+    if (cch == 0)
+      *static_cast<LONG*>(buffer) = model.value();
+    else
+      copyBounded(model.text(), cch, static_cast<char*>(buffer));
   }
   return MRFROMLONG(valid);
 }

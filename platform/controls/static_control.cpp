@@ -26,9 +26,7 @@ InstanceTable<StaticWindow>& statics() {
   return table;
 }
 
-ULONG kindOf(ULONG style) {
-  return style & 0x001f;
-}
+ULONG kindOf(ULONG style) { return style & 0x001f; }
 
 // Alignment and breaking come from the DT_* bits of the style.
 constexpr ULONG kTextFlags = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_WORDBREAK | DT_MNEMONIC;

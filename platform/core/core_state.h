@@ -34,14 +34,14 @@ struct Window {
   ULONG id = 0;
   HWND parent = NULLHANDLE;  // HWND_DESKTOP, HWND_OBJECT or an own window
   HWND owner = NULLHANDLE;
-  std::vector<HWND> children;  // z-order, topmost first
+  std::vector<HWND> children;         // z-order, topmost first
   LONG x = 0, y = 0, cx = 0, cy = 0;  // relative to the parent's bottom-left corner
   std::string text;
   std::vector<unsigned char> words;
   std::map<ULONG, std::vector<unsigned char>> presParams;  // PP_* id -> its bytes
-  bool created = false;     // WM_CREATE has succeeded
-  bool destroying = false;  // WinDestroyWindow is under way
-  bool noPointerFocus = false;  // a click does not give it the focus (setFocusOnClick)
+  bool created = false;                                    // WM_CREATE has succeeded
+  bool destroying = false;                                 // WinDestroyWindow is under way
+  bool noPointerFocus = false;                             // a click does not give it the focus (setFocusOnClick)
 
   // Top-level windows (parent HWND_DESKTOP): what the driver shows.
   bool topLevel = false;
@@ -49,8 +49,8 @@ struct Window {
   ShowState state = ShowState::Normal;  // Normal, Minimized or Maximized; visibility is WS_VISIBLE
   bool maximizedBeforeMinimize = false;
   LONG restoreX = 0, restoreY = 0, restoreCx = 0, restoreCy = 0;  // the normal rectangle
-  HPOINTER icon = NULLHANDLE;  // answer to WM_QUERYICON of a frame
-  bool ownsIcon = false;       // loaded for FCF_ICON: destroyed with the window
+  HPOINTER icon = NULLHANDLE;                                     // answer to WM_QUERYICON of a frame
+  bool ownsIcon = false;                                          // loaded for FCF_ICON: destroyed with the window
   HWND lastFocus = NULLHANDLE;  // focus to give back when the window is activated again
   bool dirty = false;
   RECTL dirtyRect{};  // in the top-level's coordinates (bottom-left origin)
@@ -85,8 +85,7 @@ class HandleTable {
   HWND add(std::unique_ptr<Window> window);
   Window* find(HWND hwnd) const;
   void remove(HWND hwnd);
-  template <typename F>
-  void forEach(F&& f) const {
+  template <typename F> void forEach(F&& f) const {
     for (const auto& slot : slots_)
       if (slot.window) f(slot.window.get());
   }
@@ -107,8 +106,8 @@ struct Core {
   HMQ hmq = NULLHANDLE;
   std::map<std::string, std::unique_ptr<WindowClass>> classes;
   HandleTable windows;
-  std::vector<HWND> topLevels;       // own children of HWND_DESKTOP, topmost first
-  std::vector<HWND> objectWindows;   // own children of HWND_OBJECT
+  std::vector<HWND> topLevels;      // own children of HWND_DESKTOP, topmost first
+  std::vector<HWND> objectWindows;  // own children of HWND_OBJECT
   std::deque<QMSG> queue;
   std::vector<Timer> timers;
   ULONG nextAnonymousTimer = 0x7000;
@@ -159,9 +158,8 @@ bool isEnabledDeep(Window* w);
 Window* childWithId(Window* parent, ULONG id);
 
 // Window creation with the top-level details given by the caller (message boxes, dialogs).
-HWND createWindow(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x, LONG y, LONG cx,
-                  LONG cy, HWND owner, HWND insertBehind, ULONG id, PVOID ctlData,
-                  PVOID presParams, const TopLevelInfo* topLevelInfo);
+HWND createWindow(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy, HWND owner,
+                  HWND insertBehind, ULONG id, PVOID ctlData, PVOID presParams, const TopLevelInfo* topLevelInfo);
 
 // Placement of own windows (WinSetWindowPos without the foreign-window branch).
 BOOL setWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);

@@ -38,18 +38,11 @@ void paintBackground(HWND hwnd) {
 
 extern "C" MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_CLOSE:
-      post(NULLHANDLE, WM_QUIT, MPVOID, MPVOID);
-      return nullptr;
-    case WM_PAINT:
-      paintBackground(hwnd);
-      return nullptr;
+    case WM_CLOSE: post(NULLHANDLE, WM_QUIT, MPVOID, MPVOID); return nullptr;
+    case WM_PAINT: paintBackground(hwnd); return nullptr;
     case WM_SETWINDOWPARAMS:
-    case WM_QUERYWINDOWPARAMS:
-      return defaultWindowParams(hwnd, msg, mp1);
-    case WM_CHAR:
-      return passCharToOwner(hwnd, mp1, mp2);
-    default:
-      return nullptr;
+    case WM_QUERYWINDOWPARAMS: return defaultWindowParams(hwnd, msg, mp1);
+    case WM_CHAR: return passCharToOwner(hwnd, mp1, mp2);
+    default: return nullptr;
   }
 }

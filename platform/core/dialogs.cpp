@@ -12,9 +12,9 @@
 #include "core/dialog_units.h"
 #include "core/paint.h"
 #include "core/pres_params.h"
+#include "dos/program_name.h"
 #include "pm/controls.h"
 #include "pm/resources.h"
-#include "dos/program_name.h"
 
 namespace pmx::core {
 namespace {
@@ -196,8 +196,8 @@ HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMOD
   fcd.flCreateFlags = tpl->flCreateFlags;
   fcd.hmodResources = static_cast<USHORT>(hmod);
   fcd.idResources = static_cast<USHORT>(idDlg);
-  HWND dlg = createWindow(hwndParent, WC_FRAME, tpl->pszTitle, tpl->flStyle & ~WS_VISIBLE, 0, 0, 0, 0, owner,
-                          HWND_TOP, idDlg, &fcd, nullptr, &info);
+  HWND dlg = createWindow(hwndParent, WC_FRAME, tpl->pszTitle, tpl->flStyle & ~WS_VISIBLE, 0, 0, 0, 0, owner, HWND_TOP,
+                          idDlg, &fcd, nullptr, &info);
   if (!dlg) return NULLHANDLE;
   Window* d = window(dlg);
   d->isDialog = true;
@@ -253,18 +253,14 @@ HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMOD
 
 MRESULT APIENTRY WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG:
-      return MRFROMLONG(FALSE);
+    case WM_INITDLG: return MRFROMLONG(FALSE);
     case WM_CLOSE:
       WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
       return nullptr;
-    case WM_COMMAND:
-      WinDismissDlg(hwndDlg, SHORT1FROMMP(mp1));
-      return nullptr;
+    case WM_COMMAND: WinDismissDlg(hwndDlg, SHORT1FROMMP(mp1)); return nullptr;
     case WM_CHAR: return dialogChar(hwndDlg, mp1, mp2);
     case WM_PAINT: paintDialog(hwndDlg); return nullptr;
-    default:
-      return frameProc(hwndDlg, msg, mp1, mp2);
+    default: return frameProc(hwndDlg, msg, mp1, mp2);
   }
 }
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <thread>
 
-#include "driver.h"
 #include "dos/clock.h"
 #include "dos/display_name.h"
 #include "dos/program_name.h"
+#include "driver.h"
 
 namespace pmx {
 namespace {
@@ -126,8 +126,8 @@ Driver& current() {
 
 void setDriver(const Driver* driver) {
   if (driver && driver->version != kDriverVersion) {
-    std::fprintf(stderr, "%s: driver \"%s\" has interface version %d, the core needs %d; not used\n", pmx::programName().c_str(),
-                 driver->name ? driver->name : "?", driver->version, kDriverVersion);
+    std::fprintf(stderr, "%s: driver \"%s\" has interface version %d, the core needs %d; not used\n",
+                 pmx::programName().c_str(), driver->name ? driver->name : "?", driver->version, kDriverVersion);
     return;
   }
   current() = resolve(driver);

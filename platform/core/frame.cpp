@@ -34,24 +34,18 @@ MRESULT EXPENTRY frameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
     case WM_CONTROL:
       // The frame's client is where the program handles what reaches the frame.
-      if (Window* client = childWithId(window(hwnd), FID_CLIENT))
-        return WinSendMsg(client->hwnd, msg, mp1, mp2);
+      if (Window* client = childWithId(window(hwnd), FID_CLIENT)) return WinSendMsg(client->hwnd, msg, mp1, mp2);
       return msg == WM_CLOSE ? WinDefWindowProc(hwnd, msg, mp1, mp2) : nullptr;
-    case WM_ACTIVATE:
-      return nullptr;
+    case WM_ACTIVATE: return nullptr;
     case WM_QUERYICON:
       if (Window* w = window(hwnd)) return MRFROMLONG(w->icon);
       return nullptr;
-    case WM_CHAR:
-      return frameChar(hwnd, mp1, mp2);
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_CHAR: return frameChar(hwnd, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
-void registerFrameClass() {
-  WinRegisterClass(state().hab, WC_FRAME, frameProc, CS_FRAME, 0);
-}
+void registerFrameClass() { WinRegisterClass(state().hab, WC_FRAME, frameProc, CS_FRAME, 0); }
 
 void layoutFrame(HWND frame) {
   Window* f = window(frame);
@@ -59,17 +53,17 @@ void layoutFrame(HWND frame) {
   if (!client) return;
   LONG l, r, t, b;
   extentsOf(f, &l, &r, &t, &b);
-  setWindowPos(client->hwnd, HWND_TOP, l, b, std::max<LONG>(0, f->cx - l - r),
-               std::max<LONG>(0, f->cy - t - b), SWP_SIZE | SWP_MOVE);
+  setWindowPos(client->hwnd, HWND_TOP, l, b, std::max<LONG>(0, f->cx - l - r), std::max<LONG>(0, f->cy - t - b),
+               SWP_SIZE | SWP_MOVE);
 }
 
 }  // namespace pmx::core
 
 using namespace pmx::core;
 
-extern "C" HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags,
-                                            PCSZ pszClientClass, PCSZ pszTitle, ULONG styleClient,
-                                            HMODULE hmod, ULONG idResources, PHWND phwndClient) {
+extern "C" HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
+                                            PCSZ pszTitle, ULONG styleClient, HMODULE hmod, ULONG idResources,
+                                            PHWND phwndClient) {
   if (phwndClient) *phwndClient = NULLHANDLE;
   ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
   FRAMECDATA fcd{};
@@ -85,8 +79,8 @@ extern "C" HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULO
     x = screen.cx / 8;
     y = screen.cy - cy - screen.cy / 8;
   }
-  HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, x, y, cx, cy,
-                               NULLHANDLE, HWND_TOP, idResources, &fcd, nullptr);
+  HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, x, y, cx, cy, NULLHANDLE,
+                               HWND_TOP, idResources, &fcd, nullptr);
   if (!frame) return NULLHANDLE;
   if (fcf & FCF_ICON) {
     HPOINTER icon = WinLoadPointer(HWND_DESKTOP, hmod, idResources);
@@ -100,9 +94,9 @@ extern "C" HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULO
     Window* f = window(frame);
     LONG l, r, t, b;
     extentsOf(f, &l, &r, &t, &b);
-    HWND client = WinCreateWindow(frame, pszClientClass, nullptr, styleClient | WS_VISIBLE, l, b,
-                                  std::max<LONG>(0, cx - l - r), std::max<LONG>(0, cy - t - b),
-                                  frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
+    HWND client =
+        WinCreateWindow(frame, pszClientClass, nullptr, styleClient | WS_VISIBLE, l, b, std::max<LONG>(0, cx - l - r),
+                        std::max<LONG>(0, cy - t - b), frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
     if (!client) {
       WinDestroyWindow(frame);
       return NULLHANDLE;

@@ -9,9 +9,7 @@ constexpr uint32_t kIndexBits = 20;
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 constexpr uint32_t kGenerationMask = 0x7FF;
 
-HWND makeHandle(uint32_t index, uint32_t generation) {
-  return kOwnBit | (generation << kIndexBits) | index;
-}
+HWND makeHandle(uint32_t index, uint32_t generation) { return kOwnBit | (generation << kIndexBits) | index; }
 
 }  // namespace
 

@@ -7,9 +7,7 @@ using namespace pmx::core;
 
 namespace {
 
-bool sameHook(const Hook& h, LONG type, PFN proc, HMQ hmq) {
-  return h.type == type && h.proc == proc && h.hmq == hmq;
-}
+bool sameHook(const Hook& h, LONG type, PFN proc, HMQ hmq) { return h.type == type && h.proc == proc && h.hmq == hmq; }
 
 bool installed(const Hook& hook) {
   const auto& hooks = state().hooks;
@@ -76,8 +74,8 @@ BOOL APIENTRY WinSetHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod) {
 
 BOOL APIENTRY WinReleaseHook(HAB, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE) {
   Core& c = state();
-  auto it = std::find_if(c.hooks.begin(), c.hooks.end(),
-                         [&](const Hook& h) { return sameHook(h, iHook, pfnHook, hmq); });
+  auto it =
+      std::find_if(c.hooks.begin(), c.hooks.end(), [&](const Hook& h) { return sameHook(h, iHook, pfnHook, hmq); });
   if (it == c.hooks.end()) return FALSE;
   c.hooks.erase(it);
   if (c.hooks.empty()) {
@@ -114,8 +112,10 @@ void deliverGlobalInput(const QMSG& msg) {
   Core& c = state();
   QMSG q = msg;
   // A key has no position of its own: it carries the pointer's last known one.
-  if (q.msg == WM_CHAR) q.ptl = c.lastPointer;
-  else c.lastPointer = msg.ptl;
+  if (q.msg == WM_CHAR)
+    q.ptl = c.lastPointer;
+  else
+    c.lastPointer = msg.ptl;
   const std::vector<Hook> hooks = c.hooks;  // a hook may set or release hooks
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
     if (it->type != HK_INPUT || !installed(*it)) continue;

@@ -17,8 +17,7 @@ bool isWithin(HWND hwnd, Window* ancestor) {
 // Where the focus goes when a top-level window is activated: the window that had it last,
 // else the frame's client, else the window itself.
 HWND focusTargetOf(Window* top) {
-  if (Window* f = window(top->lastFocus); f && f != top && topLevelOf(f) == top && isShowing(f))
-    return f->hwnd;
+  if (Window* f = window(top->lastFocus); f && f != top && topLevelOf(f) == top && isShowing(f)) return f->hwnd;
   if (Window* client = childWithId(top, FID_CLIENT)) return client->hwnd;
   return top->hwnd;
 }
@@ -166,9 +165,7 @@ BOOL APIENTRY WinFocusChange(HWND, HWND hwndSetFocus, ULONG flFocusChange) {
   return TRUE;
 }
 
-BOOL APIENTRY WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus) {
-  return WinFocusChange(hwndDesktop, hwndSetFocus, 0);
-}
+BOOL APIENTRY WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus) { return WinFocusChange(hwndDesktop, hwndSetFocus, 0); }
 
 HWND APIENTRY WinQueryFocus(HWND) { return state().focus; }
 
@@ -298,7 +295,8 @@ void deliverWheel(HWND topLevel, LONG x, LONG y, int notches, bool horizontal) {
   // capture (a menu, a drag) keeps the pointer's messages for its window, the wheel's too.
   Window* target = window(c.pointerCapture) ? window(c.pointerCapture) : hitTest(top, x, y);
   if (!target || !isEnabledDeep(target)) return;
-  const USHORT command = notches > 0 ? (horizontal ? SB_LINERIGHT : SB_LINEDOWN) : (horizontal ? SB_LINELEFT : SB_LINEUP);
+  const USHORT command =
+      notches > 0 ? (horizontal ? SB_LINERIGHT : SB_LINEDOWN) : (horizontal ? SB_LINELEFT : SB_LINEUP);
   const ULONG msg = horizontal ? WM_HSCROLL : WM_VSCROLL;
   // A notch is a few line scrolls, each the message a scroll bar's arrow sends.
   const long lines = std::min<long>(std::abs(long(notches)), 100) * kWheelLines;

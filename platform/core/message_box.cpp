@@ -138,15 +138,16 @@ SIZEL layout(HWND hwnd, Box& box) {
   buttonsWidth += kButtonGap * static_cast<LONG>(box.buttons.size() - 1);
 
   SIZEL screen = driver().screenSize();
-  LONG contentWidth = std::max<LONG>({iconSpace + textWidth, buttonsWidth, measureText(FontRequest{}, box.details.caption).width + 40, 160});
+  LONG contentWidth = std::max<LONG>(
+      {iconSpace + textWidth, buttonsWidth, measureText(FontRequest{}, box.details.caption).width + 40, 160});
   contentWidth = std::min<LONG>(contentWidth + 2 * kMargin, std::max<LONG>(200, screen.cx - l - r));
   const LONG bodyHeight = std::max<LONG>(textHeight, hasIcon ? kIconSize : 0);
   const LONG contentHeight = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
 
   // Window coordinates: the content area starts at (l, b).
   const LONG top = b + contentHeight;
-  box.iconRect = hasIcon ? RECTL{l + kMargin, top - kMargin - kIconSize, l + kMargin + kIconSize, top - kMargin}
-                         : RECTL{};
+  box.iconRect =
+      hasIcon ? RECTL{l + kMargin, top - kMargin - kIconSize, l + kMargin + kIconSize, top - kMargin} : RECTL{};
   box.textX = l + kMargin + iconSpace;
   box.textTop = kMargin;  // from the content's top edge
   LONG x = l + (contentWidth - buttonsWidth) / 2;
@@ -219,9 +220,7 @@ MRESULT EXPENTRY messageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Box* box = findBox(hwnd);
   if (!box) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   switch (msg) {
-    case WM_PAINT:
-      paint(hwnd, *box);
-      return nullptr;
+    case WM_PAINT: paint(hwnd, *box); return nullptr;
     case WM_BUTTON1DOWN:
       box->pressed = buttonAt(*box, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1)));
       if (box->pressed >= 0) box->focused = static_cast<size_t>(box->pressed);
@@ -259,8 +258,7 @@ MRESULT EXPENTRY messageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_CLOSE:
       if (ULONG id = escapeAnswer(*box)) answer(hwnd, id);
       return nullptr;
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
@@ -283,8 +281,8 @@ bool answerMessageBox(HWND box, ULONG mbid) { return answer(box, mbid); }
 
 using namespace pmx;
 
-extern "C" ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
-                                        ULONG idWindow, ULONG flStyle) {
+extern "C" ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow,
+                                        ULONG flStyle) {
   core::Core& c = core::state();
   if (!c.initialized) return MBID_ERROR;
   HWND owner = core::window(hwndOwner) ? hwndOwner : NULLHANDLE;
@@ -293,8 +291,8 @@ extern "C" ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ ps
   info.frameFlags = FCF_TITLEBAR | FCF_DLGBORDER | ((flStyle & MB_MOVEABLE) ? FCF_SYSMENU : 0);
   info.owner = owner;
   info.inSwitchList = false;
-  HWND hwnd = core::createWindow(HWND_DESKTOP, kClassName, pszCaption ? pszCaption : "", 0, 0, 0, 0, 0, owner,
-                                 HWND_TOP, idWindow, nullptr, nullptr, &info);
+  HWND hwnd = core::createWindow(HWND_DESKTOP, kClassName, pszCaption ? pszCaption : "", 0, 0, 0, 0, 0, owner, HWND_TOP,
+                                 idWindow, nullptr, nullptr, &info);
   if (!hwnd) return MBID_ERROR;
 
   Box& box = boxes()[hwnd];
@@ -328,7 +326,8 @@ extern "C" ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ ps
     disabled = ownerTop->hwnd;
     WinEnableWindow(disabled, FALSE);
   }
-  core::setWindowPos(hwnd, HWND_TOP, x, y, size.cx, size.cy, SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  core::setWindowPos(hwnd, HWND_TOP, x, y, size.cx, size.cy,
+                     SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
 
   QMSG qmsg{};
   bool quit = false;

@@ -126,9 +126,7 @@ void paintTop(HWND hwnd) {
   driver().endPaint(hwnd, cr);
 }
 
-bool needsPaint(Window* t) {
-  return t && t->dirty && (t->style & WS_VISIBLE) && t->state != ShowState::Minimized;
-}
+bool needsPaint(Window* t) { return t && t->dirty && (t->style & WS_VISIBLE) && t->state != ShowState::Minimized; }
 
 }  // namespace
 
@@ -202,9 +200,9 @@ HPS APIENTRY WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) {
     cairo_clip(c.cr);
     cairo_translate(c.cr, pos.x - c.left, surfaceTop - (pos.y + w->cy));
     if (prclPaint) {
-      *prclPaint = isEmpty(clip) ? RECTL{0, 0, 0, 0}
-                                 : RECTL{clip.xLeft - pos.x, clip.yBottom - pos.y, clip.xRight - pos.x,
-                                         clip.yTop - pos.y};
+      *prclPaint = isEmpty(clip)
+                       ? RECTL{0, 0, 0, 0}
+                       : RECTL{clip.xLeft - pos.x, clip.yBottom - pos.y, clip.xRight - pos.x, clip.yTop - pos.y};
     }
   } else {
     // Outside a painting pass: drawing goes nowhere and the window is painted at the next pass.
@@ -271,8 +269,7 @@ void deliverExpose(HWND topLevel, int x, int y, int cx, int cy) {
   LONG left = 0, right = 0, topExtent = 0, bottom = 0;
   extentsOf(w, &left, &right, &topExtent, &bottom);
   const LONG surfaceTop = w->cy - topExtent;
-  unite(w, intersect(RECTL{x + left, surfaceTop - (y + cy), x + cx + left, surfaceTop - y},
-                     RECTL{0, 0, w->cx, w->cy}));
+  unite(w, intersect(RECTL{x + left, surfaceTop - (y + cy), x + cx + left, surfaceTop - y}, RECTL{0, 0, w->cx, w->cy}));
 }
 
 }  // namespace pmx

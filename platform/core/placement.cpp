@@ -25,8 +25,7 @@ bool reorder(Window* w, HWND behind) {
   std::vector<HWND>* list = siblings(w);
   if (!list) return false;
   if (behind != HWND_TOP && behind != HWND_BOTTOM) {
-    if (behind == w->hwnd || std::find(list->begin(), list->end(), behind) == list->end())
-      return false;
+    if (behind == w->hwnd || std::find(list->begin(), list->end(), behind) == list->end()) return false;
   }
   list->erase(std::remove(list->begin(), list->end(), w->hwnd), list->end());
   if (behind == HWND_TOP) {
@@ -184,8 +183,7 @@ BOOL setWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy
   if (!window(hwnd)) return TRUE;
 
   Placement p;
-  p.fl = fl & (SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_HIDE | SWP_MINIMIZE | SWP_MAXIMIZE |
-               SWP_RESTORE);
+  p.fl = fl & (SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW | SWP_HIDE | SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE);
   if ((fl & SWP_ZORDER) && insertBehind != HWND_TOP && insertBehind != HWND_BOTTOM) {
     // The display only knows top and bottom: behind a sibling means just below it.
     p.fl &= ~SWP_ZORDER;
@@ -206,9 +204,7 @@ using namespace pmx::core;
 
 namespace {
 
-bool isForeign(HWND hwnd) {
-  return hwnd > HWND_BOTTOM && !isOwnHandle(hwnd) && pmx::driver().isForeignWindow(hwnd);
-}
+bool isForeign(HWND hwnd) { return hwnd > HWND_BOTTOM && !isOwnHandle(hwnd) && pmx::driver().isForeignWindow(hwnd); }
 
 // Offset of a window's origin in desktop coordinates.
 bool originOnDesktop(HWND hwnd, POINTL* origin) {
@@ -227,8 +223,7 @@ bool originOnDesktop(HWND hwnd, POINTL* origin) {
 
 extern "C" {
 
-BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
-                              ULONG fl) {
+BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
   if (isOwnHandle(hwnd)) return setWindowPos(hwnd, hwndInsertBehind, x, y, cx, cy, fl);
   if (!isForeign(hwnd)) return FALSE;
   pmx::Placement p;
@@ -336,8 +331,7 @@ void deliverConfigure(HWND topLevel, LONG x, LONG y, LONG cx, LONG cy, ShowState
     if (Window* again = window(topLevel); again && again->isFrame) layoutFrame(topLevel);
   }
   if (moved && window(topLevel)) WinSendMsg(topLevel, WM_MOVE, MPVOID, MPVOID);
-  if ((shown || hidden) && window(topLevel))
-    WinSendMsg(topLevel, WM_SHOW, MPFROMSHORT(shown ? TRUE : FALSE), MPVOID);
+  if ((shown || hidden) && window(topLevel)) WinSendMsg(topLevel, WM_SHOW, MPFROMSHORT(shown ? TRUE : FALSE), MPVOID);
   if ((hidden || state == ShowState::Minimized) && window(topLevel)) releaseActivation(topLevel);
 }
 

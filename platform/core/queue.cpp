@@ -109,11 +109,9 @@ void settleQueuedKeys() {
 void forgetWindow(HWND hwnd) {
   Core& c = state();
   forgetEventWatches(hwnd);
-  c.queue.erase(std::remove_if(c.queue.begin(), c.queue.end(),
-                               [hwnd](const QMSG& m) { return m.hwnd == hwnd; }),
+  c.queue.erase(std::remove_if(c.queue.begin(), c.queue.end(), [hwnd](const QMSG& m) { return m.hwnd == hwnd; }),
                 c.queue.end());
-  c.timers.erase(std::remove_if(c.timers.begin(), c.timers.end(),
-                                [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
+  c.timers.erase(std::remove_if(c.timers.begin(), c.timers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
                  c.timers.end());
 }
 
@@ -129,9 +127,7 @@ int64_t nextTimerDeadline() {
 using namespace pmx::core;
 
 namespace {
-bool isForeign(HWND hwnd) {
-  return hwnd > HWND_BOTTOM && !isOwnHandle(hwnd) && pmx::driver().isForeignWindow(hwnd);
-}
+bool isForeign(HWND hwnd) { return hwnd > HWND_BOTTOM && !isOwnHandle(hwnd) && pmx::driver().isForeignWindow(hwnd); }
 }  // namespace
 
 extern "C" {
@@ -141,8 +137,7 @@ MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     PFNWP proc = w->proc;
     return proc ? proc(hwnd, msg, mp1, mp2) : nullptr;
   }
-  if (msg == WM_QUERYICON && isForeign(hwnd))
-    return MRFROMLONG(pmx::driver().foreignWindowIcon(hwnd));
+  if (msg == WM_QUERYICON && isForeign(hwnd)) return MRFROMLONG(pmx::driver().foreignWindowIcon(hwnd));
   return nullptr;
 }
 
@@ -153,8 +148,7 @@ BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return FALSE;
 }
 
-BOOL APIENTRY WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
-                        ULONG msgFilterLast) {
+BOOL APIENTRY WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast) {
   if (!pqmsg) return FALSE;
   Core& c = state();
   for (;;) {
@@ -174,11 +168,9 @@ BOOL APIENTRY WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
   }
 }
 
-BOOL APIENTRY WinPeekMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
-                         ULONG msgFilterLast, ULONG fl) {
+BOOL APIENTRY WinPeekMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast, ULONG fl) {
   if (!pqmsg) return FALSE;
-  return fetch(pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, (fl & PM_REMOVE) != 0, false) ==
-                 Fetched::Message
+  return fetch(pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, (fl & PM_REMOVE) != 0, false) == Fetched::Message
              ? TRUE
              : FALSE;
 }
@@ -222,9 +214,8 @@ ULONG APIENTRY WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
 
 BOOL APIENTRY WinStopTimer(HAB, HWND hwnd, ULONG idTimer) {
   Core& c = state();
-  auto it = std::find_if(c.timers.begin(), c.timers.end(), [&](const Timer& t) {
-    return t.hwnd == hwnd && t.id == idTimer;
-  });
+  auto it =
+      std::find_if(c.timers.begin(), c.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == idTimer; });
   if (it == c.timers.end()) return FALSE;
   c.timers.erase(it);
   return TRUE;

@@ -38,14 +38,14 @@ volatile sig_atomic_t gLastSignal = 0;
 // Lock-free atomics, so that the handler may use them.
 std::atomic<int64_t> gFirstSignalAt{0};  // monotonic ns of the first signal; 0 before it
 std::atomic<int64_t> gGraceNs{kDefaultGraceNs};
-std::atomic<int> gMustComplete{0};       // nesting of DosEnterMustComplete
-std::atomic<int> gDeferredEnd{0};        // a signal that ends the process when the stretch is left
+std::atomic<int> gMustComplete{0};  // nesting of DosEnterMustComplete
+std::atomic<int> gDeferredEnd{0};   // a signal that ends the process when the stretch is left
 static_assert(std::atomic<int64_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 bool gInstalled = false;
 struct sigaction gPrevious[sizeof kSignals / sizeof kSignals[0]];
 
 int64_t monotonicNs() {
-  timespec ts {};
+  timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);  // async-signal-safe
   return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
@@ -118,15 +118,13 @@ void installShutdownSignals() {
   action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
-    sigaction(kSignals[i], &action, &gPrevious[i]);
+  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) sigaction(kSignals[i], &action, &gPrevious[i]);
   gInstalled = true;
 }
 
 void removeShutdownSignals() {
   if (!gInstalled) return;
-  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i)
-    sigaction(kSignals[i], &gPrevious[i], nullptr);
+  for (size_t i = 0; i < sizeof kSignals / sizeof kSignals[0]; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
   gInstalled = false;
   gFirstSignalAt = 0;
   gDeferredEnd = 0;

@@ -50,8 +50,7 @@ HSWITCH APIENTRY WinQuerySwitchHandle(HWND hwnd, PID pid) {
   if (Window* w = window(hwnd))
     if (Window* top = topLevelOf(w)) hwnd = top->hwnd;
   for (const SWENTRY& e : allEntries()) {
-    if (hwnd != NULLHANDLE ? e.swctl.hwnd == hwnd : (pid != 0 && e.swctl.idProcess == pid))
-      return e.hswitch;
+    if (hwnd != NULLHANDLE ? e.swctl.hwnd == hwnd : (pid != 0 && e.swctl.idProcess == pid)) return e.hswitch;
   }
   return 0;
 }

@@ -160,9 +160,8 @@ Window* childWithId(Window* parent, ULONG id) {
   return nullptr;
 }
 
-HWND createWindow(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x, LONG y, LONG cx,
-                  LONG cy, HWND owner, HWND insertBehind, ULONG id, PVOID ctlData,
-                  PVOID presParams, const TopLevelInfo* topLevelInfo) {
+HWND createWindow(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy, HWND owner,
+                  HWND insertBehind, ULONG id, PVOID ctlData, PVOID presParams, const TopLevelInfo* topLevelInfo) {
   Core& c = state();
   if (!c.initialized || !className) return NULLHANDLE;
   auto cls = c.classes.find(className);
@@ -258,8 +257,7 @@ using namespace pmx::core;
 
 extern "C" {
 
-BOOL APIENTRY WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
-                               ULONG cbWindowData) {
+BOOL APIENTRY WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG cbWindowData) {
   if (!pszClassName || !*pszClassName || !pfnWndProc) return FALSE;
   auto& slot = state().classes[pszClassName];
   if (!slot) slot = std::make_unique<WindowClass>();
@@ -276,11 +274,11 @@ ULONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch) {
   return static_cast<ULONG>(copyText(w->cls->name, cchMax, pch));
 }
 
-HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x,
-                              LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
-                              ULONG id, PVOID pCtlData, PVOID pPresParams) {
-  return createWindow(hwndParent, pszClass, pszName, flStyle, x, y, cx, cy, hwndOwner,
-                      hwndInsertBehind, id, pCtlData, pPresParams, nullptr);
+HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx,
+                              LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
+                              PVOID pPresParams) {
+  return createWindow(hwndParent, pszClass, pszName, flStyle, x, y, cx, cy, hwndOwner, hwndInsertBehind, id, pCtlData,
+                      pPresParams, nullptr);
 }
 
 BOOL APIENTRY WinDestroyWindow(HWND hwnd) {

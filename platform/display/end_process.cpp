@@ -47,7 +47,8 @@ APIRET endShownProcess(pid_t pid, bool (*shown)(pid_t pid)) {
   };
   if (!shown(pid)) return done(ERROR_INVALID_PROCID);
   const long uid = realUidOf(pid);
-  if (fd >= 0 && syscall(SYS_pidfd_send_signal, fd, 0, nullptr, 0) != 0) return done(fromErrno(errno));  // still that one?
+  if (fd >= 0 && syscall(SYS_pidfd_send_signal, fd, 0, nullptr, 0) != 0)
+    return done(fromErrno(errno));  // still that one?
   if (uid < 0) return done(ERROR_INVALID_PROCID);
   if (uid_t(uid) != getuid()) return done(ERROR_ACCESS_DENIED);
   const int rc = fd >= 0 ? int(syscall(SYS_pidfd_send_signal, fd, SIGTERM, nullptr, 0)) : kill(pid, SIGTERM);

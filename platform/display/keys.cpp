@@ -20,27 +20,43 @@ USHORT virtualKeyOf(uint32_t sym) {
     case XKB_KEY_ISO_Left_Tab: return VK_BACKTAB;
     case XKB_KEY_Return: return VK_NEWLINE;
     case XKB_KEY_KP_Enter: return VK_ENTER;
-    case XKB_KEY_Shift_L: case XKB_KEY_Shift_R: return VK_SHIFT;
-    case XKB_KEY_Control_L: case XKB_KEY_Control_R: return VK_CTRL;
-    case XKB_KEY_Alt_L: case XKB_KEY_Meta_L: case XKB_KEY_Alt_R: case XKB_KEY_Meta_R: return VK_ALT;
-    case XKB_KEY_ISO_Level3_Shift: case XKB_KEY_Mode_switch: return VK_ALTGRAF;
+    case XKB_KEY_Shift_L:
+    case XKB_KEY_Shift_R: return VK_SHIFT;
+    case XKB_KEY_Control_L:
+    case XKB_KEY_Control_R: return VK_CTRL;
+    case XKB_KEY_Alt_L:
+    case XKB_KEY_Meta_L:
+    case XKB_KEY_Alt_R:
+    case XKB_KEY_Meta_R: return VK_ALT;
+    case XKB_KEY_ISO_Level3_Shift:
+    case XKB_KEY_Mode_switch: return VK_ALTGRAF;
     case XKB_KEY_Pause: return VK_PAUSE;
     case XKB_KEY_Break: return VK_BREAK;
     case XKB_KEY_Caps_Lock: return VK_CAPSLOCK;
     case XKB_KEY_Escape: return VK_ESC;
     case XKB_KEY_space: return VK_SPACE;
-    case XKB_KEY_Prior: case XKB_KEY_KP_Prior: return VK_PAGEUP;
-    case XKB_KEY_Next: case XKB_KEY_KP_Next: return VK_PAGEDOWN;
-    case XKB_KEY_End: case XKB_KEY_KP_End: return VK_END;
-    case XKB_KEY_Home: case XKB_KEY_KP_Home: return VK_HOME;
-    case XKB_KEY_Left: case XKB_KEY_KP_Left: return VK_LEFT;
-    case XKB_KEY_Up: case XKB_KEY_KP_Up: return VK_UP;
-    case XKB_KEY_Right: case XKB_KEY_KP_Right: return VK_RIGHT;
-    case XKB_KEY_Down: case XKB_KEY_KP_Down: return VK_DOWN;
+    case XKB_KEY_Prior:
+    case XKB_KEY_KP_Prior: return VK_PAGEUP;
+    case XKB_KEY_Next:
+    case XKB_KEY_KP_Next: return VK_PAGEDOWN;
+    case XKB_KEY_End:
+    case XKB_KEY_KP_End: return VK_END;
+    case XKB_KEY_Home:
+    case XKB_KEY_KP_Home: return VK_HOME;
+    case XKB_KEY_Left:
+    case XKB_KEY_KP_Left: return VK_LEFT;
+    case XKB_KEY_Up:
+    case XKB_KEY_KP_Up: return VK_UP;
+    case XKB_KEY_Right:
+    case XKB_KEY_KP_Right: return VK_RIGHT;
+    case XKB_KEY_Down:
+    case XKB_KEY_KP_Down: return VK_DOWN;
     case XKB_KEY_Print: return VK_PRINTSCRN;
     case XKB_KEY_Sys_Req: return VK_SYSRQ;
-    case XKB_KEY_Insert: case XKB_KEY_KP_Insert: return VK_INSERT;
-    case XKB_KEY_Delete: case XKB_KEY_KP_Delete: return VK_DELETE;
+    case XKB_KEY_Insert:
+    case XKB_KEY_KP_Insert: return VK_INSERT;
+    case XKB_KEY_Delete:
+    case XKB_KEY_KP_Delete: return VK_DELETE;
     case XKB_KEY_Scroll_Lock: return VK_SCRLLOCK;
     case XKB_KEY_Num_Lock: return VK_NUMLOCK;
     case XKB_KEY_Menu: return VK_MENU;

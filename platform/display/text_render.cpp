@@ -22,8 +22,7 @@ PangoFontDescription* font() {
 std::string familyFor(const std::string& face) {
   std::string lower;
   for (char c : face) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  if (lower == "helv" || lower == "helvetica" || lower == "system proportional" || lower == "warpsans")
-    return "Sans";
+  if (lower == "helv" || lower == "helvetica" || lower == "system proportional" || lower == "warpsans") return "Sans";
   if (lower == "tms rmn" || lower == "times new roman" || lower == "times") return "Serif";
   if (lower == "courier" || lower == "system monospaced" || lower == "system vio") return "Monospace";
   return face;

@@ -12,9 +12,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 // The explicit direction controls (embeddings, overrides, isolates and their ends): a name
 // that carries them could show its characters in another order than they have ("exe.txt"
 // shown as "txt.exe"), so they are dropped.
-bool isDirectionControl(char32_t cp) {
-  return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
-}
+bool isDirectionControl(char32_t cp) { return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069); }
 
 void appendUtf8(std::string& out, char32_t cp) {
   if (isDirectionControl(cp)) return;
@@ -47,10 +45,22 @@ size_t decodeUtf8(std::string_view s, size_t i, char32_t& cp) {
   }
   size_t len;
   char32_t min;
-  if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
-  else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
-  else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
-  else { cp = kReplacement; return 1; }
+  if ((b0 & 0xE0) == 0xC0) {
+    len = 2;
+    cp = b0 & 0x1F;
+    min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    len = 3;
+    cp = b0 & 0x0F;
+    min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    len = 4;
+    cp = b0 & 0x07;
+    min = 0x10000;
+  } else {
+    cp = kReplacement;
+    return 1;
+  }
   for (size_t k = 1; k < len; ++k) {
     if (i + k >= s.size() || (uint8_t(s[i + k]) & 0xC0) != 0x80) {
       cp = kReplacement;

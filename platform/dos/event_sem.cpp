@@ -50,9 +50,7 @@ std::atomic<void (*)()> gPostObserver{nullptr};
 
 EventRef eventRef(HEV hev) { return events().find(hev); }
 
-uint32_t eventGeneration(const EventRef& event) {
-  return std::atomic_ref<uint32_t>(stateOf(*event).generation).load();
-}
+uint32_t eventGeneration(const EventRef& event) { return std::atomic_ref<uint32_t>(stateOf(*event).generation).load(); }
 
 void waitForEventPost(const EventRef& event, uint32_t seen) {
   EventState& state = stateOf(*event);
@@ -107,9 +105,7 @@ APIRET APIENTRY DosOpenEventSem(PCSZ pszName, PHEV phev) {
   return NO_ERROR;
 }
 
-APIRET APIENTRY DosCloseEventSem(HEV hev) {
-  return events().remove(hev) ? NO_ERROR : ERROR_INVALID_HANDLE;
-}
+APIRET APIENTRY DosCloseEventSem(HEV hev) { return events().remove(hev) ? NO_ERROR : ERROR_INVALID_HANDLE; }
 
 APIRET APIENTRY DosPostEventSem(HEV hev) {
   auto object = events().find(hev);
@@ -154,7 +150,7 @@ APIRET APIENTRY DosWaitEventSem(HEV hev, ULONG ulTimeout) {
     const uint32_t seenGeneration = generation.load();
     if (count.load() > 0 || seenGeneration != startGeneration) return NO_ERROR;
     if (ulTimeout == SEM_IMMEDIATE_RETURN) return ERROR_TIMEOUT;
-    timespec relative {};
+    timespec relative{};
     const timespec* timeout = nullptr;
     if (ulTimeout != SEM_INDEFINITE_WAIT) {
       const auto left = deadline - std::chrono::steady_clock::now();
@@ -164,8 +160,8 @@ APIRET APIENTRY DosWaitEventSem(HEV hev, ULONG ulTimeout) {
       relative.tv_nsec = long(ns % 1000000000);
       timeout = &relative;
     }
-    if (futexWait(&state.generation, seenGeneration, timeout) != 0 && errno != EAGAIN &&
-        errno != EINTR && errno != ETIMEDOUT)
+    if (futexWait(&state.generation, seenGeneration, timeout) != 0 && errno != EAGAIN && errno != EINTR &&
+        errno != ETIMEDOUT)
       return ERROR_INVALID_HANDLE;
   }
 }

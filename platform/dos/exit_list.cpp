@@ -57,8 +57,7 @@ extern "C" APIRET APIENTRY DosExitList(ULONG ordercode, PFNEXITLIST pfn) {
   auto& list = exitList();
   const ULONG action = ordercode & 0xFF;
   if (action == EXLST_EXIT) return list.running ? NO_ERROR : ERROR_INVALID_FUNCTION;
-  if ((action != EXLST_ADD && action != EXLST_REMOVE) || !pfn || (ordercode & ~0xFFFFu))
-    return ERROR_INVALID_PARAMETER;
+  if ((action != EXLST_ADD && action != EXLST_REMOVE) || !pfn || (ordercode & ~0xFFFFu)) return ERROR_INVALID_PARAMETER;
 
   std::lock_guard guard(list.lock);
   if (list.running) return ERROR_INVALID_FUNCTION;  // the list is being run: too late to change it

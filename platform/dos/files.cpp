@@ -105,8 +105,7 @@ APIRET missingFileError(const std::string& path) {
   std::string dir, base;
   splitPath(path, &dir, &base);
   struct stat st {};
-  return (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? ERROR_FILE_NOT_FOUND
-                                                                  : ERROR_PATH_NOT_FOUND;
+  return (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
 // The start of every temporary name beside `base`.
@@ -171,8 +170,8 @@ bool linksAreOwn(std::string path) {
 }
 
 // The open for OPEN_ACTION_REPLACE_IF_EXISTS: checks the target, then makes the temporary file.
-APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG attribute,
-                     OpenFile* file, ULONG* action) {
+APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG attribute, OpenFile* file,
+                     ULONG* action) {
   std::string target = path;
   struct stat old {};
   bool exists = false;
@@ -269,8 +268,8 @@ APIRET openReplacing(const std::string& path, ULONG openFlags, ULONG cbFile, ULO
 }
 
 // Every other open works on the file itself.
-APIRET openInPlace(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG attribute,
-                   int accessFlags, OpenFile* file, ULONG* action) {
+APIRET openInPlace(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG attribute, int accessFlags,
+                   OpenFile* file, ULONG* action) {
   const ULONG onExists = openFlags & kExistsActionMask;
   const bool createIfNew = openFlags & OPEN_ACTION_CREATE_IF_NEW;
   const mode_t createMode = (attribute & FILE_READONLY) ? 0400 : 0600;
@@ -291,7 +290,10 @@ APIRET openInPlace(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG
   bool created = false;
   if (onExists == OPEN_ACTION_FAIL_IF_EXISTS) {  // then createIfNew holds (checked by DosOpen)
     fd = retryOpenAt(AT_FDCWD, path.c_str(), common | O_CREAT | O_EXCL, createMode);
-    if (fd < 0) return errno == EEXIST ? ERROR_OPEN_FAILED : errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno, ERROR_OPEN_FAILED);
+    if (fd < 0)
+      return errno == EEXIST   ? ERROR_OPEN_FAILED
+             : errno == ENOENT ? ERROR_PATH_NOT_FOUND
+                               : errorFromErrno(errno, ERROR_OPEN_FAILED);
     created = true;
   } else {
     // Open an existing file, or create it; loop in case it comes or goes between the two tries.
@@ -300,8 +302,10 @@ APIRET openInPlace(const std::string& path, ULONG openFlags, ULONG cbFile, ULONG
       if (fd >= 0 || errno != ENOENT) break;
       if (!createIfNew) return missingFileError(path);
       fd = retryOpenAt(AT_FDCWD, path.c_str(), common | O_CREAT | O_EXCL, createMode);
-      if (fd >= 0) created = true;
-      else if (errno != EEXIST) break;
+      if (fd >= 0)
+        created = true;
+      else if (errno != EEXIST)
+        break;
     }
     if (fd < 0) return errno == ENOENT ? missingFileError(path) : errorFromErrno(errno, ERROR_OPEN_FAILED);
   }
@@ -372,8 +376,8 @@ using namespace pmx::dos;
 
 extern "C" {
 
-APIRET APIENTRY DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile,
-                        ULONG ulAttribute, ULONG fsOpenFlags, ULONG fsOpenMode, PVOID peaop2) {
+APIRET APIENTRY DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cbFile, ULONG ulAttribute,
+                        ULONG fsOpenFlags, ULONG fsOpenMode, PVOID peaop2) {
   lastProblem = nullptr;
   if (!pszFileName || !phf || !pulAction) return ERROR_INVALID_PARAMETER;
   *phf = NULLHANDLE;
@@ -415,8 +419,10 @@ APIRET APIENTRY DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cb
 
   const HFILE handle = files().add(file);
   if (handle == NULLHANDLE) {
-    if (file->replacing) discardTemporary(*file);
-    else close(file->fd);
+    if (file->replacing)
+      discardTemporary(*file);
+    else
+      close(file->fd);
     return ERROR_TOO_MANY_OPEN_FILES;
   }
   *phf = handle;

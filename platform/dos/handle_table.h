@@ -20,8 +20,7 @@ namespace pmx::dos {
 // program that polls a semaphore on each tick would make a system call each time).
 pid_t currentProcess();
 
-template <typename T>
-class HandleTable {
+template <typename T> class HandleTable {
  public:
   explicit HandleTable(UCHAR tag) : tag_(tag) {}
 
@@ -48,8 +47,7 @@ class HandleTable {
 
   // Runs `fn(object)` (a shared pointer) under the table's lock; for a check and a change that
   // a close from another thread must not come between. Returns false for a stale handle.
-  template <typename Fn>
-  bool withObject(ULONG handle, Fn&& fn) const {
+  template <typename Fn> bool withObject(ULONG handle, Fn&& fn) const {
     std::lock_guard guard(lock_);
     const Entry* entry = lookup(handle);
     if (!entry) return false;
@@ -59,8 +57,7 @@ class HandleTable {
 
   // Removes a handle when `mayRemove(object)` agrees (called under the table's lock). Returns
   // the object removed, or null, with *stale set when the handle is not live.
-  template <typename Pred>
-  std::shared_ptr<T> removeIf(ULONG handle, Pred&& mayRemove, bool* stale) {
+  template <typename Pred> std::shared_ptr<T> removeIf(ULONG handle, Pred&& mayRemove, bool* stale) {
     std::lock_guard guard(lock_);
     const Entry* entry = lookup(handle);
     *stale = entry == nullptr;
@@ -72,7 +69,8 @@ class HandleTable {
 
   std::shared_ptr<T> remove(ULONG handle) {
     bool stale = false;
-    return removeIf(handle, [](const std::shared_ptr<T>&) { return true; }, &stale);
+    return removeIf(
+        handle, [](const std::shared_ptr<T>&) { return true; }, &stale);
   }
 
  private:

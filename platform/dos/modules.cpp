@@ -93,7 +93,7 @@ void copyReason(PSZ buffer, ULONG size, const char* text) {
 bool definedByModule(void* dl, void* symbol) {
   link_map* ours = nullptr;
   if (dlinfo(dl, RTLD_DI_LINKMAP, &ours) != 0 || !ours) return false;
-  Dl_info info {};
+  Dl_info info{};
   void* holder = nullptr;  // dladdr1 gives the link map of the object that holds the address
   if (!dladdr1(symbol, &info, &holder, RTLD_DL_LINKMAP)) return false;
   return static_cast<link_map*>(holder) == ours;
@@ -124,7 +124,7 @@ const char* wholeSharedObjectProblem(int fd) {
   if (!S_ISREG(st.st_mode)) return "not a regular file";
   const uint64_t fileSize = uint64_t(st.st_size);
 
-  ElfW(Ehdr) header {};
+  ElfW(Ehdr) header{};
   if (!readAt(fd, &header, sizeof header, 0)) return "too short for an ELF header";
   if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return "not an ELF file";
   constexpr unsigned char kClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
@@ -134,12 +134,11 @@ const char* wholeSharedObjectProblem(int fd) {
   if (header.e_phnum == 0 || header.e_phentsize != sizeof(ElfW(Phdr))) return "no usable program headers";
   if (!within(header.e_phoff, uint64_t(header.e_phnum) * header.e_phentsize, fileSize))
     return "cut short: its program headers lie past its end";
-  if (header.e_shnum != 0 &&
-      !within(header.e_shoff, uint64_t(header.e_shnum) * header.e_shentsize, fileSize))
+  if (header.e_shnum != 0 && !within(header.e_shoff, uint64_t(header.e_shnum) * header.e_shentsize, fileSize))
     return "cut short: its section headers lie past its end";
 
   for (unsigned i = 0; i < header.e_phnum; ++i) {
-    ElfW(Phdr) segment {};
+    ElfW(Phdr) segment{};
     if (!readAt(fd, &segment, sizeof segment, off_t(header.e_phoff + uint64_t(i) * sizeof segment)))
       return "cut short: its program headers lie past its end";
     if (segment.p_type == PT_NULL) continue;
@@ -147,7 +146,6 @@ const char* wholeSharedObjectProblem(int fd) {
   }
   return nullptr;
 }
-
 
 // Copies the open file `from` into a sealed memfd; -1 when that cannot be done here.
 int sealedCopy(int from, const char* name, const struct stat& st) {
@@ -176,9 +174,9 @@ int sealedCopy(int from, const char* name, const struct stat& st) {
 }
 
 // The file offset of the virtual address `vaddr`, through the loadable segments.
-bool offsetOfAddress(int fd, const ElfW(Ehdr)& header, uint64_t vaddr, uint64_t* offset) {
+bool offsetOfAddress(int fd, const ElfW(Ehdr) & header, uint64_t vaddr, uint64_t* offset) {
   for (unsigned i = 0; i < header.e_phnum; ++i) {
-    ElfW(Phdr) segment {};
+    ElfW(Phdr) segment{};
     if (!readAt(fd, &segment, sizeof segment, off_t(header.e_phoff + uint64_t(i) * sizeof segment))) return false;
     if (segment.p_type == PT_LOAD && vaddr >= segment.p_vaddr && vaddr - segment.p_vaddr < segment.p_filesz) {
       *offset = segment.p_offset + (vaddr - segment.p_vaddr);
@@ -192,9 +190,9 @@ bool offsetOfAddress(int fd, const ElfW(Ehdr)& header, uint64_t vaddr, uint64_t*
 // otherwise. The file has passed wholeSharedObjectProblem().
 std::vector<std::string> neededFromOrigin(int fd) {
   std::vector<std::string> needed;
-  ElfW(Ehdr) header {};
+  ElfW(Ehdr) header{};
   if (!readAt(fd, &header, sizeof header, 0)) return needed;
-  ElfW(Phdr) dynamic {};
+  ElfW(Phdr) dynamic{};
   bool found = false;
   for (unsigned i = 0; i < header.e_phnum && !found; ++i) {
     if (!readAt(fd, &dynamic, sizeof dynamic, off_t(header.e_phoff + uint64_t(i) * sizeof dynamic))) return needed;
@@ -205,7 +203,7 @@ std::vector<std::string> neededFromOrigin(int fd) {
   uint64_t strtab = 0, strsz = 0, searchPath = 0;
   bool hasSearchPath = false;
   for (uint64_t at = 0; at + sizeof(ElfW(Dyn)) <= dynamic.p_filesz; at += sizeof(ElfW(Dyn))) {
-    ElfW(Dyn) entry {};
+    ElfW(Dyn) entry{};
     if (!readAt(fd, &entry, sizeof entry, off_t(dynamic.p_offset + at)) || entry.d_tag == DT_NULL) break;
     if (entry.d_tag == DT_NEEDED) names.push_back(entry.d_un.d_val);
     if (entry.d_tag == DT_STRTAB) strtab = entry.d_un.d_ptr;
@@ -381,8 +379,6 @@ APIRET APIENTRY DosQueryProcAddr(HMODULE hmod, ULONG ordinal, PCSZ pszName, PFN*
   return NO_ERROR;
 }
 
-APIRET APIENTRY DosFreeModule(HMODULE hmod) {
-  return modules().remove(hmod) ? NO_ERROR : ERROR_INVALID_HANDLE;
-}
+APIRET APIENTRY DosFreeModule(HMODULE hmod) { return modules().remove(hmod) ? NO_ERROR : ERROR_INVALID_HANDLE; }
 
 }  // extern "C"

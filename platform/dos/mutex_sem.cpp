@@ -52,8 +52,8 @@ struct MutexState {
 
 struct MutexObject {
   std::shared_ptr<SharedObject> object;
-  std::string name;               // as the program gave it, for the message
-  std::atomic<int> waiters{0};    // threads of this process inside DosRequestMutexSem
+  std::string name;             // as the program gave it, for the message
+  std::atomic<int> waiters{0};  // threads of this process inside DosRequestMutexSem
   std::atomic<bool> damageSaid{false};
 
   MutexState& state() const { return *static_cast<MutexState*>(object->payload()); }

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +65,8 @@ APIRET checkDirectory(const std::string& path, bool create, std::string* problem
       return ERROR_PATH_NOT_FOUND;
     }
     if (lstat(path.c_str(), &st) == 0) break;
-    if (errno != ENOENT || !create || attempt == 100) return errno == ENOENT && !create ? NO_ERROR : ERROR_PATH_NOT_FOUND;
+    if (errno != ENOENT || !create || attempt == 100)
+      return errno == ENOENT && !create ? NO_ERROR : ERROR_PATH_NOT_FOUND;
   }
   if (!S_ISDIR(st.st_mode)) {
     *problem = S_ISLNK(st.st_mode) ? "is a symbolic link" : "is not a directory";
@@ -83,8 +84,10 @@ APIRET checkDirectory(const std::string& path, bool create, std::string* problem
 APIRET privateDirectory(const std::string& path, bool create) {
   std::string problem;
   const APIRET rc = checkDirectory(path, create, &problem);
-  if (rc == ERROR_PATH_NOT_FOUND && !problem.empty()) reportOnce(path + " " + problem + " for named objects");
-  else if (rc != NO_ERROR && !problem.empty()) reportOnce(path + " " + problem + "; named objects are not kept there");
+  if (rc == ERROR_PATH_NOT_FOUND && !problem.empty())
+    reportOnce(path + " " + problem + " for named objects");
+  else if (rc != NO_ERROR && !problem.empty())
+    reportOnce(path + " " + problem + "; named objects are not kept there");
   return rc;
 }
 
@@ -163,7 +166,8 @@ APIRET sharedMemoryDirectory(bool create, std::string* dir) {
   const std::string taken = *dir + " " + problem;
   const std::string record = nameRecord();
   if (record.empty()) {
-    reportOnce(taken + "; named objects are not kept there, and without a home of yours there is no other "
+    reportOnce(taken +
+               "; named objects are not kept there, and without a home of yours there is no other "
                "place: set XDG_RUNTIME_DIR to a directory that only you can enter");
     return ERROR_ACCESS_DENIED;
   }
@@ -209,7 +213,8 @@ APIRET userDirectory(bool create, std::string* dir) {
     problem = "is not an absolute path";
   }
   if (!problem.empty())
-    reportOnce(std::string("XDG_RUNTIME_DIR ") + runtime + " is not usable: it " + problem + "; named objects go to /dev/shm");
+    reportOnce(std::string("XDG_RUNTIME_DIR ") + runtime + " is not usable: it " + problem +
+               "; named objects go to /dev/shm");
   return sharedMemoryDirectory(create, dir);
 }
 
@@ -283,8 +288,8 @@ APIRET posixObjectName(const char* name, NameSpace space, bool create, std::stri
   // The path after the prefix: components of printable characters, none empty. '\' separates
   // components; the characters that file names may not hold are refused.
   // A scope, when set, comes first and ends with '@', which no mapped name holds otherwise.
-  std::string mapped = (objectScope().empty() ? "" : objectScope() + "@") +
-                       (space == NameSpace::Semaphore ? "SEM32" : "SHAREMEM");
+  std::string mapped =
+      (objectScope().empty() ? "" : objectScope() + "@") + (space == NameSpace::Semaphore ? "SEM32" : "SHAREMEM");
   bool componentEmpty = false;  // the prefix's own component
   for (size_t i = prefixLength - 1; i < length; ++i) {
     const auto c = static_cast<unsigned char>(name[i]);
@@ -312,11 +317,11 @@ APIRET posixObjectName(const char* name, NameSpace space, bool create, std::stri
 }
 
 void reportNotCreated(const char* name, APIRET rc) {
-  const char* why = rc == ERROR_DUPLICATE_NAME    ? "another running process holds the name"
-                    : rc == ERROR_ACCESS_DENIED   ? "the name or its directory belongs to someone else"
-                    : rc == ERROR_PATH_NOT_FOUND  ? "its directory cannot be made"
+  const char* why = rc == ERROR_DUPLICATE_NAME      ? "another running process holds the name"
+                    : rc == ERROR_ACCESS_DENIED     ? "the name or its directory belongs to someone else"
+                    : rc == ERROR_PATH_NOT_FOUND    ? "its directory cannot be made"
                     : rc == ERROR_NOT_ENOUGH_MEMORY ? "not enough memory"
-                                                  : nullptr;
+                                                    : nullptr;
   if (rc == NO_ERROR || rc == ERROR_INVALID_NAME || rc == ERROR_FILENAME_EXCED_RANGE || rc == ERROR_INVALID_PARAMETER)
     return;  // the caller's mistake, answered by the return code alone
   std::fprintf(stderr, "%s: cannot create the named object %s: %s (error %u)\n", programName().c_str(), name,
@@ -332,7 +337,8 @@ bool setNamedObjectScope(const char* scope) {
   if (length > 32) return false;
   for (size_t i = 0; i < length; ++i) {
     const char c = scope[i];
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!allowed) return false;
   }
   dos::objectScope() = scope;

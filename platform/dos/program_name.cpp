@@ -17,7 +17,8 @@ bool setProgramName(const char* candidate) {
   if (length == 0 || length > 32) return false;
   for (size_t i = 0; i < length; ++i) {
     const char c = candidate[i];
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!allowed) return false;
   }
   name() = candidate;

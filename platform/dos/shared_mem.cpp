@@ -19,8 +19,7 @@
 namespace pmx::dos {
 namespace {
 
-constexpr ULONG kKnownFlags = PAG_READ | PAG_WRITE | PAG_COMMIT | PAG_GUARD | OBJ_TILE |
-                              OBJ_GETTABLE | OBJ_GIVEABLE;
+constexpr ULONG kKnownFlags = PAG_READ | PAG_WRITE | PAG_COMMIT | PAG_GUARD | OBJ_TILE | OBJ_GETTABLE | OBJ_GIVEABLE;
 
 struct Mapping {
   std::shared_ptr<SharedObject> object;

@@ -22,7 +22,7 @@ namespace pmx::dos {
 namespace {
 
 constexpr uint32_t kMagic = 0x4E4C5250;  // "PRLN"
-constexpr uint32_t kLayoutVersion = 2;  // 2: mutexes on a futex word of their own
+constexpr uint32_t kLayoutVersion = 2;   // 2: mutexes on a futex word of their own
 constexpr off_t kHolderByte = 0;
 constexpr off_t kGuardByte = 1;
 
@@ -144,7 +144,7 @@ APIRET SharedObject::createNamed(const std::string& posixName, ObjectKind kind, 
   if (fchmod(fd, 0600) == 0 && ftruncate(fd, 0) == 0 && ftruncate(fd, off_t(object->mappingBytes_)) == 0)
     mapping = mapFile(fd, object->mappingBytes_, PROT_READ | PROT_WRITE);
   if (mapping == MAP_FAILED) {
-    unlink(posixName.c_str());  // still under the guard, and nobody else holds it
+    unlink(posixName.c_str());       // still under the guard, and nobody else holds it
     return ERROR_NOT_ENOUGH_MEMORY;  // the object's destructor closes fd
   }
   object->mapping_ = mapping;
@@ -175,8 +175,7 @@ std::string SharedObject::identity() const {
   return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
-APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind,
-                               std::shared_ptr<SharedObject>* out) {
+APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind, std::shared_ptr<SharedObject>* out) {
   if (auto held = heldAlready(posixName, kind)) {
     *out = std::move(held);
     return NO_ERROR;
@@ -224,8 +223,8 @@ APIRET SharedObject::openNamed(const std::string& posixName, ObjectKind kind,
   object->guardSlot_ = guardMapping(mapping, object->mappingBytes_, fd, posixName);
   if (object->guardSlot_ < 0) return ERROR_NOT_ENOUGH_MEMORY;
   const auto* header = static_cast<const ObjectHeader*>(mapping);
-  if (header->magic != kMagic || header->layoutVersion != kLayoutVersion ||
-      header->kind != uint32_t(kind) || header->payloadBytes > size_t(st.st_size) - pageSize())
+  if (header->magic != kMagic || header->layoutVersion != kLayoutVersion || header->kind != uint32_t(kind) ||
+      header->payloadBytes > size_t(st.st_size) - pageSize())
     return ERROR_FILE_NOT_FOUND;  // another kind of object under this name
   object->payloadOffset_ = pageSize();
   object->payloadBytes_ = size_t(header->payloadBytes);

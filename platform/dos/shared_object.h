@@ -40,12 +40,11 @@ class SharedObject : public std::enable_shared_from_this<SharedObject> {
   using Initialiser = std::function<void(void* payload)>;
 
   // Creates `posixName`. ERROR_DUPLICATE_NAME when a live process holds the name.
-  static APIRET createNamed(const std::string& posixName, ObjectKind kind, size_t payloadBytes,
-                            const Initialiser& init, std::shared_ptr<SharedObject>* out);
+  static APIRET createNamed(const std::string& posixName, ObjectKind kind, size_t payloadBytes, const Initialiser& init,
+                            std::shared_ptr<SharedObject>* out);
   // Opens `posixName`: this process's hold of it when it has one, else a new hold.
   // ERROR_FILE_NOT_FOUND when no live process holds an object of this kind under that name.
-  static APIRET openNamed(const std::string& posixName, ObjectKind kind,
-                          std::shared_ptr<SharedObject>* out);
+  static APIRET openNamed(const std::string& posixName, ObjectKind kind, std::shared_ptr<SharedObject>* out);
   // The object's file as the system knows it (device and inode): the same for every handle and
   // process that opened this object, another for an object made anew under the same name.
   std::string identity() const;

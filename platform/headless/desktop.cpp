@@ -38,8 +38,9 @@ HSWITCH Desktop::addEntry(Entry entry, bool assignHandle) {
 
 void Desktop::removeEntry(HSWITCH hswitch) {
   auto& entries = detail::state().entries;
-  entries.erase(std::remove_if(entries.begin(), entries.end(), [hswitch](const Entry& e) { return e.hswitch == hswitch; }),
-                entries.end());
+  entries.erase(
+      std::remove_if(entries.begin(), entries.end(), [hswitch](const Entry& e) { return e.hswitch == hswitch; }),
+      entries.end());
 }
 
 void Desktop::closeWindow(HWND hwnd) {

@@ -237,7 +237,8 @@ BOOL switchToProgram(HSWITCH hswitch) {
   State& s = state();
   Call call{Op::SwitchTo};
   call.hswitch = hswitch;
-  auto entry = std::find_if(s.entries.begin(), s.entries.end(), [hswitch](const Entry& e) { return e.hswitch == hswitch; });
+  auto entry =
+      std::find_if(s.entries.begin(), s.entries.end(), [hswitch](const Entry& e) { return e.hswitch == hswitch; });
   BOOL ok = hswitch != 0 && entry != s.entries.end();
   if (ok) {
     call.hwnd = entry->hwnd;
@@ -469,9 +470,9 @@ void install() {
   // fontconfig is cairo's to load; its clean-up is looked up rather than linked.
   static bool once = [] {
     return std::atexit([] {
-      cairo_debug_reset_static_data();
-      if (auto fcFini = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "FcFini"))) fcFini();
-    }) == 0;
+             cairo_debug_reset_static_data();
+             if (auto fcFini = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "FcFini"))) fcFini();
+           }) == 0;
   }();
   (void)once;
 }

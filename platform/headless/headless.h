@@ -67,8 +67,7 @@ struct Call {
 class Desktop {
  public:
   // Opens a foreign window with one switch entry at the end of the list; returns its handle.
-  HWND openWindow(const std::string& title, PID pid = 1000, ULONG visibility = SWL_VISIBLE,
-                  ULONG progType = PROG_PM);
+  HWND openWindow(const std::string& title, PID pid = 1000, ULONG visibility = SWL_VISIBLE, ULONG progType = PROG_PM);
   // Adds a raw entry (any handle, any window, shared windows) at the end of the list.
   HSWITCH addEntry(Entry entry, bool assignHandle = true);
   void removeEntry(HSWITCH hswitch);

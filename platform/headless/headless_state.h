@@ -66,8 +66,8 @@ struct State {
   pmx::GlobalInputInterest globalInterest;
 
   std::map<HWND, Screen> screens;
-  HWND focusedTop = NULLHANDLE;  // the own top-level window with the display's focus
-  HWND pointerGrab = NULLHANDLE;  // the own top-level window that holds the pointer
+  HWND focusedTop = NULLHANDLE;       // the own top-level window with the display's focus
+  HWND pointerGrab = NULLHANDLE;      // the own top-level window that holds the pointer
   bool pointerHeldElsewhere = false;  // another client holds the pointer: grabs fail
 
   std::vector<MessageBoxShown> boxes;

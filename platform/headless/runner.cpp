@@ -41,7 +41,8 @@ void waitWithoutProgramThread(int64_t deadlineMs) {
   refreshMessageBoxes();
   if (applyScriptedAnswer()) return;
   if (openMessageBox()) {
-    std::fprintf(stderr, "headless: a message box is open with no scripted answer and no program thread to answer it\n");
+    std::fprintf(stderr,
+                 "headless: a message box is open with no scripted answer and no program thread to answer it\n");
     std::abort();
   }
   if (deadlineMs < 0) {

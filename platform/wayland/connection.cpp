@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "corners.h"
-#include "driver.h"
 #include "dos/program_name.h"
+#include "driver.h"
 #include "foreign_toplevels.h"
 #include "protocols/wlr_protocols.h"
 #include "seat.h"
@@ -36,7 +36,12 @@ void onScale(void* data, wl_output*, int32_t factor) {
     if (o.name == uint32_t(uintptr_t(data))) o.scale = factor;
 }
 // Named members: the listener grows with the protocol, and later versions' events never come.
-const wl_output_listener outputListener = {.geometry = onGeometry, .mode = onMode, .done = onOutputDone, .scale = onScale, .name = nullptr, .description = nullptr};
+const wl_output_listener outputListener = {.geometry = onGeometry,
+                                           .mode = onMode,
+                                           .done = onOutputDone,
+                                           .scale = onScale,
+                                           .name = nullptr,
+                                           .description = nullptr};
 
 template <typename T>
 T* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered, uint32_t wanted) {
@@ -110,7 +115,7 @@ bool openDisplay(const char** why) {
     return false;
   }
   *why = !d.compositor || !d.shm ? "the compositor offers no surfaces or shared memory"
-         : !d.wmBase            ? "the compositor offers no xdg-shell"
+         : !d.wmBase             ? "the compositor offers no xdg-shell"
          : !foreignToplevelsBound()
              ? "the compositor does not list its windows to clients (no wlr foreign-toplevel management)"
              : nullptr;

@@ -104,8 +104,8 @@ void cornersWatch(bool on) {
     for (size_t i = 0; i < gCorners.size(); i++) {
       Corner& c = gCorners[i];
       c.surface = wl_compositor_create_surface(d.compositor);
-      c.layer = wlr::getLayerSurface(d.layerShell, c.surface, nullptr, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
-                                     "porlen-corner");
+      c.layer =
+          wlr::getLayerSurface(d.layerShell, c.surface, nullptr, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "porlen-corner");
       wlr::addListener(c.layer, &layerListener, &c);
       wlr::setSize(c.layer, 1, 1);
       wlr::setAnchor(c.layer, kAnchors[i]);

@@ -45,8 +45,8 @@ void onClosed(void* data, zwlr_foreign_toplevel_handle_v1* handle) {
 }
 void onParent(void*, zwlr_foreign_toplevel_handle_v1*, zwlr_foreign_toplevel_handle_v1*) {}
 
-const zwlr_foreign_toplevel_handle_v1_listener handleListener = {
-    onTitle, onAppId, onOutputEnter, onOutputLeave, onState, onDone, onClosed, onParent};
+const zwlr_foreign_toplevel_handle_v1_listener handleListener = {onTitle, onAppId, onOutputEnter, onOutputLeave,
+                                                                 onState, onDone,  onClosed,      onParent};
 
 void onToplevel(void*, zwlr_foreign_toplevel_manager_v1*, zwlr_foreign_toplevel_handle_v1* handle) {
   const HWND hwnd = state().list.add();
@@ -62,7 +62,8 @@ const zwlr_foreign_toplevel_manager_v1_listener managerListener = {onToplevel, o
 
 zwlr_foreign_toplevel_handle_v1* handleOf(HWND hwnd) {
   auto it = state().handles.find(hwnd);
-  return it != state().handles.end() && state().list.find(hwnd) && state().list.find(hwnd)->listed ? it->second : nullptr;
+  return it != state().handles.end() && state().list.find(hwnd) && state().list.find(hwnd)->listed ? it->second
+                                                                                                   : nullptr;
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ struct OwnSurface {
   zxdg_toplevel_decoration_v1* decoration = nullptr;
   bool configured = false;
   bool grabbed = false;
-  uint64_t mapSequence = 0;  // when its toplevel was made, for pairing with the compositor's list
-  HWND listName = NULLHANDLE;  // the compositor's name for it, once paired
+  uint64_t mapSequence = 0;                     // when its toplevel was made, for pairing with the compositor's list
+  HWND listName = NULLHANDLE;                   // the compositor's name for it, once paired
   int32_t pendingWidth = 0, pendingHeight = 0;  // the toplevel's configure, applied at the surface's
   std::vector<std::unique_ptr<Buffer>> buffers;
   Buffer* newest = nullptr;    // what the surface shows
@@ -65,8 +65,8 @@ struct OwnSurface {
 namespace {
 
 std::unordered_map<HWND, std::unique_ptr<OwnSurface>> gByHwnd;
-std::vector<HWND> gOrder;             // creation order
-OwnSurface* gLastInput = nullptr;     // the window the user used last
+std::vector<HWND> gOrder;          // creation order
+OwnSurface* gLastInput = nullptr;  // the window the user used last
 bool gSaidNoStacking = false;
 uint64_t gMapSequence = 0;
 
@@ -195,7 +195,8 @@ void onToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t heigh
 void onToplevelClose(void* data, xdg_toplevel*) { pmx::deliverCloseRequest(static_cast<OwnSurface*>(data)->hwnd); }
 void onConfigureBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
 void onCapabilities(void*, xdg_toplevel*, wl_array*) {}
-const xdg_toplevel_listener toplevelListener = {onToplevelConfigure, onToplevelClose, onConfigureBounds, onCapabilities};
+const xdg_toplevel_listener toplevelListener = {onToplevelConfigure, onToplevelClose, onConfigureBounds,
+                                                onCapabilities};
 
 void onPopupConfigure(void*, xdg_popup*, int32_t, int32_t, int32_t, int32_t) {}
 // The compositor ended the pop-up (a press outside it): the menu hears of a press far outside
@@ -256,9 +257,9 @@ void map(OwnSurface& s) {
                                    std::clamp(relY, 0, int32_t(parent->cy) - 1), 1, 1);
     xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
     xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
-    xdg_positioner_set_constraint_adjustment(
-        positioner, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X | XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y |
-                        XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y);
+    xdg_positioner_set_constraint_adjustment(positioner, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
+                                                             XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y |
+                                                             XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y);
     s.popup = xdg_surface_get_popup(s.xsurface, parent->xsurface, positioner);
     xdg_positioner_destroy(positioner);
     xdg_popup_add_listener(s.popup, &popupListener, &s);
@@ -407,9 +408,9 @@ cairo_t* ownBeginPaint(HWND hwnd, int x, int y, int cx, int cy) {
     else
       memset(b->data, 0xff, b->size);
   }
-  cairo_surface_t* image = cairo_image_surface_create_for_data(
-      static_cast<unsigned char*>(b->data), CAIRO_FORMAT_ARGB32, b->width, b->height,
-      cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, b->width));
+  cairo_surface_t* image =
+      cairo_image_surface_create_for_data(static_cast<unsigned char*>(b->data), CAIRO_FORMAT_ARGB32, b->width,
+                                          b->height, cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, b->width));
   cairo_t* cr = cairo_create(image);
   cairo_surface_destroy(image);
   cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);

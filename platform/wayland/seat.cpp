@@ -12,10 +12,10 @@
 
 #include "connection.h"
 #include "corners.h"
-#include "driver.h"
-#include "own_surfaces.h"
 #include "display/keys.h"
 #include "dos/clock.h"
+#include "driver.h"
+#include "own_surfaces.h"
 
 namespace pmx::wl {
 namespace {
@@ -75,7 +75,8 @@ void showCursor(uint32_t serial) {
   wl_cursor_image* image = cursor->images[0];
   wl_buffer* buffer = wl_cursor_image_get_buffer(image);
   if (!buffer) return;
-  wl_pointer_set_cursor(gSeat.pointer, serial, gSeat.cursorSurface, int32_t(image->hotspot_x), int32_t(image->hotspot_y));
+  wl_pointer_set_cursor(gSeat.pointer, serial, gSeat.cursorSurface, int32_t(image->hotspot_x),
+                        int32_t(image->hotspot_y));
   wl_surface_attach(gSeat.cursorSurface, buffer, 0, 0);
   wl_surface_damage_buffer(gSeat.cursorSurface, 0, 0, int32_t(image->width), int32_t(image->height));
   wl_surface_commit(gSeat.cursorSurface);
@@ -163,10 +164,16 @@ void onFrame(void*, wl_pointer*) {
 }
 void onAxisSource(void*, wl_pointer*, uint32_t) {}
 // Named members: the listener grows with the protocol, and later versions' events never come.
-const wl_pointer_listener pointerListener = {.enter = onEnter, .leave = onLeave, .motion = onMotion,
-                                             .button = onButton, .axis = onAxis, .frame = onFrame,
-                                             .axis_source = onAxisSource, .axis_stop = onAxisStop,
-                                             .axis_discrete = onAxisDiscrete, .axis_value120 = nullptr};
+const wl_pointer_listener pointerListener = {.enter = onEnter,
+                                             .leave = onLeave,
+                                             .motion = onMotion,
+                                             .button = onButton,
+                                             .axis = onAxis,
+                                             .frame = onFrame,
+                                             .axis_source = onAxisSource,
+                                             .axis_stop = onAxisStop,
+                                             .axis_discrete = onAxisDiscrete,
+                                             .axis_value120 = nullptr};
 
 void onKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
   if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
@@ -177,10 +184,11 @@ void onKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
   close(fd);
   if (text == MAP_FAILED) return;
   if (!gSeat.context) gSeat.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-  xkb_keymap* keymap = gSeat.context ? xkb_keymap_new_from_buffer(gSeat.context, static_cast<const char*>(text),
-                                                                  strnlen(static_cast<const char*>(text), size),
-                                                                  XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)
-                                     : nullptr;
+  xkb_keymap* keymap = gSeat.context
+                           ? xkb_keymap_new_from_buffer(gSeat.context, static_cast<const char*>(text),
+                                                        strnlen(static_cast<const char*>(text), size),
+                                                        XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)
+                           : nullptr;
   munmap(text, size);
   if (!keymap) return;
   xkb_state* state = xkb_state_new(keymap);
@@ -229,8 +237,10 @@ void onModifiers(void*, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t lat
   if (!gSeat.state) return;
   xkb_state_update_mask(gSeat.state, depressed, latched, locked, 0, 0, group);
   gSeat.shift = 0;
-  if (xkb_state_mod_name_is_active(gSeat.state, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0) gSeat.shift |= KC_SHIFT;
-  if (xkb_state_mod_name_is_active(gSeat.state, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0) gSeat.shift |= KC_CTRL;
+  if (xkb_state_mod_name_is_active(gSeat.state, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0)
+    gSeat.shift |= KC_SHIFT;
+  if (xkb_state_mod_name_is_active(gSeat.state, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0)
+    gSeat.shift |= KC_CTRL;
   if (xkb_state_mod_name_is_active(gSeat.state, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0) gSeat.shift |= KC_ALT;
 }
 
@@ -273,8 +283,11 @@ void seatAttach(wl_seat* seat) {
 
 void seatDetach() {
   // Release requests came with version 3 of the devices and 5 of the seat.
-  if (gSeat.pointer) wl_pointer_get_version(gSeat.pointer) >= 3 ? wl_pointer_release(gSeat.pointer) : wl_pointer_destroy(gSeat.pointer);
-  if (gSeat.keyboard) wl_keyboard_get_version(gSeat.keyboard) >= 3 ? wl_keyboard_release(gSeat.keyboard) : wl_keyboard_destroy(gSeat.keyboard);
+  if (gSeat.pointer)
+    wl_pointer_get_version(gSeat.pointer) >= 3 ? wl_pointer_release(gSeat.pointer) : wl_pointer_destroy(gSeat.pointer);
+  if (gSeat.keyboard)
+    wl_keyboard_get_version(gSeat.keyboard) >= 3 ? wl_keyboard_release(gSeat.keyboard)
+                                                 : wl_keyboard_destroy(gSeat.keyboard);
   if (gSeat.cursorSurface) wl_surface_destroy(gSeat.cursorSurface);
   if (gSeat.cursorTheme) wl_cursor_theme_destroy(gSeat.cursorTheme);
   if (gSeat.state) xkb_state_unref(gSeat.state);

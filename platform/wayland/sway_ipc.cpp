@@ -22,7 +22,7 @@ constexpr char kMagic[] = {'i', '3', '-', 'i', 'p', 'c'};
 constexpr size_t kHeaderSize = sizeof kMagic + 8;
 constexpr uint32_t kGetTree = 4;
 constexpr uint32_t kMaxAnswer = 64u << 20;  // a tree of thousands of windows is a few MiB
-constexpr int kAnswerWithinMs = 2000;        // a compositor that does not answer is left
+constexpr int kAnswerWithinMs = 2000;       // a compositor that does not answer is left
 
 const char* stringOf(json_object* object, const char* key) {
   json_object* value = nullptr;
@@ -41,7 +41,8 @@ void collect(json_object* node, std::vector<SwayView>* views, int depth) {
       appId = stringOf(properties, "class");
     const char* name = stringOf(node, "name");
     if (value > 0 && value <= INT32_MAX)
-      views->push_back({pid_t(value), pmx::text::utf8Title(appId ? appId : ""), pmx::text::utf8Title(name ? name : "")});
+      views->push_back(
+          {pid_t(value), pmx::text::utf8Title(appId ? appId : ""), pmx::text::utf8Title(name ? name : "")});
   }
   for (const char* list : {"nodes", "floating_nodes"}) {
     json_object* children = nullptr;
@@ -133,7 +134,8 @@ bool swayViews(std::vector<SwayView>* views, std::string* why) {
   socklen_t length = sizeof peer;
   if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || length != sizeof peer)
     return fail("the owner of sway's socket cannot be told");
-  if (peer.uid != getuid()) return fail("sway's socket " + std::string(path) + " is served by user " + std::to_string(peer.uid));
+  if (peer.uid != getuid())
+    return fail("sway's socket " + std::string(path) + " is served by user " + std::to_string(peer.uid));
 
   const int64_t deadline = nowMs() + kAnswerWithinMs;
   char header[kHeaderSize];

@@ -31,9 +31,7 @@ Toplevel* ToplevelList::at(HWND hwnd) {
   return it == windows_.end() ? nullptr : &*it;
 }
 
-const Toplevel* ToplevelList::find(HWND hwnd) const {
-  return const_cast<ToplevelList*>(this)->at(hwnd);
-}
+const Toplevel* ToplevelList::find(HWND hwnd) const { return const_cast<ToplevelList*>(this)->at(hwnd); }
 
 void ToplevelList::title(HWND hwnd, std::string_view utf8) {
   if (Toplevel* t = at(hwnd)) {

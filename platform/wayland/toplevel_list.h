@@ -26,12 +26,12 @@ enum ToplevelState : uint32_t {
 inline constexpr ULONG kFirstForeignName = 0x10000;
 
 struct Toplevel {
-  HWND hwnd = NULLHANDLE;     // our name for the window: below bit 31, never reused in a run
+  HWND hwnd = NULLHANDLE;  // our name for the window: below bit 31, never reused in a run
   HSWITCH hswitch = NULLHANDLE;
-  std::string title;          // valid UTF-8, controls made spaces
-  std::string appId;          // the same
-  uint32_t state = 0;         // ToplevelState bits
-  bool listed = false;        // its first `done` has come
+  std::string title;    // valid UTF-8, controls made spaces
+  std::string appId;    // the same
+  uint32_t state = 0;   // ToplevelState bits
+  bool listed = false;  // its first `done` has come
   // What the compositor has sent since the last `done`.
   std::string pendingTitle, pendingAppId;
   uint32_t pendingState = 0;

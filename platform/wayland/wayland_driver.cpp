@@ -10,15 +10,15 @@
 
 #include "connection.h"
 #include "corners.h"
+#include "display/end_process.h"
+#include "display/own_entry.h"
+#include "display/text_render.h"
 #include "dos/clock.h"
 #include "dos/program_name.h"
 #include "foreign_toplevels.h"
 #include "own_surfaces.h"
 #include "seat.h"
 #include "window_pids.h"
-#include "display/end_process.h"
-#include "display/own_entry.h"
-#include "display/text_render.h"
 
 namespace pmx {
 namespace {
@@ -120,11 +120,15 @@ BOOL switchToProgram(HSWITCH hswitch) {
 BOOL setForeignWindowPos(HWND hwnd, const Placement& p) {
   if (!isForeignWindow(hwnd)) return FALSE;
   bool ok = true;
-  if (p.fl & SWP_MINIMIZE) ok = foreignMinimize(hwnd);
-  else if (p.fl & SWP_MAXIMIZE) ok = foreignMaximize(hwnd);
-  else if (p.fl & (SWP_RESTORE | SWP_SHOW)) ok = foreignRestore(hwnd);
+  if (p.fl & SWP_MINIMIZE)
+    ok = foreignMinimize(hwnd);
+  else if (p.fl & SWP_MAXIMIZE)
+    ok = foreignMaximize(hwnd);
+  else if (p.fl & (SWP_RESTORE | SWP_SHOW))
+    ok = foreignRestore(hwnd);
   if (p.fl & SWP_ZORDER)
-    sayOnce(gSaidNoStacking, "the compositor keeps other programs' windows where it wants: they are not kept above others");
+    sayOnce(gSaidNoStacking,
+            "the compositor keeps other programs' windows where it wants: they are not kept above others");
   flush();
   return ok ? TRUE : FALSE;
 }

@@ -55,7 +55,8 @@ std::vector<Key> listedKeys() {
 bool askTree(std::vector<SwayView>* views) {
   std::string why;
   if (swayViews(views, &why)) return true;
-  say(state().saidUnknown, "the compositor does not say which process a window belongs to (" + why + "): Kill is refused");
+  say(state().saidUnknown,
+      "the compositor does not say which process a window belongs to (" + why + "): Kill is refused");
   return false;
 }
 

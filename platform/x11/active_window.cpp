@@ -60,9 +60,7 @@ void readActiveWindow() {
   pruneStamps();
 }
 
-bool published() {
-  return connected() && ewmhManager() && managerSupports(display().atoms._NET_ACTIVE_WINDOW);
-}
+bool published() { return connected() && ewmhManager() && managerSupports(display().atoms._NET_ACTIVE_WINDOW); }
 
 }  // namespace
 

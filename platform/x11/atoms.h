@@ -6,6 +6,7 @@
 // X(name): an atom named exactly `name`, but for _PROGRAM_TIMESTAMP, whose name is made from the
 // program's name ("_PORLEN_TIMESTAMP" for "porlen"). Predefined atoms (WM_NAME, STRING, ...)
 // come from xcb's XCB_ATOM_* constants and are not listed.
+// clang-format off
 #define PORLEN_X11_ATOMS(X)          \
   X(UTF8_STRING)                     \
   X(COMPOUND_TEXT)                   \
@@ -41,6 +42,7 @@
   X(_NET_WM_USER_TIME)               \
   X(_MOTIF_WM_HINTS)                 \
   X(_PROGRAM_TIMESTAMP)
+// clang-format on
 
 namespace pmx::x11 {
 

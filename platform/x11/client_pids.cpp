@@ -22,18 +22,16 @@ bool extensionPresent() {
 
 // The extension's record that names a client and what is asked of it, and the reply's value
 // that begins with that record, named through the functions that take them.
-template <typename R, typename... A>
-std::tuple<A...> argumentsOf(R (*)(A...));
-using ClientIdQuery = std::remove_cv_t<std::remove_pointer_t<
-    std::tuple_element_t<2, decltype(argumentsOf(&xcb_res_query_client_ids))>>>;
+template <typename R, typename... A> std::tuple<A...> argumentsOf(R (*)(A...));
+using ClientIdQuery =
+    std::remove_cv_t<std::remove_pointer_t<std::tuple_element_t<2, decltype(argumentsOf(&xcb_res_query_client_ids))>>>;
 
 ClientPidQuery send(uint32_t client, xcb_window_t target) {
   ClientPidQuery q;
   if (!connected() || !extensionPresent()) return q;
   const ClientIdQuery wanted{client, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-  q.cookie = target == XCB_WINDOW_NONE
-                 ? request(xcb_res_query_client_ids, display().c, uint32_t(1), &wanted)
-                 : requestOn(target, xcb_res_query_client_ids, display().c, uint32_t(1), &wanted);
+  q.cookie = target == XCB_WINDOW_NONE ? request(xcb_res_query_client_ids, display().c, uint32_t(1), &wanted)
+                                       : requestOn(target, xcb_res_query_client_ids, display().c, uint32_t(1), &wanted);
   q.sent = true;
   return q;
 }
@@ -50,8 +48,7 @@ PID take(const ClientPidQuery& q, xcb_window_t target) {
   }
   if (!reply) return 0;
   PID pid = 0;
-  for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem;
-       xcb_res_client_id_value_next(&it)) {
+  for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem; xcb_res_client_id_value_next(&it)) {
     const xcb_res_client_id_value_t* value = it.data;
     // A value begins with the record of what it answers.
     const auto* answered = reinterpret_cast<const ClientIdQuery*>(value);

@@ -19,11 +19,11 @@ constexpr uint8_t kEsc = 0x1B, kCsi = 0x9B;
 
 enum class Kind {
   Ascii,
-  JisRoman,   // ASCII with a yen sign and an overline
-  Katakana,   // JIS X 0201 right half, 0x21..0x5F in 7-bit form
-  Latin,      // a 96-character set: the right half of an ISO 8859 part
-  Double,     // a 94 x 94 set, two bytes a character
-  Unknown,    // a set we cannot convert; `width` bytes a character
+  JisRoman,  // ASCII with a yen sign and an overline
+  Katakana,  // JIS X 0201 right half, 0x21..0x5F in 7-bit form
+  Latin,     // a 96-character set: the right half of an ISO 8859 part
+  Double,    // a 94 x 94 set, two bytes a character
+  Unknown,   // a set we cannot convert; `width` bytes a character
 };
 
 struct CharSet {
@@ -113,8 +113,7 @@ void appendConverted(std::string& out, const char* charset, const char* bytes, s
   char* outPtr = buffer;
   size_t outLeft = sizeof buffer;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0 ||
-      outPtr == buffer) {
+  if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0 || outPtr == buffer) {
     out += kReplacement;
     return;
   }
@@ -123,22 +122,27 @@ void appendConverted(std::string& out, const char* charset, const char* bytes, s
 
 // Appends the character whose bytes in 7-bit form (0x20..0x7F) start at `s[i]` in `set`;
 // returns how many bytes it took. `highHalf` says whether they came from GR.
-size_t appendCharacter(std::string& out, const CharSet& set, std::string_view s, size_t i,
-                       bool highHalf) {
+size_t appendCharacter(std::string& out, const CharSet& set, std::string_view s, size_t i, bool highHalf) {
   const auto seven = [&](size_t k) { return uint8_t(uint8_t(s[k]) & 0x7F); };
   const uint8_t b = seven(i);
   // 94-character sets have no character at 0x20 and 0x7F (0xA0 and 0xFF in GR).
   const bool graphic94 = b >= 0x21 && b <= 0x7E;
   switch (set.kind) {
     case Kind::Ascii:
-      if (graphic94) out += char(b);
-      else out += kReplacement;
+      if (graphic94)
+        out += char(b);
+      else
+        out += kReplacement;
       return 1;
     case Kind::JisRoman:
-      if (b == 0x5C) out += "\xC2\xA5";          // YEN SIGN
-      else if (b == 0x7E) out += "\xE2\x80\xBE";  // OVERLINE
-      else if (graphic94) out += char(b);
-      else out += kReplacement;
+      if (b == 0x5C)
+        out += "\xC2\xA5";  // YEN SIGN
+      else if (b == 0x7E)
+        out += "\xE2\x80\xBE";  // OVERLINE
+      else if (graphic94)
+        out += char(b);
+      else
+        out += kReplacement;
       return 1;
     case Kind::Katakana:
       if (b >= 0x21 && b <= 0x5F) {
@@ -172,8 +176,7 @@ size_t appendCharacter(std::string& out, const CharSet& set, std::string_view s,
   }
   out += kReplacement;
   size_t n = 1;
-  while (n < size_t(set.width) && i + n < s.size() &&
-         (uint8_t(s[i + n]) >= 0x80) == highHalf && seven(i + n) > 0x20)
+  while (n < size_t(set.width) && i + n < s.size() && (uint8_t(s[i + n]) >= 0x80) == highHalf && seven(i + n) > 0x20)
     ++n;
   return n;
 }
@@ -198,11 +201,16 @@ std::string compoundTextToUtf8(std::string_view s) {
       const std::string_view inter = s.substr(i + 1, j - i - 1);
       const char final = s[j];
       i = j + 1;
-      if (inter == "(") gl = set94(final);
-      else if (inter == ")") gr = set94(final);
-      else if (inter == "-") gr = set96(final);
-      else if (inter == "$(" || (inter == "$" && final >= '@' && final <= 'B')) gl = set94x94(final);
-      else if (inter == "$)") gr = set94x94(final);
+      if (inter == "(")
+        gl = set94(final);
+      else if (inter == ")")
+        gr = set94(final);
+      else if (inter == "-")
+        gr = set96(final);
+      else if (inter == "$(" || (inter == "$" && final >= '@' && final <= 'B'))
+        gl = set94x94(final);
+      else if (inter == "$)")
+        gr = set94x94(final);
       else if (inter == "%" && final == 'G') {
         // UTF-8 up to ESC % @ (or the end).
         const size_t end = s.find("\x1b%@", i);

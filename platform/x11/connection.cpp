@@ -8,13 +8,13 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <deque>
 
 #include "dos/program_name.h"
@@ -43,11 +43,10 @@ uint64_t gEventsRead = 0;
 std::string gLostMessage;
 
 const char* errorName(uint8_t code) {
-  static const char* const names[] = {"Success",  "BadRequest", "BadValue",          "BadWindow",
-                                      "BadPixmap", "BadAtom",   "BadCursor",         "BadFont",
-                                      "BadMatch", "BadDrawable", "BadAccess",        "BadAlloc",
-                                      "BadColormap", "BadGC",   "BadIDChoice",       "BadName",
-                                      "BadLength", "BadImplementation"};
+  static const char* const names[] = {"Success",   "BadRequest", "BadValue",         "BadWindow", "BadPixmap",
+                                      "BadAtom",   "BadCursor",  "BadFont",          "BadMatch",  "BadDrawable",
+                                      "BadAccess", "BadAlloc",   "BadColormap",      "BadGC",     "BadIDChoice",
+                                      "BadName",   "BadLength",  "BadImplementation"};
   return code < std::size(names) ? names[code] : "extension error";
 }
 
@@ -111,8 +110,10 @@ bool internAtoms(xcb_connection_t* c, Atoms& atoms) {
   for (size_t i = 0; i < count; ++i) {
     xcb_generic_error_t* error = nullptr;
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], &error);
-    if (reply) *slots[i] = reply->atom;
-    else ok = false;
+    if (reply)
+      *slots[i] = reply->atom;
+    else
+      ok = false;
     if (error) handleError(error);
     free(reply);
     free(error);
@@ -159,10 +160,9 @@ void handleError(const xcb_generic_error_t* error, xcb_window_t target) {
     return;
   }
   ++gLoggedErrors;
-  std::fprintf(stderr, "%s: X error %s (code %u) from %s (major %u, minor %u), resource 0x%x\n", pmx::programName().c_str(),
-               errorName(code), unsigned(code), requestName(error->major_code),
-               unsigned(error->major_code), unsigned(error->minor_code),
-               unsigned(error->resource_id));
+  std::fprintf(stderr, "%s: X error %s (code %u) from %s (major %u, minor %u), resource 0x%x\n",
+               pmx::programName().c_str(), errorName(code), unsigned(code), requestName(error->major_code),
+               unsigned(error->major_code), unsigned(error->minor_code), unsigned(error->resource_id));
 }
 
 uint64_t expectedErrorCount() { return gExpectedErrors; }
@@ -308,9 +308,8 @@ xcb_timestamp_t currentServerTime() {
   Display& d = gDisplay;
   if (!connected()) return XCB_CURRENT_TIME;
   // A zero-length append changes nothing but makes the server send PropertyNotify with its time.
-  request(xcb_change_property, d.c, uint8_t(XCB_PROP_MODE_APPEND), d.helper,
-          d.atoms._PROGRAM_TIMESTAMP, xcb_atom_t(XCB_ATOM_STRING), uint8_t(8), uint32_t(0),
-          static_cast<const void*>(""));
+  request(xcb_change_property, d.c, uint8_t(XCB_PROP_MODE_APPEND), d.helper, d.atoms._PROGRAM_TIMESTAMP,
+          xcb_atom_t(XCB_ATOM_STRING), uint8_t(8), uint32_t(0), static_cast<const void*>(""));
   xcb_timestamp_t time = XCB_CURRENT_TIME;
   waitForEvent(
       [&](const xcb_generic_event_t* event) {
@@ -356,14 +355,13 @@ bool openDisplay(const EventSink& sink) {
   // The helper: an input-only window that nobody sees, whose property changes give timestamps.
   gDisplay.helper = xcb_generate_id(c);
   const uint32_t helperValues[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
-  request(xcb_create_window, c, uint8_t(XCB_COPY_FROM_PARENT), gDisplay.helper, gDisplay.root,
-          int16_t(-1), int16_t(-1), uint16_t(1), uint16_t(1), uint16_t(0),
-          uint16_t(XCB_WINDOW_CLASS_INPUT_ONLY), xcb_visualid_t(XCB_COPY_FROM_PARENT),
-          uint32_t(XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK),
+  request(xcb_create_window, c, uint8_t(XCB_COPY_FROM_PARENT), gDisplay.helper, gDisplay.root, int16_t(-1), int16_t(-1),
+          uint16_t(1), uint16_t(1), uint16_t(0), uint16_t(XCB_WINDOW_CLASS_INPUT_ONLY),
+          xcb_visualid_t(XCB_COPY_FROM_PARENT), uint32_t(XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK),
           static_cast<const void*>(helperValues));
   // No pointer motion: the pointer is asked for when it is needed, so motion need not wake us.
-  const uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
-                            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  const uint32_t rootMask =
+      XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   request(xcb_change_window_attributes, c, gDisplay.root, uint32_t(XCB_CW_EVENT_MASK),
           static_cast<const void*>(&rootMask));
   xcb_flush(c);

@@ -4,8 +4,8 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,11 +20,11 @@ struct Display {
   xcb_window_t root = XCB_WINDOW_NONE;
   xcb_window_t helper = XCB_WINDOW_NONE;  // our own unmapped window, for server timestamps
   Atoms atoms;
-  std::string hostname;           // this machine, as clients write it into WM_CLIENT_MACHINE
+  std::string hostname;  // this machine, as clients write it into WM_CLIENT_MACHINE
   int screenWidth = 0, screenHeight = 0;
-  bool screenResized = false;  // the root changed size since the last batch of events was reported
+  bool screenResized = false;                       // the root changed size since the last batch of events was reported
   xcb_timestamp_t lastUserTime = XCB_CURRENT_TIME;  // time of our last input event
-  bool lost = false;              // the connection broke; every call fails quietly from then on
+  bool lost = false;                                // the connection broke; every call fails quietly from then on
 };
 
 // The display between open and close; `c` is null when closed.
@@ -50,8 +50,7 @@ void closeDisplay();
 void countRequest();
 uint64_t requestCount();
 
-template <class Fn, class... Args>
-auto request(Fn fn, Args... args) {
+template <class Fn, class... Args> auto request(Fn fn, Args... args) {
   countRequest();
   return fn(args...);
 }
@@ -64,8 +63,7 @@ void noteForeignRequest(unsigned int sequence, xcb_window_t target);
 // of our live windows any more is one we destroyed.
 bool ourResource(uint32_t id);
 
-template <class Fn, class... Args>
-auto requestOn(xcb_window_t target, Fn fn, Args... args) {
+template <class Fn, class... Args> auto requestOn(xcb_window_t target, Fn fn, Args... args) {
   auto cookie = request(fn, args...);
   noteForeignRequest(cookie.sequence, target);
   return cookie;
@@ -88,8 +86,7 @@ bool isOwnXWindow(xcb_window_t window);
 // ---- Events, handed to the EventSink given at open.
 // The full 32-bit sequence number of an event read by xcb, which keeps it after the event's 32
 // bytes (xcb_generic_event_t::full_sequence): the typed event structs stop short of it.
-template <class E>
-uint32_t fullSequence(const E& event) {
+template <class E> uint32_t fullSequence(const E& event) {
   return reinterpret_cast<const xcb_generic_event_t&>(event).full_sequence;
 }
 // Reads what the server has sent, without blocking; true if anything came.

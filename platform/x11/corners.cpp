@@ -16,7 +16,7 @@ struct Corner {
 };
 
 std::array<Corner, 4> gCorners{};  // top left, top right, bottom right, bottom left
-bool gRaisePending = false;  // something went above the corners since the last batch
+bool gRaisePending = false;        // something went above the corners since the last batch
 
 Corner* cornerOf(xcb_window_t w) {
   if (w == XCB_WINDOW_NONE) return nullptr;

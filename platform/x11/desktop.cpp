@@ -14,11 +14,11 @@
 
 #include "client_pids.h"
 #include "connection.h"
+#include "display/own_entry.h"
 #include "hint_icon.h"
 #include "icons.h"
 #include "own_registry.h"
 #include "properties.h"
-#include "display/own_entry.h"
 #include "text.h"
 
 namespace pmx::x11 {
@@ -75,9 +75,7 @@ void releaseAllIcons() {
 
 // A client is listed while it lives, a window manager manages it (WM_STATE) and it is not the
 // manager's own check window (which anyone may add to the root's list).
-bool listed(const Client& c) {
-  return !c.destroyed && c.managed && c.window != gState.checkWindow;
-}
+bool listed(const Client& c) { return !c.destroyed && c.managed && c.window != gState.checkWindow; }
 
 HSWITCH newSwitchHandle() {
   HSWITCH h = gState.nextSwitch++;
@@ -85,8 +83,7 @@ HSWITCH newSwitchHandle() {
   return h;
 }
 
-constexpr uint32_t kEventsOfClients =
-    XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+constexpr uint32_t kEventsOfClients = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 
 uint32_t fieldOfAtom(xcb_atom_t atom) {
   const Atoms& a = display().atoms;
@@ -171,23 +168,22 @@ std::vector<xcb_window_t> readTopLevelClients() {
   std::vector<Probe> probes;
   probes.reserve(tops.size());
   for (xcb_window_t top : tops)
-    probes.push_back({requestOn(top, xcb_get_window_attributes, d.c, top),
-                      askProperty(top, d.atoms.WM_STATE, 2)});
+    probes.push_back({requestOn(top, xcb_get_window_attributes, d.c, top), askProperty(top, d.atoms.WM_STATE, 2)});
   std::vector<xcb_window_t> out;
   std::vector<xcb_window_t> framed;  // mapped tops without WM_STATE: look one level down
   for (size_t i = 0; i < tops.size(); ++i) {
     xcb_generic_error_t* error = nullptr;
-    xcb_get_window_attributes_reply_t* attributes =
-        xcb_get_window_attributes_reply(d.c, probes[i].attributes, &error);
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(d.c, probes[i].attributes, &error);
     if (error) handleError(error, tops[i]);
     free(error);
     PropertyReply wmState = takeProperty(probes[i].wmState, tops[i]);
-    const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED &&
-                        !attributes->override_redirect;
+    const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED && !attributes->override_redirect;
     free(attributes);
     if (!mapped) continue;
-    if (wmState) out.push_back(tops[i]);
-    else framed.push_back(tops[i]);
+    if (wmState)
+      out.push_back(tops[i]);
+    else
+      framed.push_back(tops[i]);
   }
   std::vector<xcb_window_t> newlyWatched;
   for (xcb_window_t frame : framed) {
@@ -259,7 +255,8 @@ void readClientList() {
     // so no change between the two is missed.
     if (!isOwnXWindow(w)) {
       c.since = requestOn(w, xcb_change_window_attributes, d.c, w, uint32_t(XCB_CW_EVENT_MASK),
-                          static_cast<const void*>(&kEventsOfClients)).sequence;
+                          static_cast<const void*>(&kEventsOfClients))
+                    .sequence;
       c.checkAlive = true;
     }
   }
@@ -306,24 +303,29 @@ void applyProperty(Client& c, uint32_t field, const xcb_get_property_reply_t* re
       break;
     }
     case kFieldNetName:
-      c.netName = reply && reply->type == a.UTF8_STRING
-                      ? nameToUtf8(NameEncoding::Utf8, propertyBytes(reply))
-                      : std::string();
+      c.netName =
+          reply && reply->type == a.UTF8_STRING ? nameToUtf8(NameEncoding::Utf8, propertyBytes(reply)) : std::string();
       break;
     case kFieldWmName: {
       NameEncoding encoding = NameEncoding::Latin1;  // STRING, and the best guess for others
-      if (reply && reply->type == a.UTF8_STRING) encoding = NameEncoding::Utf8;
-      else if (reply && reply->type == a.COMPOUND_TEXT) encoding = NameEncoding::CompoundText;
+      if (reply && reply->type == a.UTF8_STRING)
+        encoding = NameEncoding::Utf8;
+      else if (reply && reply->type == a.COMPOUND_TEXT)
+        encoding = NameEncoding::CompoundText;
       c.wmName = nameToUtf8(encoding, propertyBytes(reply));
       break;
     }
     case kFieldNetState: {
       c.skipTaskbar = c.maximizedVert = c.maximizedHorz = c.hidden = false;
       for (uint32_t atom : propertyLongs(reply)) {
-        if (atom == a._NET_WM_STATE_SKIP_TASKBAR) c.skipTaskbar = true;
-        else if (atom == a._NET_WM_STATE_MAXIMIZED_VERT) c.maximizedVert = true;
-        else if (atom == a._NET_WM_STATE_MAXIMIZED_HORZ) c.maximizedHorz = true;
-        else if (atom == a._NET_WM_STATE_HIDDEN) c.hidden = true;
+        if (atom == a._NET_WM_STATE_SKIP_TASKBAR)
+          c.skipTaskbar = true;
+        else if (atom == a._NET_WM_STATE_MAXIMIZED_VERT)
+          c.maximizedVert = true;
+        else if (atom == a._NET_WM_STATE_MAXIMIZED_HORZ)
+          c.maximizedHorz = true;
+        else if (atom == a._NET_WM_STATE_HIDDEN)
+          c.hidden = true;
       }
       break;
     }
@@ -393,7 +395,11 @@ void readStaleClients() {
     if (c.checkAlive) p.attributes = requestOn(w, xcb_get_window_attributes, d.c, w);
     p.askedPid = c.stale & kFieldServerPid;
     if (p.askedPid) p.pid = askClientPid(w);
-    struct { uint32_t field; xcb_atom_t atom; uint32_t length; } const wanted[] = {
+    struct {
+      uint32_t field;
+      xcb_atom_t atom;
+      uint32_t length;
+    } const wanted[] = {
         {kFieldPid, d.atoms._NET_WM_PID, 1},
         {kFieldNetName, d.atoms._NET_WM_NAME, 256},
         {kFieldWmName, XCB_ATOM_WM_NAME, 256},
@@ -447,8 +453,10 @@ void readStaleClients() {
     if (c.destroyed) continue;
     if (p.askedPid) c.serverPid = serverPid;
     for (int i = 0; i < p.reads; ++i) {
-      if (p.read[i].field == kFieldIcon) takeIcon(c, replies[i].get(), hints.get());
-      else applyProperty(c, p.read[i].field, replies[i].get());
+      if (p.read[i].field == kFieldIcon)
+        takeIcon(c, replies[i].get(), hints.get());
+      else
+        applyProperty(c, p.read[i].field, replies[i].get());
     }
   }
   // The pid shown: the server's where it knows it; else what the window says, which is only
@@ -497,8 +505,7 @@ void buildEntries() {
     e.swctl.uchVisibility = c.skipTaskbar ? SWL_INVISIBLE : SWL_VISIBLE;
     e.swctl.fbJump = SWL_JUMPABLE;
     e.swctl.bProgType = PROG_PM;
-    copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle,
-              own ? own->title : c.netName.empty() ? c.wmName : c.netName);
+    copyTitle(e.swctl.szSwtitle, sizeof e.swctl.szSwtitle, own ? own->title : c.netName.empty() ? c.wmName : c.netName);
     s.entries.push_back(e);
   }
   // Our own windows the window manager does not list: hidden ones, or ones it has not taken yet.
@@ -506,8 +513,10 @@ void buildEntries() {
   for (xcb_window_t w : ownWindows)
     if (!listedOwn.count(w)) s.entries.push_back(ownEntry(*ownByX(w)));
   for (auto it = s.ownHandles.begin(); it != s.ownHandles.end();) {
-    if (std::find(ownWindows.begin(), ownWindows.end(), it->first) == ownWindows.end()) it = s.ownHandles.erase(it);
-    else ++it;
+    if (std::find(ownWindows.begin(), ownWindows.end(), it->first) == ownWindows.end())
+      it = s.ownHandles.erase(it);
+    else
+      ++it;
   }
 }
 

@@ -16,25 +16,25 @@ namespace pmx::x11 {
 struct Client {
   xcb_window_t window = XCB_WINDOW_NONE;
   HSWITCH hswitch = 0;
-  uint32_t stale = 0;        // properties to read again (Field bits)
-  bool destroyed = false;    // gone, though the window manager may still list it
+  uint32_t stale = 0;      // properties to read again (Field bits)
+  bool destroyed = false;  // gone, though the window manager may still list it
   // Sequence number of the request that selected its events: an event of an earlier number
   // concerns an earlier window that had the same id.
   uint32_t since = 0;
-  bool checkAlive = false;   // whether that selection reached this window is still to be seen
-  bool managed = false;      // WM_STATE is set: a window manager manages it
+  bool checkAlive = false;  // whether that selection reached this window is still to be seen
+  bool managed = false;     // WM_STATE is set: a window manager manages it
   // The pid of the process whose connection created the window, as the X server knows it;
   // 0 when it cannot tell (the client came over the network, no X Resource extension, or the
   // server's pids are not this machine's).
   PID serverPid = 0;
-  PID netPid = 0;            // _NET_WM_PID: whatever the window wrote there
-  PID pid = 0;               // the pid shown: the server's, else _NET_WM_PID, else 0
+  PID netPid = 0;  // _NET_WM_PID: whatever the window wrote there
+  PID pid = 0;     // the pid shown: the server's, else _NET_WM_PID, else 0
   ULONG session = 0;
-  std::string netName;       // _NET_WM_NAME, UTF-8
-  std::string wmName;        // WM_NAME, converted to UTF-8
-  std::string machine;       // WM_CLIENT_MACHINE
+  std::string netName;  // _NET_WM_NAME, UTF-8
+  std::string wmName;   // WM_NAME, converted to UTF-8
+  std::string machine;  // WM_CLIENT_MACHINE
   bool skipTaskbar = false, maximizedVert = false, maximizedHorz = false, hidden = false;
-  uint32_t wmState = 0;      // ICCCM state: 0 withdrawn, 1 normal, 3 iconic
+  uint32_t wmState = 0;  // ICCCM state: 0 withdrawn, 1 normal, 3 iconic
   uint32_t desktop = 0xFFFFFFFF;
   // The icon, a shared handle (icons.h) read with the other properties when the window is first
   // listed and again when _NET_WM_ICON or WM_HINTS change. The client holds one reference on it.
@@ -44,7 +44,7 @@ struct Client {
   // the client keeps its reference on them until it goes, as on `icon`.
   std::vector<HPOINTER> oldIcons;
 
-  bool local() const;        // runs on this machine (by WM_CLIENT_MACHINE)
+  bool local() const;  // runs on this machine (by WM_CLIENT_MACHINE)
   bool iconic() const { return wmState == 3 || hidden; }
 };
 

@@ -33,14 +33,10 @@ template <class E> struct EventOf<void (*)(const E&)> { using type = E; };
 template <class E> struct EventOf<void (*)(OwnWindow&, const E&)> { using type = E; };
 template <auto Fn> using EventOfFn = typename EventOf<decltype(Fn)>::type;
 
-template <class E> const E& as(const xcb_generic_event_t& event) {
-  return reinterpret_cast<const E&>(event);
-}
+template <class E> const E& as(const xcb_generic_event_t& event) { return reinterpret_cast<const E&>(event); }
 
 // A handler for every window the event may concern.
-template <auto Fn> void all(const xcb_generic_event_t& event, OwnWindow*) {
-  Fn(as<EventOfFn<Fn>>(event));
-}
+template <auto Fn> void all(const xcb_generic_event_t& event, OwnWindow*) { Fn(as<EventOfFn<Fn>>(event)); }
 
 // A handler for our own windows only.
 template <auto Fn> void mine(const xcb_generic_event_t& event, OwnWindow* own) {
@@ -79,6 +75,7 @@ struct PropertyRow {
 
 // Rows of one property run in this order. A property changed on our own window reaches both the
 // desktop cache (which lists it when the manager does) and our window's record.
+// clang-format off
 constexpr PropertyRow kProperties[] = {
     // property                         on          cache handler
     {&Atoms::_NET_CLIENT_LIST,          On::Root,   all<desktopClientListChanged>},
@@ -101,6 +98,7 @@ constexpr PropertyRow kProperties[] = {
     {&Atoms::WM_STATE,                  On::Window, all<focusHandOverStateChanged>},
     {&Atoms::_NET_FRAME_EXTENTS,        On::Window, mine<ownFrameExtentsChanged>},
 };
+// clang-format on
 
 void propertyChanged(const xcb_generic_event_t& event, OwnWindow* own) {
   const auto& e = as<xcb_property_notify_event_t>(event);
@@ -114,13 +112,14 @@ void propertyChanged(const xcb_generic_event_t& event, OwnWindow* own) {
 
 struct EventRow {
   uint8_t type;
-  OwnOf ownOf;          // the window looked up among ours, or null: none of ours is concerned
-  Handler cache[4];     // at once, in order
-  Handler report[2];    // from wait(), in order
+  OwnOf ownOf;        // the window looked up among ours, or null: none of ours is concerned
+  Handler cache[4];   // at once, in order
+  Handler report[2];  // from wait(), in order
 };
 
 // The stacking order of the root's children (stacking.h) comes first in every structure row, so
 // that what a later handler does sees the order as the server has it.
+// clang-format off
 constexpr EventRow kEvents[] = {
     // event                  our window            cache (at once)                                                               report (from wait())
     {XCB_PROPERTY_NOTIFY,     named<xcb_property_notify_event_t, &xcb_property_notify_event_t::window>,
@@ -161,6 +160,7 @@ constexpr EventRow kEvents[] = {
     {XCB_LEAVE_NOTIFY,        nullptr,              {},                                                                           {all<globalInputCrossing>}},
     {XCB_GE_GENERIC,          nullptr,              {},                                                                           {all<globalInputRawEvent>}},
 };
+// clang-format on
 // XKB's events have a type the server gives at open (keyboardEventType): reported to
 // keyboardEvent, before anything else, as they change how keys read.
 

@@ -12,8 +12,8 @@ namespace {
 struct HandOver {
   xcb_window_t window = XCB_WINDOW_NONE;  // none: no hand-over under way
   int64_t deadline = 0;
-  bool iconified = false;      // the manager changed the window's WM_STATE: it is at work
-  bool activeChanged = false;  // it changed _NET_ACTIVE_WINDOW since, unread
+  bool iconified = false;                         // the manager changed the window's WM_STATE: it is at work
+  bool activeChanged = false;                     // it changed _NET_ACTIVE_WINDOW since, unread
   xcb_timestamp_t lastChange = XCB_CURRENT_TIME;  // time of the manager's latest change seen
 };
 HandOver gHandOver;

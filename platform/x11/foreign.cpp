@@ -20,8 +20,7 @@ constexpr uint32_t kIconicState = 3;  // ICCCM WM_CHANGE_STATE
 constexpr uint32_t kStateRemove = 0, kStateAdd = 1;
 
 bool isDesktopWindowHandle(HWND hwnd) {
-  return hwnd != NULLHANDLE && !(hwnd & 0x80000000u) && hwnd > HWND_BOTTOM &&
-         xcb_window_t(hwnd) != display().root;
+  return hwnd != NULLHANDLE && !(hwnd & 0x80000000u) && hwnd > HWND_BOTTOM && xcb_window_t(hwnd) != display().root;
 }
 
 // The X window behind a foreign handle (none for a handle that is not a window of another
@@ -47,16 +46,15 @@ void mapWindow(xcb_window_t window) {
 void setMaximized(xcb_window_t window, uint32_t action) {
   const Atoms& a = display().atoms;
   sendToManager(window, a._NET_WM_STATE,
-                {action, a._NET_WM_STATE_MAXIMIZED_VERT, a._NET_WM_STATE_MAXIMIZED_HORZ,
-                 kSourcePager, 0});
+                {action, a._NET_WM_STATE_MAXIMIZED_VERT, a._NET_WM_STATE_MAXIMIZED_HORZ, kSourcePager, 0});
 }
 
 void restack(xcb_window_t window, bool top) {
   Display& d = display();
   if (ewmhManager() && managerSupports(d.atoms._NET_RESTACK_WINDOW)) {
-    sendToManager(window, d.atoms._NET_RESTACK_WINDOW,
-                  {kSourcePager, XCB_WINDOW_NONE, top ? uint32_t(XCB_STACK_MODE_ABOVE)
-                                                      : uint32_t(XCB_STACK_MODE_BELOW), 0, 0});
+    sendToManager(
+        window, d.atoms._NET_RESTACK_WINDOW,
+        {kSourcePager, XCB_WINDOW_NONE, top ? uint32_t(XCB_STACK_MODE_ABOVE) : uint32_t(XCB_STACK_MODE_BELOW), 0, 0});
   } else {
     // A manager redirects this to itself as a ConfigureRequest; without one it acts directly.
     const uint32_t mode = top ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
@@ -110,8 +108,8 @@ bool isForeignWindow(HWND hwnd) {
   // Not a client the desktop lists: ask the server whether the window is there.
   Display& d = display();
   xcb_generic_error_t* error = nullptr;
-  xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
-      d.c, requestOn(window, xcb_get_window_attributes, d.c, window), &error);
+  xcb_get_window_attributes_reply_t* reply =
+      xcb_get_window_attributes_reply(d.c, requestOn(window, xcb_get_window_attributes, d.c, window), &error);
   const bool exists = reply != nullptr;
   if (error) handleError(error, window);
   free(reply);
@@ -140,8 +138,7 @@ BOOL setForeignWindowPos(HWND hwnd, const Placement& p) {
       activateWindow(window);
     }
   }
-  if ((p.fl & SWP_SHOW) && !(p.fl & (SWP_MINIMIZE | SWP_RESTORE)) && (!c || c->wmState != 1))
-    mapWindow(window);
+  if ((p.fl & SWP_SHOW) && !(p.fl & (SWP_MINIMIZE | SWP_RESTORE)) && (!c || c->wmState != 1)) mapWindow(window);
   if ((p.fl & SWP_ZORDER) && (p.insertBehind == HWND_TOP || p.insertBehind == HWND_BOTTOM)) {
     // A shown window above every other is where a raise would put it: a flagged window raised
     // on every refresh tick costs nothing while it stays there.
@@ -163,8 +160,7 @@ BOOL focusForeignWindow(HWND hwnd, ULONG flFocusChange) {
     // The keyboard focus alone: no activation, no change of the stacking order. A window that
     // is not shown cannot take the focus.
     if (c && c->iconic()) return FALSE;
-    requestOn(window, xcb_set_input_focus, d.c, uint8_t(XCB_INPUT_FOCUS_POINTER_ROOT), window,
-              focusTime());
+    requestOn(window, xcb_set_input_focus, d.c, uint8_t(XCB_INPUT_FOCUS_POINTER_ROOT), window, focusTime());
   } else {
     activateWindow(window);
   }

@@ -59,9 +59,9 @@ FrameHints frameHints(const FrameShape& shape) {
     h.hasMotif = true;
     h.motif = motifHints(shape.frameFlags);
   }
-  h.type = isDialog(shape.kind)                 ? WindowType::Dialog
-           : shape.kind == TopLevelKind::Menu   ? WindowType::PopupMenu
-                                                : WindowType::Normal;
+  h.type = isDialog(shape.kind)               ? WindowType::Dialog
+           : shape.kind == TopLevelKind::Menu ? WindowType::PopupMenu
+                                              : WindowType::Normal;
   if (!shape.inSwitchList) h.states.push_back(NetState::SkipTaskbar);
   if (shape.maximized) {
     h.states.push_back(NetState::MaximizedVert);

@@ -15,8 +15,7 @@ namespace {
 constexpr uint32_t kIconPixmapHint = 1u << 2;
 constexpr uint32_t kIconMaskHint = 1u << 5;
 
-template <class T>
-using Reply = std::unique_ptr<T, FreeReply>;
+template <class T> using Reply = std::unique_ptr<T, FreeReply>;
 
 // The scanline pad (in bits) and bits a pixel of ZPixmap images of `depth`; false if the server
 // has no such format.
@@ -41,8 +40,8 @@ const xcb_visualtype_t* rootVisual() {
 
 // The layout of a pixmap of `geometry`, or false when it cannot be an icon (or a mask).
 bool layoutOf(const xcb_get_geometry_reply_t* geometry, bool mask, ImageLayout* layout) {
-  if (!geometry || geometry->width == 0 || geometry->height == 0 ||
-      geometry->width > kLargestHintIcon || geometry->height > kLargestHintIcon)
+  if (!geometry || geometry->width == 0 || geometry->height == 0 || geometry->width > kLargestHintIcon ||
+      geometry->height > kLargestHintIcon)
     return false;
   const Display& d = display();
   const uint8_t depth = geometry->depth;
@@ -60,8 +59,7 @@ bool layoutOf(const xcb_get_geometry_reply_t* geometry, bool mask, ImageLayout* 
   layout->scanlineUnit = setup->bitmap_format_scanline_unit;
   if (depth != 1) {
     const xcb_visualtype_t* visual = rootVisual();
-    if (!visual || (visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR &&
-                    visual->_class != XCB_VISUAL_CLASS_DIRECT_COLOR))
+    if (!visual || (visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR && visual->_class != XCB_VISUAL_CLASS_DIRECT_COLOR))
       return false;
     layout->redMask = visual->red_mask;
     layout->greenMask = visual->green_mask;
@@ -110,8 +108,8 @@ bool bitmapBit(const ImageLayout& layout, const uint8_t* data, int x, int y) {
   return (byte >> (bit % 8)) & 1;
 }
 
-std::vector<uint32_t> hintImageToArgb(const ImageLayout& image, const uint8_t* pixels,
-                                      const ImageLayout* mask, const uint8_t* maskBits) {
+std::vector<uint32_t> hintImageToArgb(const ImageLayout& image, const uint8_t* pixels, const ImageLayout* mask,
+                                      const uint8_t* maskBits) {
   std::vector<uint32_t> out;
   out.reserve(2 + size_t(image.width) * image.height);
   out.push_back(image.width);
@@ -126,8 +124,7 @@ std::vector<uint32_t> hintImageToArgb(const ImageLayout& image, const uint8_t* p
         rgb = channel(p, image.redMask) << 16 | channel(p, image.greenMask) << 8 | channel(p, image.blueMask);
       }
       bool opaque = true;
-      if (mask && maskBits)
-        opaque = x < mask->width && y < mask->height && bitmapBit(*mask, maskBits, x, y);
+      if (mask && maskBits) opaque = x < mask->width && y < mask->height && bitmapBit(*mask, maskBits, x, y);
       out.push_back(opaque ? 0xFF000000u | rgb : 0u);
     }
   return out;
@@ -167,20 +164,20 @@ std::vector<uint32_t> iconFromWmHints(const xcb_get_property_reply_t* hints) {
   if (!layoutOf(imageGeometry.get(), false, &image)) return {};
   const bool withMask = maskGeometryReply && layoutOf(maskGeometryReply.get(), true, &mask);
 
-  auto imageCookie = requestOn(pixmap, xcb_get_image, d.c, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), pixmap,
-                               int16_t(0), int16_t(0), image.width, image.height, ~uint32_t(0));
+  auto imageCookie = requestOn(pixmap, xcb_get_image, d.c, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), pixmap, int16_t(0),
+                               int16_t(0), image.width, image.height, ~uint32_t(0));
   xcb_get_image_cookie_t maskCookie{};
   if (withMask)
-    maskCookie = requestOn(maskPixmap, xcb_get_image, d.c, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), maskPixmap,
-                           int16_t(0), int16_t(0), mask.width, mask.height, ~uint32_t(0));
+    maskCookie = requestOn(maskPixmap, xcb_get_image, d.c, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), maskPixmap, int16_t(0),
+                           int16_t(0), mask.width, mask.height, ~uint32_t(0));
   auto imageOf = [&](xcb_get_image_cookie_t cookie, xcb_pixmap_t target, const ImageLayout& layout) {
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(d.c, cookie, &error));
     if (error) handleError(error, target);
     free(error);
     // The pixmap may have been replaced by one of another depth or size in between.
-    if (reply && (reply->depth != layout.depth ||
-                  size_t(xcb_get_image_data_length(reply.get())) < imageBytesNeeded(layout)))
+    if (reply &&
+        (reply->depth != layout.depth || size_t(xcb_get_image_data_length(reply.get())) < imageBytesNeeded(layout)))
       reply.reset();
     return reply;
   };

@@ -57,8 +57,7 @@ void ungrabAll() {
   if (!gGrab.held) return;
   Display& d = display();
   const xcb_keycode_t key = gGrab.chord.back();
-  for (uint16_t lock : gGrab.lockMasks)
-    request(xcb_ungrab_key, d.c, key, d.root, uint16_t(gGrab.modifiers | lock));
+  for (uint16_t lock : gGrab.lockMasks) request(xcb_ungrab_key, d.c, key, d.root, uint16_t(gGrab.modifiers | lock));
   gGrab.held = false;
 }
 
@@ -88,12 +87,11 @@ bool hotKeyGrab(const UCHAR* scanCodes, int length) {
   if (map.bitOf[chord.back()]) return false;
   gGrab.chord = chord;
   gGrab.modifiers = modifiers;
-  gGrab.lockMasks = {0, uint16_t(XCB_MOD_MASK_LOCK), map.numLock,
-                     uint16_t(XCB_MOD_MASK_LOCK | map.numLock)};
+  gGrab.lockMasks = {0, uint16_t(XCB_MOD_MASK_LOCK), map.numLock, uint16_t(XCB_MOD_MASK_LOCK | map.numLock)};
   std::vector<xcb_void_cookie_t> cookies;
   for (uint16_t lock : gGrab.lockMasks)
-    cookies.push_back(request(xcb_grab_key_checked, d.c, uint8_t(0), d.root, uint16_t(modifiers | lock),
-                              chord.back(), uint8_t(XCB_GRAB_MODE_ASYNC), uint8_t(XCB_GRAB_MODE_ASYNC)));
+    cookies.push_back(request(xcb_grab_key_checked, d.c, uint8_t(0), d.root, uint16_t(modifiers | lock), chord.back(),
+                              uint8_t(XCB_GRAB_MODE_ASYNC), uint8_t(XCB_GRAB_MODE_ASYNC)));
   bool refused = false;
   for (xcb_void_cookie_t cookie : cookies) {
     if (xcb_generic_error_t* error = xcb_request_check(d.c, cookie)) {

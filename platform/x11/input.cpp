@@ -21,7 +21,7 @@ namespace {
 KeyTracker gWindowKeys, gFeedKeys;
 bool gFeedOn = false;
 bool gChordGrabbed = false;  // the hooks' chord is held by a grab
-bool gGrabbing = false;  // the pointer is grabbed for one of our windows
+bool gGrabbing = false;      // the pointer is grabbed for one of our windows
 bool gXiReady = false;
 uint8_t gXiOpcode = 0;
 GlobalInputInterest gInterest;  // what the hooks need; the whole feed until they say
@@ -63,8 +63,8 @@ bool ensureXi() {
   if (!ext || !ext->present) return false;
   xcb_input_xi_query_version_reply_t* version = xcb_input_xi_query_version_reply(
       d.c, request(xcb_input_xi_query_version, d.c, uint16_t(2), uint16_t(2)), nullptr);
-  const bool ok = version && (version->major_version > 2 ||
-                              (version->major_version == 2 && version->minor_version >= 1));
+  const bool ok =
+      version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1));
   free(version);
   if (!ok) return false;
   gXiOpcode = ext->major_opcode;
@@ -77,8 +77,9 @@ bool ensureXi() {
 void selectRawEvents() {
   if (!gXiReady && !ensureXi()) return;
   const bool keys = gFeedOn && (gInterest.allKeys || (gInterest.chordLength > 0 && !gChordGrabbed));
-  const uint32_t bits = (keys ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE) : 0u) |
-                        (gFeedOn && cornersNeedMotion() ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u);
+  const uint32_t bits =
+      (keys ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE) : 0u) |
+      (gFeedOn && cornersNeedMotion() ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u);
   if (bits == gXiMask) return;
   Display& d = display();
   struct {
@@ -121,8 +122,7 @@ void inputButton(OwnWindow& w, const xcb_button_press_event_t& e) {
   const int button = platformButton(e.detail);
   if (!button) return;
   // Double clicks are told apart by the core, by time and distance.
-  pmx::deliverMouse(w.hwnd, down ? pmx::MouseAction::Down : pmx::MouseAction::Up, button, x, y,
-                    shiftFlags(e.state));
+  pmx::deliverMouse(w.hwnd, down ? pmx::MouseAction::Down : pmx::MouseAction::Up, button, x, y, shiftFlags(e.state));
 }
 
 void inputMotion(OwnWindow& w, const xcb_motion_notify_event_t& e) {
@@ -151,12 +151,12 @@ bool grabPointer(HWND topLevel) {
   if (!w || w->gone) return false;
   // Only presses and releases are asked for: motion elsewhere on the screen need not wake us.
   const uint16_t events = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
-  xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
-      d.c,
-      request(xcb_grab_pointer, d.c, uint8_t(1), w->window, events, uint8_t(XCB_GRAB_MODE_ASYNC),
-              uint8_t(XCB_GRAB_MODE_ASYNC), xcb_window_t(XCB_WINDOW_NONE), xcb_cursor_t(XCB_CURSOR_NONE),
-              xcb_timestamp_t(XCB_CURRENT_TIME)),
-      nullptr);
+  xcb_grab_pointer_reply_t* reply =
+      xcb_grab_pointer_reply(d.c,
+                             request(xcb_grab_pointer, d.c, uint8_t(1), w->window, events, uint8_t(XCB_GRAB_MODE_ASYNC),
+                                     uint8_t(XCB_GRAB_MODE_ASYNC), xcb_window_t(XCB_WINDOW_NONE),
+                                     xcb_cursor_t(XCB_CURSOR_NONE), xcb_timestamp_t(XCB_CURRENT_TIME)),
+                             nullptr);
   const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
   free(reply);
   // A grab that moved to a window the server refused (not viewable) must not keep the old one.
@@ -213,8 +213,7 @@ void globalInputRawEvent(const xcb_ge_generic_event_t& ge) {
       }
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -36,17 +36,14 @@ bool loadKeymap() {
   return true;
 }
 
-
 }  // namespace
-
 
 bool keyboardOpen() {
   Display& d = display();
   uint8_t baseError = 0;
   uint16_t major = 0, minor = 0;
   if (!xkb_x11_setup_xkb_extension(d.c, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                   XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor, &gXkbEvent,
-                                   &baseError))
+                                   XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor, &gXkbEvent, &baseError))
     return false;
   gDevice = xkb_x11_get_core_keyboard_device_id(d.c);
   gContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
@@ -54,21 +51,19 @@ bool keyboardOpen() {
     keyboardClose();
     return false;
   }
-  const uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY |
-                          XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
-  const uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
-                            XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
-                            XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
-                            XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
-  request(xcb_xkb_select_events, d.c, xcb_xkb_device_spec_t(gDevice), events, uint16_t(0), events,
-          mapParts, mapParts, static_cast<const void*>(nullptr));
+  const uint16_t events =
+      XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+  const uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_MODIFIER_MAP |
+                            XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS |
+                            XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+  request(xcb_xkb_select_events, d.c, xcb_xkb_device_spec_t(gDevice), events, uint16_t(0), events, mapParts, mapParts,
+          static_cast<const void*>(nullptr));
   // Held keys repeat as presses only, so a press of a key that is down is a repeat.
   const uint32_t repeatFlag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
-  free(xcb_xkb_per_client_flags_reply(
-      d.c,
-      request(xcb_xkb_per_client_flags, d.c, xcb_xkb_device_spec_t(gDevice), repeatFlag, repeatFlag,
-              uint32_t(0), uint32_t(0), uint32_t(0)),
-      nullptr));
+  free(xcb_xkb_per_client_flags_reply(d.c,
+                                      request(xcb_xkb_per_client_flags, d.c, xcb_xkb_device_spec_t(gDevice), repeatFlag,
+                                              repeatFlag, uint32_t(0), uint32_t(0), uint32_t(0)),
+                                      nullptr));
   return true;
 }
 
@@ -115,6 +110,5 @@ ULONG shiftFlags(uint16_t state) {
 KeyMessage translateKey(xcb_keycode_t keycode, bool release, KeyTracker& tracker) {
   return translateKeyWith(gState, keycode, release, tracker);
 }
-
 
 }  // namespace pmx::x11

@@ -17,9 +17,9 @@ struct OwnWindow {
   HWND hwnd = NULLHANDLE;
   xcb_window_t window = XCB_WINDOW_NONE;
   TopLevelInfo info;
-  std::string title;    // UTF-8, as the core set it
+  std::string title;  // UTF-8, as the core set it
   bool titleSet = false;
-  bool managed = true;  // decorated by the window manager (pop-up menus are not)
+  bool managed = true;                            // decorated by the window manager (pop-up menus are not)
   LONG left = 0, right = 0, top = 0, bottom = 0;  // _NET_FRAME_EXTENTS
   int clientW = 1, clientH = 1;                   // size of the X window
   int outerX = 0, outerY = 0;                     // X coordinates of the frame's top-left

@@ -1,8 +1,8 @@
 // The core's top-level windows as X windows, and what the display does to them.
 #include "own_windows.h"
 
-#include <cctype>
 #include <unistd.h>
+#include <cctype>
 
 #include <algorithm>
 #include <array>
@@ -12,11 +12,11 @@
 
 #include "connection.h"
 #include "desktop.h"
+#include "dos/call_up_trace.h"
+#include "dos/program_name.h"
 #include "focus_handover.h"
 #include "frame_hints.h"
 #include "properties.h"
-#include "dos/call_up_trace.h"
-#include "dos/program_name.h"
 
 namespace pmx::x11 {
 namespace {
@@ -35,10 +35,9 @@ HWND gFocusToReturn = NULLHANDLE;
 constexpr uint32_t kSourcePager = 2;
 constexpr uint32_t kNormalState = 1, kIconicState = 3;
 
-void changeProperty(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint8_t format,
-                    uint32_t count, const void* data) {
-  request(xcb_change_property, display().c, uint8_t(XCB_PROP_MODE_REPLACE), w, property, type,
-          format, count, data);
+void changeProperty(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint8_t format, uint32_t count,
+                    const void* data) {
+  request(xcb_change_property, display().c, uint8_t(XCB_PROP_MODE_REPLACE), w, property, type, format, count, data);
 }
 
 std::string toLatin1(std::string_view utf8) {
@@ -70,14 +69,14 @@ xcb_window_t topLevelXOf(HWND owner) {
 
 // What the manager is asked for, from what the core knows of the window (frame_hints.h).
 FrameHints hintsOf(const OwnWindow& w, bool maximized = false) {
-  return frameHints(FrameShape{w.info.kind, w.info.frameFlags, w.info.inSwitchList, w.outerX,
-                               w.outerY, w.clientW, w.clientH, maximized});
+  return frameHints(FrameShape{w.info.kind, w.info.frameFlags, w.info.inSwitchList, w.outerX, w.outerY, w.clientW,
+                               w.clientH, maximized});
 }
 
 void setNormalHints(const OwnWindow& w) {
   const FrameHints hints = hintsOf(w);
-  changeProperty(w.window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
-                 uint32_t(hints.normal.size()), hints.normal.data());
+  changeProperty(w.window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, uint32_t(hints.normal.size()),
+                 hints.normal.data());
 }
 
 // Dialogs and message boxes only: other top-level windows keep the manager's choice.
@@ -159,9 +158,12 @@ void readNetState(OwnWindow& w) {
   PropertyReply wmState = takeProperty(wmStateCookie, w.window);
   w.maximizedVert = w.maximizedHorz = w.hidden = false;
   for (uint32_t atom : propertyLongs(state.get())) {
-    if (atom == d.atoms._NET_WM_STATE_MAXIMIZED_VERT) w.maximizedVert = true;
-    else if (atom == d.atoms._NET_WM_STATE_MAXIMIZED_HORZ) w.maximizedHorz = true;
-    else if (atom == d.atoms._NET_WM_STATE_HIDDEN) w.hidden = true;
+    if (atom == d.atoms._NET_WM_STATE_MAXIMIZED_VERT)
+      w.maximizedVert = true;
+    else if (atom == d.atoms._NET_WM_STATE_MAXIMIZED_HORZ)
+      w.maximizedHorz = true;
+    else if (atom == d.atoms._NET_WM_STATE_HIDDEN)
+      w.hidden = true;
   }
   uint32_t value = 0;
   w.wmState = propertyLong(wmState.get(), &value) ? value : 0;
@@ -218,17 +220,20 @@ void report(HWND hwnd) {
     free(error);
   }
   ShowState state;
-  if (iconic(*w)) state = ShowState::Minimized;
-  else if (!w->mapped && !w->wantVisible) state = ShowState::Hidden;
-  else if (w->maximizedVert && w->maximizedHorz) state = ShowState::Maximized;
-  else state = ShowState::Normal;
+  if (iconic(*w))
+    state = ShowState::Minimized;
+  else if (!w->mapped && !w->wantVisible)
+    state = ShowState::Hidden;
+  else if (w->maximizedVert && w->maximizedHorz)
+    state = ShowState::Maximized;
+  else
+    state = ShowState::Normal;
   if (!w->mapped && w->wantVisible && state != ShowState::Minimized) return;  // still on its way
   const LONG cx = w->clientW + w->left + w->right;
   const LONG cy = w->clientH + w->top + w->bottom;
   const LONG x = w->outerX;
   const LONG y = d.screenHeight - (w->outerY + cy);
-  if (w->reported && x == w->lastX && y == w->lastY && cx == w->lastCx && cy == w->lastCy &&
-      state == w->lastState)
+  if (w->reported && x == w->lastX && y == w->lastY && cx == w->lastCx && cy == w->lastCy && state == w->lastState)
     return;
   w->reported = true;
   w->lastX = x, w->lastY = y, w->lastCx = cx, w->lastCy = cy, w->lastState = state;
@@ -246,17 +251,14 @@ bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
   w.info = info;
   w.managed = info.kind != TopLevelKind::Menu;
   w.window = xcb_generate_id(d.c);
-  const uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
-                          XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE |
-                          XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
-                          XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                          XCB_EVENT_MASK_POINTER_MOTION;
+  const uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE |
+                          XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                          XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
   // No background: the server leaves what the window showed until the core paints it again, so
   // nothing flickers.
   const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, XCB_GRAVITY_NORTH_WEST, w.managed ? 0u : 1u, events};
-  request(xcb_create_window, d.c, uint8_t(XCB_COPY_FROM_PARENT), w.window, d.root, int16_t(0),
-          int16_t(0), uint16_t(1), uint16_t(1), uint16_t(0), uint16_t(XCB_WINDOW_CLASS_INPUT_OUTPUT),
-          d.screen->root_visual,
+  request(xcb_create_window, d.c, uint8_t(XCB_COPY_FROM_PARENT), w.window, d.root, int16_t(0), int16_t(0), uint16_t(1),
+          uint16_t(1), uint16_t(0), uint16_t(XCB_WINDOW_CLASS_INPUT_OUTPUT), d.screen->root_visual,
           uint32_t(XCB_CW_BACK_PIXMAP | XCB_CW_BIT_GRAVITY | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK),
           static_cast<const void*>(values));
   const xcb_window_t window = w.window;
@@ -274,15 +276,14 @@ bool ownCreate(HWND hwnd, const TopLevelInfo& info) {
   changeProperty(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, uint32_t(wmClass.size()), wmClass.data());
   const uint32_t pid = uint32_t(getpid());
   changeProperty(window, a._NET_WM_PID, XCB_ATOM_CARDINAL, 32, 1, &pid);
-  changeProperty(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
-                 uint32_t(d.hostname.size()), d.hostname.data());
+  changeProperty(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8, uint32_t(d.hostname.size()),
+                 d.hostname.data());
   changeProperty(window, a.WM_PROTOCOLS, XCB_ATOM_ATOM, 32, 1, &a.WM_DELETE_WINDOW);
   const xcb_atom_t type = atomOf(hintsOf(w).type);
   changeProperty(window, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 32, 1, &type);
   if (info.kind == TopLevelKind::Dialog || info.kind == TopLevelKind::MessageBox) {
     const xcb_window_t owner = topLevelXOf(info.owner);
-    if (owner != XCB_WINDOW_NONE)
-      changeProperty(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner);
+    if (owner != XCB_WINDOW_NONE) changeProperty(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &owner);
   }
   OwnWindow& created = *ownByHwnd(hwnd);
   setWmHints(created, kNormalState);

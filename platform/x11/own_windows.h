@@ -29,8 +29,8 @@ void ownMapped(OwnWindow& w, const xcb_map_notify_event_t& e);
 void ownUnmapped(OwnWindow& w, const xcb_unmap_notify_event_t& e);
 void ownDestroyedByOther(OwnWindow& w, const xcb_destroy_notify_event_t& e);
 void ownFrameExtentsChanged(OwnWindow& w, const xcb_property_notify_event_t& e);  // _NET_FRAME_EXTENTS
-void ownStateChanged(OwnWindow& w, const xcb_property_notify_event_t& e);  // _NET_WM_STATE, WM_STATE
-void ownFocusChanged(OwnWindow& w, const xcb_focus_in_event_t& e);  // FocusIn and FocusOut
+void ownStateChanged(OwnWindow& w, const xcb_property_notify_event_t& e);         // _NET_WM_STATE, WM_STATE
+void ownFocusChanged(OwnWindow& w, const xcb_focus_in_event_t& e);                // FocusIn and FocusOut
 // What reaches the core, from wait(): a close asked by the manager (WM_DELETE_WINDOW), a window
 // destroyed by another client (a close request too), focus changes (reported after the batch).
 void ownReportClientMessage(OwnWindow& w, const xcb_client_message_event_t& e);

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "connection.h"
-#include "own_registry.h"
 #include "dos/program_name.h"
+#include "own_registry.h"
 
 namespace pmx::x11 {
 namespace {
@@ -22,13 +22,16 @@ bool formatUsable() {
   const xcb_setup_t* setup = xcb_get_setup(display().c);
   const uint8_t depth = display().screen->root_depth;
   for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
-    if (it.data->depth == depth && it.data->bits_per_pixel == 32 && (depth == 24 || depth == 32))
-      gFormatUsable = true;
+    if (it.data->depth == depth && it.data->bits_per_pixel == 32 && (depth == 24 || depth == 32)) gFormatUsable = true;
   // cairo's pixels are host-order 32-bit words; the server wants its own byte order.
-  const bool hostLittle = [] { const uint16_t one = 1; return *reinterpret_cast<const uint8_t*>(&one) == 1; }();
+  const bool hostLittle = [] {
+    const uint16_t one = 1;
+    return *reinterpret_cast<const uint8_t*>(&one) == 1;
+  }();
   gSwapBytes = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) != hostLittle;
   if (!gFormatUsable)
-    std::fprintf(stderr, "%s: the X screen's depth %u is not supported for drawing\n", pmx::programName().c_str(), unsigned(depth));
+    std::fprintf(stderr, "%s: the X screen's depth %u is not supported for drawing\n", pmx::programName().c_str(),
+                 unsigned(depth));
   return gFormatUsable;
 }
 
@@ -61,8 +64,8 @@ void put(OwnWindow& w, cairo_surface_t* image, int x, int y) {
   for (int row = 0; row < height; row += rowsPerStrip) {
     const int rows = std::min(rowsPerStrip, height - row);
     request(xcb_put_image, d.c, uint8_t(XCB_IMAGE_FORMAT_Z_PIXMAP), w.window, gc(), uint16_t(stride / 4),
-            uint16_t(rows), int16_t(x), int16_t(y + row), uint8_t(0), d.screen->root_depth,
-            uint32_t(stride * rows), data + size_t(row) * stride);
+            uint16_t(rows), int16_t(x), int16_t(y + row), uint8_t(0), d.screen->root_depth, uint32_t(stride * rows),
+            data + size_t(row) * stride);
   }
 }
 

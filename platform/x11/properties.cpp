@@ -5,11 +5,10 @@
 
 namespace pmx::x11 {
 
-xcb_get_property_cookie_t askProperty(xcb_window_t window, xcb_atom_t property,
-                                      uint32_t lengthLongs) {
+xcb_get_property_cookie_t askProperty(xcb_window_t window, xcb_atom_t property, uint32_t lengthLongs) {
   Display& d = display();
-  return requestOn(window, xcb_get_property, d.c, uint8_t(0), window, property,
-                   xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY), uint32_t(0), lengthLongs);
+  return requestOn(window, xcb_get_property, d.c, uint8_t(0), window, property, xcb_atom_t(XCB_GET_PROPERTY_TYPE_ANY),
+                   uint32_t(0), lengthLongs);
 }
 
 PropertyReply takeProperty(xcb_get_property_cookie_t cookie, xcb_window_t window) {

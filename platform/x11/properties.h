@@ -16,14 +16,13 @@ struct FreeReply {
 using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeReply>;
 
 // Sends GetProperty for `lengthLongs` 32-bit units of any type, aimed at `window`.
-xcb_get_property_cookie_t askProperty(xcb_window_t window, xcb_atom_t property,
-                                      uint32_t lengthLongs);
+xcb_get_property_cookie_t askProperty(xcb_window_t window, xcb_atom_t property, uint32_t lengthLongs);
 // The reply, or null when the property is missing or the window is gone (that error is
 // expected and ignored; others are logged).
 PropertyReply takeProperty(xcb_get_property_cookie_t cookie, xcb_window_t window);
 
-std::string_view propertyBytes(const xcb_get_property_reply_t* reply);  // format 8
+std::string_view propertyBytes(const xcb_get_property_reply_t* reply);       // format 8
 std::vector<uint32_t> propertyLongs(const xcb_get_property_reply_t* reply);  // format 32
-bool propertyLong(const xcb_get_property_reply_t* reply, uint32_t* value);  // the first one
+bool propertyLong(const xcb_get_property_reply_t* reply, uint32_t* value);   // the first one
 
 }  // namespace pmx::x11

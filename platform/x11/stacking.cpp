@@ -14,15 +14,15 @@ namespace {
 struct Node {
   xcb_window_t window = XCB_WINDOW_NONE;
   int x = 0, y = 0, width = 0, height = 0;  // outer, borders included
-  bool sized = true;                         // false: size not known, taken to be on the screen
+  bool sized = true;                        // false: size not known, taken to be on the screen
   bool mapped = false;
   bool inputOnly = false;  // draws nothing, so it is above nothing that shows
 };
 
 struct StackingState {
   bool loaded = false;
-  uint32_t since = 0;       // sequence number of the QueryTree the order was read with
-  std::vector<Node> order;  // bottom to top
+  uint32_t since = 0;                                      // sequence number of the QueryTree the order was read with
+  std::vector<Node> order;                                 // bottom to top
   std::unordered_map<xcb_window_t, xcb_window_t> frameOf;  // client -> child of the root
 };
 
@@ -116,8 +116,7 @@ xcb_window_t frameOf(xcb_window_t window) {
   xcb_window_t current = window;
   for (int depth = 0; depth < 16; ++depth) {
     xcb_generic_error_t* error = nullptr;
-    xcb_query_tree_reply_t* tree =
-        xcb_query_tree_reply(d.c, requestOn(current, xcb_query_tree, d.c, current), &error);
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(d.c, requestOn(current, xcb_query_tree, d.c, current), &error);
     if (error) handleError(error, current);
     free(error);
     if (!tree) return XCB_WINDOW_NONE;
@@ -199,8 +198,10 @@ void stackingCirculated(const xcb_circulate_notify_event_t& e) {
   if (i < 0) return forget();
   const Node n = order[size_t(i)];
   order.erase(order.begin() + i);
-  if (e.place == XCB_PLACE_ON_TOP) order.push_back(n);
-  else order.insert(order.begin(), n);
+  if (e.place == XCB_PLACE_ON_TOP)
+    order.push_back(n);
+  else
+    order.insert(order.begin(), n);
 }
 
 void stackingGravity(const xcb_gravity_notify_event_t& e) {

@@ -9,6 +9,8 @@
 #include "connection.h"
 #include "corners.h"
 #include "desktop.h"
+#include "display/text_render.h"
+#include "dos/program_name.h"
 #include "event_table.h"
 #include "focus_handover.h"
 #include "foreign.h"
@@ -19,8 +21,6 @@
 #include "painting.h"
 #include "properties.h"
 #include "stacking.h"
-#include "display/text_render.h"
-#include "dos/program_name.h"
 
 namespace pmx {
 namespace {
@@ -43,7 +43,8 @@ bool open() {
   activeWindowReset();
   stackingReset();
   if (!keyboardOpen())
-    std::fprintf(stderr, "%s: the X server has no usable keyboard extension; keys carry no characters\n", pmx::programName().c_str());
+    std::fprintf(stderr, "%s: the X server has no usable keyboard extension; keys carry no characters\n",
+                 pmx::programName().c_str());
   return true;
 }
 
@@ -112,8 +113,7 @@ POINTL pointerPos() {
   if (!connected()) return {0, 0};
   Display& d = display();
   xcb_generic_error_t* error = nullptr;
-  xcb_query_pointer_reply_t* reply =
-      xcb_query_pointer_reply(d.c, request(xcb_query_pointer, d.c, d.root), &error);
+  xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(d.c, request(xcb_query_pointer, d.c, d.root), &error);
   POINTL p{0, 0};
   if (reply) {
     // The platform counts y upwards from the bottom row.
@@ -137,8 +137,10 @@ cairo_t* beginPaint(HWND hwnd, int x, int y, int cx, int cy) {
 }
 
 void endPaint(HWND hwnd, cairo_t* cr) {
-  if (OwnWindow* w = ownByHwnd(hwnd)) paintEnd(*w, cr);
-  else if (cr) cairo_destroy(cr);
+  if (OwnWindow* w = ownByHwnd(hwnd))
+    paintEnd(*w, cr);
+  else if (cr)
+    cairo_destroy(cr);
 }
 
 // Entries left null take the core's default (driver_defaults.cpp).

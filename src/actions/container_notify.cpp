@@ -12,14 +12,12 @@ static void setItemAttribute(USHORT id, USHORT attribute, BOOL on) {
   WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE), MPFROM2SHORT(attribute, on ? attribute : 0));
 }
 
-static void setItemText(USHORT id, PCSZ text) {
-  WinSendMsg(hwndMenu, MM_SETITEMTEXT, MPFROMSHORT(id), MPFROMP(text));
-}
+static void setItemText(USHORT id, PCSZ text) { WinSendMsg(hwndMenu, MM_SETITEMTEXT, MPFROMSHORT(id), MPFROMP(text)); }
 
 // Items that act on the selected entry: enabled only while there is one.
-static const USHORT recordItems[] = {IDM_FOCUS,       IDM_SHOW,      IDM_KILL_MENU,     IDM_KILL_PROCESS,
+static const USHORT recordItems[] = {IDM_FOCUS,         IDM_SHOW,          IDM_KILL_MENU, IDM_KILL_PROCESS,
                                      IDM_CLOSE_WINDOWS, IDM_KILL_SELECTED, IDM_SWITCH_TO, IDM_FLAG_TO_TOP,
-                                     IDM_MINIMIZE,    IDM_MAXIMIZE};
+                                     IDM_MINIMIZE,      IDM_MAXIMIZE};
 
 static void showContextMenu() {
   POINTL pointer = {0, 0};
@@ -52,8 +50,6 @@ void onContainerControl(MPARAM mp1, MPARAM mp2) {
       if (options.focusOnEnter) WinPostMsg(hwndContainer, UM_FOCUSSESSION, MPVOID, MPVOID);
       if (options.showOnEnter) WinPostMsg(hwndContainer, UM_SHOWSESSION, MPVOID, MPVOID);
       break;
-    case CN_CONTEXTMENU:
-      showContextMenu();
-      break;
+    case CN_CONTEXTMENU: showContextMenu(); break;
   }
 }

@@ -67,15 +67,9 @@ MRESULT EXPENTRY containerSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM 
       if (options.showOnSelect) WinPostMsg(hwndContainer, UM_SHOWSESSION, MPVOID, MPVOID);
       if (options.hideOnSelect) hideMainWindow();
       return 0;
-    case UM_FOCUSSESSION:
-      focusSelectedSession();
-      return 0;
-    case UM_SHOWSESSION:
-      showSelectedSession();
-      return 0;
-    case UM_SWITCHTOSESSION:
-      switchToSelectedSession();
-      return 0;
+    case UM_FOCUSSESSION: focusSelectedSession(); return 0;
+    case UM_SHOWSESSION: showSelectedSession(); return 0;
+    case UM_SWITCHTOSESSION: switchToSelectedSession(); return 0;
     case WM_CHAR:
       if (typedTextKey(hwnd, mp1, mp2)) return MRFROMLONG(TRUE);
       break;

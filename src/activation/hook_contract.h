@@ -32,16 +32,16 @@ typedef ULONG(EXPENTRY* PFNSETMAINHWND)(HWND hwndFrame);
 // while it holds MUTEX_ACCESSMEM; the library reads it.
 #pragma pack(push, 1)
 typedef struct _HookSharedBlock {
-  USHORT lastKeyFlags;                     // KC_* flags of the last key the Hot Key dialog handled
-  UCHAR lastScanCode;                      // its scan code
-  UCHAR hotKeyLength;                      // 0..6
-  UCHAR hotKeyScanCodes[HOTKEY_MAX_CODES]; // in the order pressed
-  UCHAR libraryArea[250];                  // the library's own; the program never touches it
-  USHORT hotCorner;                        // 0 none, 1 top left, 2 top right, 3 bottom right, 4 bottom left
-  USHORT cornerPause;                      // seconds, 0..99
-  ULONG hotKeyInCorner;                    // 0 or 1
-  ULONG screenWidth;                       // pels
-  ULONG screenHeight;                      // pels
+  USHORT lastKeyFlags;                      // KC_* flags of the last key the Hot Key dialog handled
+  UCHAR lastScanCode;                       // its scan code
+  UCHAR hotKeyLength;                       // 0..6
+  UCHAR hotKeyScanCodes[HOTKEY_MAX_CODES];  // in the order pressed
+  UCHAR libraryArea[250];                   // the library's own; the program never touches it
+  USHORT hotCorner;                         // 0 none, 1 top left, 2 top right, 3 bottom right, 4 bottom left
+  USHORT cornerPause;                       // seconds, 0..99
+  ULONG hotKeyInCorner;                     // 0 or 1
+  ULONG screenWidth;                        // pels
+  ULONG screenHeight;                       // pels
 } HookSharedBlock;
 #pragma pack(pop)
 

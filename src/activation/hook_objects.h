@@ -5,11 +5,11 @@
 #include "activation/hook_contract.h"
 #include "pm/pm.h"
 
-extern HEV hevShowWindow;       // SHOWWINDOW_HOOK: posted by the library to call the program up
-extern HEV hevScanningHotKey;   // SCANINGHOTKEY: posted while the Hot Key dialog is open
+extern HEV hevShowWindow;         // SHOWWINDOW_HOOK: posted by the library to call the program up
+extern HEV hevScanningHotKey;     // SCANINGHOTKEY: posted while the Hot Key dialog is open
 extern HEV hevHotKeyScannedTest;  // HOTKEYSCANEDTEST
-extern HEV hevFlushKeyMsg;      // FLUSHKEYMSG
-extern HMTX hmtxAccessMem;      // ACCESSMEM_MUTEX, held around every write of the block
+extern HEV hevFlushKeyMsg;        // FLUSHKEYMSG
+extern HMTX hmtxAccessMem;        // ACCESSMEM_MUTEX, held around every write of the block
 extern HookSharedBlock* hookSharedBlock;
 
 // Screen size as the main window took it at its creation.

@@ -147,8 +147,7 @@ MRESULT EXPENTRY hotKeyDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
         }
       }
       break;
-    case WM_CLOSE:
-      return closeModelessDialog(hwnd, &hotKeyDialogOpen);
+    case WM_CLOSE: return closeModelessDialog(hwnd, &hotKeyDialogOpen);
     case WM_DESTROY: {
       // However the dialog goes (closed, or with the main window), the hook stops recording.
       ULONG posts = 0;

@@ -6,9 +6,9 @@
 #include "base/app_state.h"
 #include "base/menu_ids.h"
 #include "dialogs/column_setup_dialog.h"
+#include "dialogs/extras_dialog.h"
 #include "dialogs/info_dialogs.h"
 #include "dialogs/title_bar_dialog.h"
-#include "dialogs/extras_dialog.h"
 
 const ModelessDialog modelessDialogs[MODELESS_DIALOG_COUNT] = {
     {ID_STATS_DIALOG, IDM_STATS, statsDialogProc, &statsDialogOpen},

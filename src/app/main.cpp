@@ -70,8 +70,10 @@ static const pmx::Driver* chooseDriver() {
   if (pmx::waylandConnect(&why)) return &pmx::waylandDriver();
   // GNOME and KDE keep their window lists to themselves: X11 through Xwayland would list only
   // Xwayland's windows, so it is taken only when asked for.
-  fprintf(stderr, "porlen: cannot run on this Wayland session: %s; PORLEN_DRIVER=x11 runs on X11 "
-                  "(Xwayland), which lists only X11 programs' windows\n", why.c_str());
+  fprintf(stderr,
+          "porlen: cannot run on this Wayland session: %s; PORLEN_DRIVER=x11 runs on X11 "
+          "(Xwayland), which lists only X11 programs' windows\n",
+          why.c_str());
   return nullptr;
 }
 

@@ -5,15 +5,15 @@
 #include "actions/window_commands.h"
 #include "activation/hook_objects.h"
 #include "activation/hot_key_dialog.h"
-#include "base/app_state.h"
 #include "app/dialog_table.h"
-#include "base/options.h"
 #include "app/settings.h"
-#include "switchlist/title_text.h"
+#include "base/app_state.h"
+#include "base/options.h"
 #include "extras/call_up.h"
 #include "switchlist/refresh.h"
 #include "switchlist/selection.h"
 #include "switchlist/session_record.h"
+#include "switchlist/title_text.h"
 
 ULONG sizeContainerToFrame() {
   SWP swp;
@@ -39,8 +39,7 @@ static MRESULT onCreate(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   flaggedRecords = 0;
   options.titleLayout[TITLE_SLOTS - 1] = TitleAllSessionsCount;
   if (hookLibraryMissing) {
-    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, MISSING_LIBRARY_TEXT, MISSING_LIBRARY_CAPTION, 0,
-                  MB_OK | MB_MOVEABLE);
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, MISSING_LIBRARY_TEXT, MISSING_LIBRARY_CAPTION, 0, MB_OK | MB_MOVEABLE);
   }
   createHookObjects();
   // The tick looks at SHOWWINDOW_HOOK too; this only spares the call-up the wait for it.
@@ -73,22 +72,17 @@ static void onRefreshTimer() {
 
 MRESULT EXPENTRY mainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_CREATE:
-      return onCreate(hwnd, msg, mp1, mp2);
-    case WM_DESTROY:
-      return onDestroy(hwnd, msg, mp1, mp2);
+    case WM_CREATE: return onCreate(hwnd, msg, mp1, mp2);
+    case WM_DESTROY: return onDestroy(hwnd, msg, mp1, mp2);
     case WM_SIZE:
       refreshSessionRecords();
       sizeContainerToFrame();
       return 0;
-    case WM_COMMAND:
-      return mainWindowCommand(hwnd, mp1, mp2);
+    case WM_COMMAND: return mainWindowCommand(hwnd, mp1, mp2);
     case WM_TIMER:
       if (SHORT1FROMMP(mp1) == refreshTimerId) onRefreshTimer();
       return 0;
-    case WM_CLOSE:
-      saveSettings();
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_CLOSE: saveSettings(); return WinDefWindowProc(hwnd, msg, mp1, mp2);
     case WM_CONTROL:
       if (SHORT1FROMMP(mp1) == ID_CONTAINER) onContainerControl(mp1, mp2);
       return 0;

@@ -6,8 +6,8 @@
 
 // Texts of the box shown at creation when the hook library could not be loaded.
 #define MISSING_LIBRARY_CAPTION "File Not Found."
-#define MISSING_LIBRARY_TEXT                                          \
-  "  File vantrel.dll cannot be found.\n"                             \
+#define MISSING_LIBRARY_TEXT                                           \
+  "  File vantrel.dll cannot be found.\n"                              \
   "  It should be in the current working directory of the prln.exe.\n" \
   "  Hooks are inoperative."
 

@@ -8,21 +8,19 @@
 #include <cstring>
 
 #include "base/app_state.h"
-#include "dos/temporary_files.h"
 #include "base/options.h"
 #include "dos/file_problem.h"
+#include "dos/temporary_files.h"
 #include "extras/extras_file.h"
 #include "switchlist/container_views.h"
 
 APIRET openSettingsFile(PCSZ name, ULONG mode, PHFILE file) {
   ULONG action = 0;
   if (mode == SETTINGS_OPEN_WRITE) {
-    return DosOpen(name, file, &action, 1, FILE_NORMAL,
-                   OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
+    return DosOpen(name, file, &action, 1, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
                    OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, NULL);
   }
-  return DosOpen(name, file, &action, 1, FILE_READONLY,
-                 OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+  return DosOpen(name, file, &action, 1, FILE_READONLY, OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
                  OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE, NULL);
 }
 
@@ -42,9 +40,9 @@ void writeSettingsRecord(HFILE file, ULONG length, const void* data) {
 // (a directory, a dangling link) is said when the platform knows it.
 static void reportSaveFailure(APIRET rc) {
   const char* problem = pmx::lastFileProblem();
-  const char* why = problem != NULL            ? problem
-                    : rc == ERROR_ACCESS_DENIED ? "not allowed to write there"
-                    : rc == ERROR_DISK_FULL   ? "the disk is full"
+  const char* why = problem != NULL                                            ? problem
+                    : rc == ERROR_ACCESS_DENIED                                ? "not allowed to write there"
+                    : rc == ERROR_DISK_FULL                                    ? "the disk is full"
                     : rc == ERROR_PATH_NOT_FOUND || rc == ERROR_FILE_NOT_FOUND ? "no such directory"
                                                                                : "it could not be written";
   fprintf(stderr, "porlen: the settings were not saved to %s: %s (error %lu)\n", SETTINGS_FILE_NAME, why,
@@ -56,7 +54,9 @@ static void reportSaveFailure(APIRET rc) {
 static void reportReadFailure(APIRET rc) {
   const char* problem = pmx::lastFileProblem();
   if (problem == NULL && rc == ERROR_FILE_NOT_FOUND) return;
-  const char* why = problem != NULL ? problem : rc == ERROR_ACCESS_DENIED ? "not allowed to read it" : "it could not be opened";
+  const char* why = problem != NULL             ? problem
+                    : rc == ERROR_ACCESS_DENIED ? "not allowed to read it"
+                                                : "it could not be opened";
   fprintf(stderr, "porlen: the settings were not read from %s: %s (error %lu); the defaults are used\n",
           SETTINGS_FILE_NAME, why, (unsigned long)rc);
 }

@@ -11,11 +11,11 @@
 #include "activation/hook_contract.h"
 #include "activation/hook_objects.h"
 #include "activation/hot_key_dialog.h"
-#include "base/app_state.h"
 #include "app/main_window.h"
+#include "app/settings.h"
+#include "base/app_state.h"
 #include "base/options.h"
 #include "base/program_state.h"
-#include "app/settings.h"
 #include "dos/display_name.h"
 #include "switchlist/container_views.h"
 #include "switchlist/refresh.h"
@@ -23,9 +23,7 @@
 
 CHAR hookLibraryPath[HOOK_PATH_SIZE];
 
-static void resetStartupState(void) {
-  memset(hookLibraryPath, 0, sizeof(hookLibraryPath));
-}
+static void resetStartupState(void) { memset(hookLibraryPath, 0, sizeof(hookLibraryPath)); }
 PROGRAM_STATE_RESET(resetStartupState)
 
 // Runs when the process ends; nothing outlives it that needs undoing.
@@ -120,9 +118,9 @@ ULONG runMainWindow(SHORT x, SHORT y, SHORT cx, SHORT cy, PCSZ title) {
   snapshotHeapSize = SNAPSHOT_HEAP_SIZE;
   currentSnapshot = takeSnapshot(appHab);
 
-  hwndContainer = WinCreateWindow(hwndClient, WC_CONTAINER, "List",
-                                  WS_GROUP | CCS_EXTENDSEL | CCS_AUTOPOSITION | CCS_READONLY, 0, 0, 0, 0,
-                                  hwndFrame, HWND_TOP, ID_CONTAINER, NULL, NULL);
+  hwndContainer =
+      WinCreateWindow(hwndClient, WC_CONTAINER, "List", WS_GROUP | CCS_EXTENDSEL | CCS_AUTOPOSITION | CCS_READONLY, 0,
+                      0, 0, 0, hwndFrame, HWND_TOP, ID_CONTAINER, NULL, NULL);
   oldContainerProc = WinSubclassWindow(hwndContainer, containerSubclassProc);
 
   // Shows the frame; its WM_SIZE refreshes the list and sizes the container.

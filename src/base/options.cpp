@@ -7,9 +7,7 @@
 
 Options options;
 
-static void resetOptions(void) {
-  memset(&options, 0, sizeof(options));
-}
+static void resetOptions(void) { memset(&options, 0, sizeof(options)); }
 PROGRAM_STATE_RESET(resetOptions)
 
 void setDefaultOptions(Options* opts) {

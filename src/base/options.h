@@ -13,25 +13,25 @@ static_assert(std::endian::native == std::endian::little,
 #define TITLE_SLOTS 4
 
 typedef struct _Options {
-  USHORT focusOnSelect;   // a click on an entry gives its window the focus
-  USHORT showOnSelect;    // a click on an entry shows its session
-  USHORT focusOnEnter;    // Enter or a double click gives the entry's window the focus
-  USHORT showOnEnter;     // Enter or a double click shows the entry's session
-  USHORT hideOnSelect;    // a click on an entry minimises the main window
-  USHORT hideOnShow;      // showing a session minimises the main window
-  USHORT floatOnTop;      // the main frame is restored, shown and raised on every tick
-  USHORT reserved1;       // written as zero, never read
-  ULONG hookEnabled;      // the pre-accelerator hook is on, as the menu shows it
-  USHORT hotCorner;       // 0 none, 1 top left, 2 top right, 3 bottom right, 4 bottom left
-  USHORT cornerPause;     // seconds, 0..99
-  ULONG hotKeyInCorner;   // "Hot key in corner"
-  ULONG lockInPlace;      // "Lock in place"
-  ULONG showInvisible;    // records of invisible entries are listed too
-  ULONG columnFlags;      // bit 4*k: details column k shown; bit 28: the split bar is shown
-  USHORT splitColumn;     // 1..6: place (from 1) of the last column left of the split bar
-  USHORT reserved2;       // written as zero, never read
-  ULONG columnOrder;      // bits 4*k..4*k+3: display place (from 0) of details column k
-  ULONG columnTitles;     // the details view shows column titles
+  USHORT focusOnSelect;            // a click on an entry gives its window the focus
+  USHORT showOnSelect;             // a click on an entry shows its session
+  USHORT focusOnEnter;             // Enter or a double click gives the entry's window the focus
+  USHORT showOnEnter;              // Enter or a double click shows the entry's session
+  USHORT hideOnSelect;             // a click on an entry minimises the main window
+  USHORT hideOnShow;               // showing a session minimises the main window
+  USHORT floatOnTop;               // the main frame is restored, shown and raised on every tick
+  USHORT reserved1;                // written as zero, never read
+  ULONG hookEnabled;               // the pre-accelerator hook is on, as the menu shows it
+  USHORT hotCorner;                // 0 none, 1 top left, 2 top right, 3 bottom right, 4 bottom left
+  USHORT cornerPause;              // seconds, 0..99
+  ULONG hotKeyInCorner;            // "Hot key in corner"
+  ULONG lockInPlace;               // "Lock in place"
+  ULONG showInvisible;             // records of invisible entries are listed too
+  ULONG columnFlags;               // bit 4*k: details column k shown; bit 28: the split bar is shown
+  USHORT splitColumn;              // 1..6: place (from 1) of the last column left of the split bar
+  USHORT reserved2;                // written as zero, never read
+  ULONG columnOrder;               // bits 4*k..4*k+3: display place (from 0) of details column k
+  ULONG columnTitles;              // the details view shows column titles
   UCHAR titleLayout[TITLE_SLOTS];  // TitleItem values, see switchlist/title_text.h
 } Options;
 

@@ -12,7 +12,5 @@ void registerProgramStateReset(ProgramStateReset reset);
 void resetProgramState(void);
 
 // Beside a file's variables: `function` resets them, and is listed when the program loads.
-#define PROGRAM_STATE_RESET(function)                                      \
-  __attribute__((constructor)) static void function##Listed(void) {        \
-    registerProgramStateReset(function);                                   \
-  }
+#define PROGRAM_STATE_RESET(function) \
+  __attribute__((constructor)) static void function##Listed(void) { registerProgramStateReset(function); }

@@ -320,14 +320,11 @@ MRESULT EXPENTRY columnSetupDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM 
         case ID_COLUMNS_LEFT: moveColumnLeft(hwnd); break;
         case ID_COLUMNS_RIGHT: moveColumnRight(hwnd); break;
         case ID_COLUMNS_APPLY: applyColumnLayout(hwnd); break;
-        case ID_COLUMNS_OK:
-          applyColumnLayout(hwnd);
-          return closeModelessDialog(hwnd, &columnsDialogOpen);
+        case ID_COLUMNS_OK: applyColumnLayout(hwnd); return closeModelessDialog(hwnd, &columnsDialogOpen);
         case ID_COLUMNS_CANCEL: return closeModelessDialog(hwnd, &columnsDialogOpen);
       }
       return 0;
-    case WM_CLOSE:
-      return closeModelessDialog(hwnd, &columnsDialogOpen);
+    case WM_CLOSE: return closeModelessDialog(hwnd, &columnsDialogOpen);
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

@@ -3,14 +3,14 @@
 #pragma once
 
 // Statistics, 525.
-#define ID_STATS_TEXT 526    // read-only MLE with the statistics text
-#define ID_STATS_CLOSE 539   // "~Close"
+#define ID_STATS_TEXT 526   // read-only MLE with the statistics text
+#define ID_STATS_CLOSE 539  // "~Close"
 
 // About, 504.
 #define ID_ABOUT_BITMAP 101  // bitmap 505, twice
 #define ID_ABOUT_LINE_FIRST 102
 #define ID_ABOUT_LINE_LAST 108
-#define ID_ABOUT_OK 513      // "~Ok"
+#define ID_ABOUT_OK 513  // "~Ok"
 
 // Both two-list dialogs.
 #define ID_AVAILABLE_GROUP 101

@@ -8,9 +8,7 @@
 
 ULONG extrasDialogOpen = 0;
 
-static void resetExtrasDialogState(void) {
-  extrasDialogOpen = 0;
-}
+static void resetExtrasDialogState(void) { extrasDialogOpen = 0; }
 PROGRAM_STATE_RESET(resetExtrasDialogState)
 
 static void setCheck(HWND hwnd, USHORT id, BOOL on) {
@@ -49,16 +47,13 @@ MRESULT EXPENTRY extrasDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
     case WM_COMMAND:
       switch (SHORT1FROMMP(mp1)) {
         case ID_EXTRAS_APPLY: applyExtras(hwnd); return 0;
-        case ID_EXTRAS_OK:
-          applyExtras(hwnd);
-          return closeModelessDialog(hwnd, &extrasDialogOpen);
+        case ID_EXTRAS_OK: applyExtras(hwnd); return closeModelessDialog(hwnd, &extrasDialogOpen);
         case ID_EXTRAS_CANCEL:
         case DID_CANCEL:  // Esc
           return closeModelessDialog(hwnd, &extrasDialogOpen);
       }
       return 0;
-    case WM_CLOSE:
-      return closeModelessDialog(hwnd, &extrasDialogOpen);
+    case WM_CLOSE: return closeModelessDialog(hwnd, &extrasDialogOpen);
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

@@ -11,9 +11,9 @@
 #include "switchlist/snapshot.h"
 
 ULONG formatStatistics(PSZ buffer, ULONG size, ULONG sessions, LONG invisible) {
-  int length = snprintf(buffer, size,
-                        "Statistics on sessions.\n   sessions opened: %d\n   invisible: %d\n<stats are under development>",
-                        (int)sessions, (int)invisible);
+  int length = snprintf(
+      buffer, size, "Statistics on sessions.\n   sessions opened: %d\n   invisible: %d\n<stats are under development>",
+      (int)sessions, (int)invisible);
   if (length < 0) return 0;
   return (ULONG)length < size ? (ULONG)length : size - 1;
 }
@@ -35,22 +35,18 @@ MRESULT EXPENTRY statsDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
       if (SHORT1FROMMP(mp1) == ID_STATS_CLOSE) return closeModelessDialog(hwnd, &statsDialogOpen);
       return 0;
-    case WM_CLOSE:
-      return closeModelessDialog(hwnd, &statsDialogOpen);
+    case WM_CLOSE: return closeModelessDialog(hwnd, &statsDialogOpen);
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
 MRESULT EXPENTRY aboutDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG:
-      aboutDialogOpen = 1;
-      return 0;
+    case WM_INITDLG: aboutDialogOpen = 1; return 0;
     case WM_COMMAND:
       if (SHORT1FROMMP(mp1) == ID_ABOUT_OK) return closeModelessDialog(hwnd, &aboutDialogOpen);
       return 0;
-    case WM_CLOSE:
-      return closeModelessDialog(hwnd, &aboutDialogOpen);
+    case WM_CLOSE: return closeModelessDialog(hwnd, &aboutDialogOpen);
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

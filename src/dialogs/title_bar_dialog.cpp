@@ -9,9 +9,9 @@
 #include "base/options.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/list_moves.h"
-#include "switchlist/title_text.h"
 #include "switchlist/session_record.h"
 #include "switchlist/snapshot.h"
+#include "switchlist/title_text.h"
 
 // The item texts of the title pieces and the slot values they stand for.
 static const struct {
@@ -55,9 +55,7 @@ MRESULT EXPENTRY titleBarDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2
   HWND available = WinWindowFromID(hwnd, ID_TITLE_AVAILABLE);
   HWND shown = WinWindowFromID(hwnd, ID_TITLE_SHOWN);
   switch (msg) {
-    case WM_INITDLG:
-      onInitDialog(hwnd);
-      return 0;
+    case WM_INITDLG: onInitDialog(hwnd); return 0;
     case WM_COMMAND:
       switch (SHORT1FROMMP(mp1)) {
         case ID_TITLE_ADD: moveSelectedItems(available, shown); break;
@@ -70,14 +68,11 @@ MRESULT EXPENTRY titleBarDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2
         case ID_TITLE_LEFT: moveItemUp(shown, firstSelectedItem(shown)); break;
         case ID_TITLE_RIGHT: moveItemDown(shown, firstSelectedItem(shown)); break;
         case ID_TITLE_APPLY: applyTitleLayout(hwnd); break;
-        case ID_TITLE_OK:
-          applyTitleLayout(hwnd);
-          return closeModelessDialog(hwnd, &titleDialogOpen);
+        case ID_TITLE_OK: applyTitleLayout(hwnd); return closeModelessDialog(hwnd, &titleDialogOpen);
         case ID_TITLE_CANCEL: return closeModelessDialog(hwnd, &titleDialogOpen);
       }
       return 0;
-    case WM_CLOSE:
-      return closeModelessDialog(hwnd, &titleDialogOpen);
+    case WM_CLOSE: return closeModelessDialog(hwnd, &titleDialogOpen);
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

@@ -70,13 +70,13 @@ BOOL autostartExecValue(PCSZ path, char* value, size_t size) {
   }
   size_t at = 0;
   // Appends s; FALSE when the value would not fit with its terminator.
-#define APPEND(s)                                          \
-  do {                                                     \
-    const char* piece_ = (s);                              \
-    size_t length_ = strlen(piece_);                       \
-    if (at + length_ + 1 > size) return FALSE;             \
-    memcpy(value + at, piece_, length_);                   \
-    at += length_;                                         \
+#define APPEND(s)                              \
+  do {                                         \
+    const char* piece_ = (s);                  \
+    size_t length_ = strlen(piece_);           \
+    if (at + length_ + 1 > size) return FALSE; \
+    memcpy(value + at, piece_, length_);       \
+    at += length_;                             \
   } while (0)
   if (quote) APPEND("\"");
   for (const char* c = path; *c; c++) {
@@ -243,6 +243,7 @@ int autostartCommand(PCSZ choice, PCSZ programPath) {
     fprintf(stderr, "porlen: %s\n", message);
     return 1;
   }
-  printf(on ? "porlen: starts with the session: %s\n" : "porlen: does not start with the session (%s is gone)\n", message);
+  printf(on ? "porlen: starts with the session: %s\n" : "porlen: does not start with the session (%s is gone)\n",
+         message);
   return 0;
 }

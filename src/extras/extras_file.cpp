@@ -12,9 +12,7 @@
 
 ULONG extrasFileTooLarge = 0;
 
-static void resetExtrasFileState(void) {
-  extrasFileTooLarge = 0;
-}
+static void resetExtrasFileState(void) { extrasFileTooLarge = 0; }
 PROGRAM_STATE_RESET(resetExtrasFileState)
 
 // Reads the whole file into a new buffer (free()). NO_ERROR with an empty buffer for a missing
@@ -24,8 +22,9 @@ static APIRET readExtrasFile(char** text, ULONG* length) {
   *length = 0;
   HFILE file = NULLHANDLE;
   ULONG action = 0;
-  APIRET rc = DosOpen(EXTRAS_FILE_NAME, &file, &action, 0, FILE_READONLY, OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
-                      OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE, NULL);
+  APIRET rc =
+      DosOpen(EXTRAS_FILE_NAME, &file, &action, 0, FILE_READONLY, OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+              OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE, NULL);
   if (rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND) return NO_ERROR;
   if (rc != NO_ERROR) return rc;
   // One byte more than allowed tells a file that is too large.

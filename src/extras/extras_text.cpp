@@ -51,10 +51,10 @@ static BOOL parseHotKey(Piece value, HotKeyCodes* hotKey) {
     ULONG code = 0, digits = 0;
     for (; at < value.length && !isBlank(value.start[at]); ++at, ++digits) {
       const char c = value.start[at];
-      ULONG digit = c >= '0' && c <= '9' ? (ULONG)(c - '0')
+      ULONG digit = c >= '0' && c <= '9'                 ? (ULONG)(c - '0')
                     : base == 16 && c >= 'a' && c <= 'f' ? (ULONG)(c - 'a' + 10)
                     : base == 16 && c >= 'A' && c <= 'F' ? (ULONG)(c - 'A' + 10)
-                                                          : 99;
+                                                         : 99;
       if (digit >= base || digits >= 4) return FALSE;
       code = code * base + digit;
     }
@@ -93,10 +93,8 @@ static BOOL applyValue(ExtrasKey key, Piece value, Extras* values, HotKeyCodes* 
       if (choice < 0) return FALSE;
       values->desktops = choice == 0 ? DESKTOPS_ALL : DESKTOPS_CURRENT;
       return TRUE;
-    case EXTRAS_KEY_HOT_KEY:
-      return parseHotKey(value, hotKey);
-    default:
-      return FALSE;
+    case EXTRAS_KEY_HOT_KEY: return parseHotKey(value, hotKey);
+    default: return FALSE;
   }
 }
 
@@ -109,8 +107,8 @@ static ExtrasKey keyNamed(Piece name) {
 
 // Classifies one line (without its '\n'; a '\r' before it is not part of the content) and, for a
 // valid setting, applies it. `seen` marks the keys an earlier valid line set.
-static void classifyLine(const char* start, ULONG length, ExtrasLine* line, BOOL seen[EXTRAS_KEY_COUNT],
-                         Extras* values, HotKeyCodes* hotKey) {
+static void classifyLine(const char* start, ULONG length, ExtrasLine* line, BOOL seen[EXTRAS_KEY_COUNT], Extras* values,
+                         HotKeyCodes* hotKey) {
   line->key = EXTRAS_KEY_NONE;
   ULONG content = length;
   if (content > 0 && start[content - 1] == '\r') --content;
@@ -185,13 +183,16 @@ void parseExtrasText(const char* text, ULONG length, Extras* values, HotKeyCodes
 // `key = value` for the current values, without a line end.
 static int formatSetting(char* out, size_t room, ExtrasKey key, const Extras* values, const HotKeyCodes* hotKey) {
   switch (key) {
-    case EXTRAS_KEY_FIND_AS_YOU_TYPE: return snprintf(out, room, "findAsYouType = %s", values->findAsYouType ? "on" : "off");
-    case EXTRAS_KEY_ORDER: return snprintf(out, room, "order = %s", values->order == LIST_ORDER_MRU ? "mru" : "switchlist");
+    case EXTRAS_KEY_FIND_AS_YOU_TYPE:
+      return snprintf(out, room, "findAsYouType = %s", values->findAsYouType ? "on" : "off");
+    case EXTRAS_KEY_ORDER:
+      return snprintf(out, room, "order = %s", values->order == LIST_ORDER_MRU ? "mru" : "switchlist");
     case EXTRAS_KEY_ACTIVATE_ON_CALL_UP:
       return snprintf(out, room, "activateOnCallUp = %s", values->activateOnCallUp ? "on" : "off");
     case EXTRAS_KEY_DESKTOPS:
       return snprintf(out, room, "desktops = %s", values->desktops == DESKTOPS_CURRENT ? "current" : "all");
-    case EXTRAS_KEY_FOLLOW_POINTER: return snprintf(out, room, "followPointer = %s", values->followPointer ? "on" : "off");
+    case EXTRAS_KEY_FOLLOW_POINTER:
+      return snprintf(out, room, "followPointer = %s", values->followPointer ? "on" : "off");
     case EXTRAS_KEY_HOT_KEY: {
       int used = snprintf(out, room, "hotKey =");
       for (ULONG i = 0; i < hotKey->length && i < HOTKEY_MAX_CODES; ++i) {

@@ -45,7 +45,7 @@ typedef struct _ExtrasLine {
   ULONG length;
   ULONG lineNumber;  // from 1
   ExtrasLineKind kind;
-  ExtrasKey key;     // for SETTING, DUPLICATE and BAD_VALUE
+  ExtrasKey key;  // for SETTING, DUPLICATE and BAD_VALUE
 } ExtrasLine;
 
 // Called once per line, in order; may be NULL.

@@ -10,9 +10,7 @@
 
 LONG splitBarX = 500;
 
-static void resetColumnsState(void) {
-  splitBarX = 500;
-}
+static void resetColumnsState(void) { splitBarX = 500; }
 PROGRAM_STATE_RESET(resetColumnsState)
 
 const DetailColumnInfo detailColumns[DetailColumnCount] = {
@@ -53,8 +51,7 @@ static void orderColumns(PFIELDINFO columns[DetailColumnCount], PFIELDINFO place
 }
 
 void setupContainer(HWND hwndCnr) {
-  PFIELDINFO field = (PFIELDINFO)WinSendMsg(hwndCnr, CM_ALLOCDETAILFIELDINFO,
-                                            MPFROMLONG(DetailColumnCount), MPVOID);
+  PFIELDINFO field = (PFIELDINFO)WinSendMsg(hwndCnr, CM_ALLOCDETAILFIELDINFO, MPFROMLONG(DetailColumnCount), MPVOID);
   PFIELDINFO columns[DetailColumnCount];
   for (int column = 0; column < DetailColumnCount; column++) {
     if (field == NULL) return;  // the container gave fewer columns than asked for

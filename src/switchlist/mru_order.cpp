@@ -97,7 +97,8 @@ static void arrangeAll(HWND hwndCnr) {
   RecordLists lists;
   if (allocateLists(&lists, recordRoom())) {
     ULONG place = 0;
-    for (SessionRecord* r = firstSessionRecord(hwndCnr); r != NULL && place <= recordRoom(); r = nextSessionRecord(hwndCnr, r), place++) {
+    for (SessionRecord* r = firstSessionRecord(hwndCnr); r != NULL && place <= recordRoom();
+         r = nextSessionRecord(hwndCnr, r), place++) {
       if (ownRecord(r)) {
         lists.own[lists.ownCount++] = r;
       } else {
@@ -119,7 +120,8 @@ static BOOL followActivations(HWND hwndCnr, BOOL newActivations) {
   if (allocateLists(&lists, recordRoom())) {
     BOOL ownOutOfPlace = FALSE;
     ULONG place = 0;
-    for (SessionRecord* r = firstSessionRecord(hwndCnr); r != NULL && place <= recordRoom(); r = nextSessionRecord(hwndCnr, r), place++) {
+    for (SessionRecord* r = firstSessionRecord(hwndCnr); r != NULL && place <= recordRoom();
+         r = nextSessionRecord(hwndCnr, r), place++) {
       if (ownRecord(r)) {
         lists.own[lists.ownCount++] = r;
         continue;
@@ -177,8 +179,9 @@ BOOL orderSessionRecords(HWND hwndCnr, BOOL recordsChanged) {
   ULONG latest = WinQueryActivationStamp(appHab, HWND_DESKTOP);
   if (latest == 0) {
     if (!activationUnknownSaid) {
-      fprintf(stderr, "porlen: the window manager does not say which window is active "
-                      "(_NET_ACTIVE_WINDOW); the list keeps the switch-list order\n");
+      fprintf(stderr,
+              "porlen: the window manager does not say which window is active "
+              "(_NET_ACTIVE_WINDOW); the list keeps the switch-list order\n");
       activationUnknownSaid = 1;
     }
     return FALSE;

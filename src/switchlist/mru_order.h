@@ -5,8 +5,8 @@
 
 #include "pm/pm.h"
 
-extern ULONG activationSeen;      // the desktop's activation count the order last followed
-extern ULONG mruOrderShown;       // 1 while the records stand in most-recently-used order
+extern ULONG activationSeen;         // the desktop's activation count the order last followed
+extern ULONG mruOrderShown;          // 1 while the records stand in most-recently-used order
 extern ULONG activationUnknownSaid;  // 1 once stderr has said the desktop names no active window
 
 // Keeps the records in the order the extras ask for; `recordsChanged` says the refresh inserted

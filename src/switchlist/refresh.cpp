@@ -5,22 +5,19 @@
 #include <cstring>
 
 #include "base/app_state.h"
-#include "switchlist/title_text.h"
-#include "switchlist/session_record.h"
 #include "base/program_state.h"
 #include "switchlist/mru_order.h"
 #include "switchlist/selection.h"
 #include "switchlist/session_record.h"
 #include "switchlist/snapshot.h"
+#include "switchlist/title_text.h"
 #include "switchlist/title_trace.h"
 #include "switchlist/typed_text.h"
 #include "switchlist/window_index.h"
 
 ULONG titleRefreshPending;
 
-static void resetRefreshState(void) {
-  titleRefreshPending = 0;
-}
+static void resetRefreshState(void) { titleRefreshPending = 0; }
 PROGRAM_STATE_RESET(resetRefreshState)
 
 static void invalidateAllRecords(HWND hwndCnr) {
@@ -60,8 +57,7 @@ static void updateRecords(const WindowIndex* firstEntries, WindowIndex* keptReco
     if (keepRecord(record, firstEntries)) {
       addToWindowIndex(keptRecords, record->window, record);
       const SWENTRY* entry = (const SWENTRY*)findInWindowIndex(firstEntries, record->window);
-      if (entry->hswitch == record->switchHandle &&
-          strncmp(entry->swctl.szSwtitle, record->title, MAXNAMEL + 4) != 0) {
+      if (entry->hswitch == record->switchHandle && strncmp(entry->swctl.szSwtitle, record->title, MAXNAMEL + 4) != 0) {
         SessionRecord* target = (SessionRecord*)findInWindowIndex(keptRecords, record->window);
         memset(target->title, 0, SESSION_TITLE_SIZE);
         memcpy(target->title, entry->swctl.szSwtitle, strnlen(entry->swctl.szSwtitle, MAXNAMEL + 4));

@@ -27,8 +27,8 @@ SessionRecord* findSelectedRecord(HWND hwndCnr) {
   query.cb = sizeof(QUERYRECFROMRECT);
   query.rect = viewport;
   query.fsSearch = CMA_PARTIAL | CMA_ITEMORDER;
-  SessionRecord* record = (SessionRecord*)WinSendMsg(hwndCnr, CM_QUERYRECORDFROMRECT,
-                                                     MPFROMLONG(CMA_FIRST), MPFROMP(&query));
+  SessionRecord* record =
+      (SessionRecord*)WinSendMsg(hwndCnr, CM_QUERYRECORDFROMRECT, MPFROMLONG(CMA_FIRST), MPFROMP(&query));
   while (record != NULL && !(record->recordCore.flRecordAttr & CRA_SELECTED)) {
     record = (SessionRecord*)WinSendMsg(hwndCnr, CM_QUERYRECORDFROMRECT, MPFROMP(record), MPFROMP(&query));
   }
@@ -52,12 +52,10 @@ void flagSelected() {
   if (record == NULL || record->flagged != 0) return;
   if (unflagMenu == NULLHANDLE) {
     unflagMenu = WinCreateMenu(hwndFrame, NULL);
-    insertMenuItem(hwndMenu, UNFLAG_MENU_POSITION, MIS_TEXT | MIS_SUBMENU, IDM_UNFLAG_MENU, unflagMenu,
-                   "~Unflag");
+    insertMenuItem(hwndMenu, UNFLAG_MENU_POSITION, MIS_TEXT | MIS_SUBMENU, IDM_UNFLAG_MENU, unflagMenu, "~Unflag");
   }
   // The menu keeps its own copy of the text, so later title changes do not reach the item.
-  insertMenuItem(unflagMenu, MIT_END, MIS_TEXT, (USHORT)(IDM_UNFLAG_FIRST + flagCount), NULLHANDLE,
-                 record->title);
+  insertMenuItem(unflagMenu, MIT_END, MIS_TEXT, (USHORT)(IDM_UNFLAG_FIRST + flagCount), NULLHANDLE, record->title);
   record->flagged = 1;
   flagCount++;
   flaggedRecords++;

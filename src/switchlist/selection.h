@@ -9,8 +9,8 @@
 #define UNFLAG_MENU_POSITION 13
 #define UNFLAG_TEXT_SIZE 100
 
-extern HWND unflagMenu;   // the "~Unflag" submenu, NULLHANDLE until the first flag
-extern ULONG flagCount;   // unflag items ever made; never goes down
+extern HWND unflagMenu;       // the "~Unflag" submenu, NULLHANDLE until the first flag
+extern ULONG flagCount;       // unflag items ever made; never goes down
 extern ULONG flaggedRecords;  // records whose flag is set now
 
 // The first selected record, in item order, at least partly in view; NULL if none.

@@ -10,9 +10,7 @@
 
 LONG invisibleCount;
 
-static void resetSessionRecordState(void) {
-  invisibleCount = 0;
-}
+static void resetSessionRecordState(void) { invisibleCount = 0; }
 PROGRAM_STATE_RESET(resetSessionRecordState)
 
 void formatVisibilityText(ULONG visibility, PSZ text) {
@@ -27,8 +25,8 @@ void formatVisibilityText(ULONG visibility, PSZ text) {
 }
 
 void formatTypeText(ULONG programType, PSZ text) {
-  static const char* const typeTexts[] = {"dflt", "fs",  "wnvio", "pm",     "vdm",   "group",
-                                          "dll",  "wnvdm", "pdd", "vdd", "wnreal", "wnreal"};
+  static const char* const typeTexts[] = {"dflt", "fs",    "wnvio", "pm",  "vdm",    "group",
+                                          "dll",  "wnvdm", "pdd",   "vdd", "wnreal", "wnreal"};
   LONG type = (LONG)programType;
   memset(text, 0, SESSION_TYPE_SIZE);
   if (type >= 0 && type < (LONG)(sizeof(typeTexts) / sizeof(typeTexts[0]))) {
@@ -43,8 +41,7 @@ void formatTypeText(ULONG programType, PSZ text) {
 BOOL insertSessionRecord(HWND hwndCnr, const SWENTRY* entry) {
   if (entry->hswitch == 0) return FALSE;
   ULONG extraBytes = sizeof(SessionRecord) - sizeof(RECORDCORE);
-  SessionRecord* record =
-      (SessionRecord*)WinSendMsg(hwndCnr, CM_ALLOCRECORD, MPFROMLONG(extraBytes), MPFROMLONG(1));
+  SessionRecord* record = (SessionRecord*)WinSendMsg(hwndCnr, CM_ALLOCRECORD, MPFROMLONG(extraBytes), MPFROMLONG(1));
   if (record == NULL) return FALSE;  // the next refresh tries again: no record has its window
   memset((char*)record + sizeof(RECORDCORE), 0, extraBytes);
 
@@ -71,8 +68,7 @@ BOOL insertSessionRecord(HWND hwndCnr, const SWENTRY* entry) {
   }
   record->recordCore.hptrIcon = entry->swctl.hwndIcon;
   if (record->recordCore.hptrIcon == NULLHANDLE) {
-    record->recordCore.hptrIcon =
-        (HPOINTER)LONGFROMMR(WinSendMsg(record->window, WM_QUERYICON, MPVOID, MPVOID));
+    record->recordCore.hptrIcon = (HPOINTER)LONGFROMMR(WinSendMsg(record->window, WM_QUERYICON, MPVOID, MPVOID));
   }
 
   RECORDINSERT insert;
@@ -94,11 +90,9 @@ BOOL insertSessionRecord(HWND hwndCnr, const SWENTRY* entry) {
 }
 
 SessionRecord* firstSessionRecord(HWND hwndCnr) {
-  return (SessionRecord*)WinSendMsg(hwndCnr, CM_QUERYRECORD, MPVOID,
-                                    MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER));
+  return (SessionRecord*)WinSendMsg(hwndCnr, CM_QUERYRECORD, MPVOID, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER));
 }
 
 SessionRecord* nextSessionRecord(HWND hwndCnr, SessionRecord* record) {
-  return (SessionRecord*)WinSendMsg(hwndCnr, CM_QUERYRECORD, MPFROMP(record),
-                                    MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER));
+  return (SessionRecord*)WinSendMsg(hwndCnr, CM_QUERYRECORD, MPFROMP(record), MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER));
 }

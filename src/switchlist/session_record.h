@@ -3,7 +3,7 @@
 
 #include "pm/pm.h"
 
-#define SESSION_TITLE_SIZE 65       // MAXNAMEL + 4 characters and a terminating zero
+#define SESSION_TITLE_SIZE 65  // MAXNAMEL + 4 characters and a terminating zero
 #define SESSION_VISIBILITY_SIZE 4
 #define SESSION_TYPE_SIZE 7
 
@@ -13,14 +13,14 @@ typedef struct _SessionRecord {
   RECORDCORE recordCore;
   ULONG pid;
   ULONG sessionId;
-  ULONG visibility;       // SWL_INVISIBLE (1) makes it the record of an invisible entry
-  PSZ visibilityText;     // "inv", "vis" or the value
+  ULONG visibility;    // SWL_INVISIBLE (1) makes it the record of an invisible entry
+  PSZ visibilityText;  // "inv", "vis" or the value
   ULONG programType;
-  PSZ typeText;           // "pm", "fs", ... or the value
+  PSZ typeText;  // "pm", "fs", ... or the value
   HSWITCH switchHandle;
-  HWND window;            // the key that ties the record to its entry
-  PSZ title;              // also the text under the icon in icon view
-  ULONG flagged;          // 1 while its window is kept on top
+  HWND window;    // the key that ties the record to its entry
+  PSZ title;      // also the text under the icon in icon view
+  ULONG flagged;  // 1 while its window is kept on top
   CHAR visibilityBuffer[SESSION_VISIBILITY_SIZE];
   CHAR typeBuffer[SESSION_TYPE_SIZE];
   CHAR titleBuffer[SESSION_TITLE_SIZE];

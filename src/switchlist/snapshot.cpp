@@ -2,8 +2,8 @@
 // the list: it grows when a list does not fit and is made smaller again when the list shrinks.
 #include "switchlist/snapshot.h"
 
-#include "base/app_state.h"
 #include <cstring>
+#include "base/app_state.h"
 
 #include "base/program_state.h"
 #include "extras/call_up.h"
@@ -91,7 +91,8 @@ SwitchSnapshot takeSnapshot(HAB hab) {
 
 void releaseSnapshot(SwitchSnapshot snapshot) {
   if (snapshot.block == NULL || snapshot.size == 0) return;
-  if (DosSubFreeMem(snapshotHeap, snapshot.block, snapshot.size) == NO_ERROR && snapshotBlocksOut > 0) snapshotBlocksOut--;
+  if (DosSubFreeMem(snapshotHeap, snapshot.block, snapshot.size) == NO_ERROR && snapshotBlocksOut > 0)
+    snapshotBlocksOut--;
 }
 
 ULONG snapshotEntries(const SwitchSnapshot* snapshot) {

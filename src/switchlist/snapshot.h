@@ -6,7 +6,7 @@
 // Bytes of a snapshot block: the 4-byte entry count and 100 bytes per entry.
 #define SNAPSHOT_HEADER_SIZE 4UL
 #define SNAPSHOT_ENTRY_SIZE 100UL
-#define SNAPSHOT_SIZE(count) ((count) * SNAPSHOT_ENTRY_SIZE + SNAPSHOT_HEADER_SIZE)
+#define SNAPSHOT_SIZE(count) ((count)*SNAPSHOT_ENTRY_SIZE + SNAPSHOT_HEADER_SIZE)
 
 typedef struct _SwitchSnapshot {
   PSWBLOCK block;  // filled by WinQuerySwitchList

@@ -15,8 +15,8 @@ void traceTitleTaken(PCSZ title) {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   char line[64 + MAXNAMEL + 4];
-  const int length = snprintf(line, sizeof line, "%lld %s\n",
-                              (long long)now.tv_sec * 1000000000LL + now.tv_nsec, title);
+  const int length =
+      snprintf(line, sizeof line, "%lld %s\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec, title);
   if (length <= 0) return;
   // One append per line: a reader sees whole lines.
   const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);

@@ -49,13 +49,14 @@ static void showBand(HWND hwndCnr) {
 
 static SessionRecord* firstShownRecord(HWND hwndCnr) {
   SessionRecord* record = firstSessionRecord(hwndCnr);
-  while (record != NULL && (record->recordCore.flRecordAttr & CRA_FILTERED)) record = nextSessionRecord(hwndCnr, record);
+  while (record != NULL && (record->recordCore.flRecordAttr & CRA_FILTERED))
+    record = nextSessionRecord(hwndCnr, record);
   return record;
 }
 
 static BOOL selectedRecordShown(HWND hwndCnr) {
-  PRECORDCORE record = (PRECORDCORE)WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST),
-                                               MPFROMSHORT(CRA_SELECTED));
+  PRECORDCORE record =
+      (PRECORDCORE)WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED));
   while (record != NULL) {
     if (!(record->flRecordAttr & CRA_FILTERED)) return TRUE;
     record = (PRECORDCORE)WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMP(record), MPFROMSHORT(CRA_SELECTED));
@@ -66,11 +67,11 @@ static BOOL selectedRecordShown(HWND hwndCnr) {
 // The first record shown becomes the only one selected, with the cursor, at the top of the view.
 static void selectFirstShown(HWND hwndCnr) {
   SessionRecord* first = firstShownRecord(hwndCnr);
-  PRECORDCORE record = (PRECORDCORE)WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST),
-                                               MPFROMSHORT(CRA_SELECTED));
+  PRECORDCORE record =
+      (PRECORDCORE)WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_SELECTED));
   while (record != NULL) {
-    PRECORDCORE next = (PRECORDCORE)WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMP(record),
-                                               MPFROMSHORT(CRA_SELECTED));
+    PRECORDCORE next =
+        (PRECORDCORE)WinSendMsg(hwndCnr, CM_QUERYRECORDEMPHASIS, MPFROMP(record), MPFROMSHORT(CRA_SELECTED));
     if (first == NULL || record != &first->recordCore) {
       WinSendMsg(hwndCnr, CM_SETRECORDEMPHASIS, MPFROMP(record), MPFROM2SHORT(FALSE, CRA_SELECTED));
     }
@@ -137,8 +138,10 @@ BOOL typedTextKey(HWND hwndCnr, MPARAM mp1, MPARAM mp2) {
   USHORT virtualKey = (flags & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
   ULONG ch = (flags & KC_CHAR) ? SHORT1FROMMP(mp2) : 0;
   if (typedText[0] != 0 && (virtualKey == VK_BACKSPACE || virtualKey == VK_ESC)) {
-    if (virtualKey == VK_BACKSPACE) dropLastCharacter();
-    else typedText[0] = 0;
+    if (virtualKey == VK_BACKSPACE)
+      dropLastCharacter();
+    else
+      typedText[0] = 0;
     typedTextChanged(hwndCnr);
     return TRUE;
   }

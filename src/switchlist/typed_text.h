@@ -11,8 +11,8 @@
 #define TYPED_TEXT_SIZE 64
 #define TYPED_TEXT_LABEL "Find: "
 
-extern CHAR typedText[TYPED_TEXT_SIZE];             // as typed
-extern CHAR foldedTypedText[FOLDED_TITLE_SIZE];     // case-folded, what titles are matched with
+extern CHAR typedText[TYPED_TEXT_SIZE];                                 // as typed
+extern CHAR foldedTypedText[FOLDED_TITLE_SIZE];                         // case-folded, what titles are matched with
 extern CHAR typedTextBand[sizeof(TYPED_TEXT_LABEL) + TYPED_TEXT_SIZE];  // the band's text
 
 // The container's WM_CHAR: TRUE when the key was typed text (or edited it) and is used up.

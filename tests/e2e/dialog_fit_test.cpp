@@ -10,9 +10,9 @@
 #include "core/dialog_units.h"
 #include "core/pres_params.h"
 #include "dialogs/dialog_ids.h"
+#include "display/text_render.h"
 #include "pm/pm.h"
 #include "resource_table.h"
-#include "display/text_render.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ struct Laid {
 pmx::FontRequest fontOf(PCSZ nameSize) { return nameSize ? pmx::parseFontNameSize(nameSize) : pmx::FontRequest{}; }
 
 std::vector<Laid> layOut(const RESDIALOG& dialog, SIZEL* inside) {
-  const pmx::core::DialogUnits du = pmx::core::dialogUnitsFromSample(
-      pmx::text::measureText(fontOf(dialog.pszFont), pmx::core::kDialogUnitSample));
+  const pmx::core::DialogUnits du =
+      pmx::core::dialogUnitsFromSample(pmx::text::measureText(fontOf(dialog.pszFont), pmx::core::kDialogUnitSample));
   *inside = pmx::core::dialogInsideSize(dialog, du);
   std::vector<Laid> out;
   for (ULONG i = 0; i < dialog.cControls; ++i) {
@@ -63,7 +63,7 @@ TEST_P(DialogFit, ControlsFitTheDialogAndTheirGroupBoxes) {
   for (const Laid& group : laid) {
     if (!isGroupBox(*group.control)) continue;
     const LONG title = pmx::text::measureText(fontOf(group.control->pszFont ? group.control->pszFont : dialog.pszFont),
-                                             group.control->pszText)
+                                              group.control->pszText)
                            .height;
     for (const Laid& l : laid) {
       if (&l == &group || isGroupBox(*l.control)) continue;
@@ -79,7 +79,8 @@ TEST_P(DialogFit, ControlsFitTheDialogAndTheirGroupBoxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogFit,
-                         testing::Values(Dialog{"About", &aboutDialogTemplate}, Dialog{"Activation", &activationDialogTemplate},
+                         testing::Values(Dialog{"About", &aboutDialogTemplate},
+                                         Dialog{"Activation", &activationDialogTemplate},
                                          Dialog{"Statistics", &statsDialogTemplate},
                                          Dialog{"SetupTitlebar", &titleBarDialogTemplate},
                                          Dialog{"SetupList", &columnSetupDialogTemplate}),

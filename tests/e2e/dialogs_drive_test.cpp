@@ -164,11 +164,17 @@ TEST_F(ClosedStreams, TheTwoListDialogsAndSigtermWork) {
     USHORT firstList;
     std::vector<Step> steps;
   } runs[] = {
-      {&titleBarDialogTemplate, "Porlen::Setup Titlebar", kTitleMenu, ID_TITLE_AVAILABLE,
+      {&titleBarDialogTemplate,
+       "Porlen::Setup Titlebar",
+       kTitleMenu,
+       ID_TITLE_AVAILABLE,
        {e2e::clickRow(ID_TITLE_AVAILABLE, 1, 2), e2e::click(ID_TITLE_ADD), e2e::click(ID_TITLE_APPLY),
         titleBecomes(kStatus + kTime), e2e::click(ID_TITLE_ADD_ALL), e2e::click(ID_TITLE_OK),
         titleBecomes(kStatus + kTime + kDate)}},
-      {&columnSetupDialogTemplate, "Porlen::Setup List", kColumnsMenu, ID_COLUMNS_SHOWN,
+      {&columnSetupDialogTemplate,
+       "Porlen::Setup List",
+       kColumnsMenu,
+       ID_COLUMNS_SHOWN,
        {e2e::clickRow(ID_COLUMNS_SHOWN, 1, 7), e2e::click(ID_COLUMNS_REMOVE), e2e::click(ID_COLUMNS_OK)}},
   };
   for (const Run& r : runs) {
@@ -324,12 +330,8 @@ TEST_P(InfoDialogs, EscLeavesThemOpenAndTheirButtonClosesThem) {
   EXPECT_EQ(windowsNamed(c.title).size(), 1u) << "Esc closed " << c.title;
 
   switch (c.closeBy) {
-    case CloseBy::Click:
-      ASSERT_TRUE(run({"xdotool", "mouseup", "1"}));
-      break;
-    case CloseBy::Space:
-      ASSERT_TRUE(run({"xdotool", "keyup", "space"}));
-      break;
+    case CloseBy::Click: ASSERT_TRUE(run({"xdotool", "mouseup", "1"})); break;
+    case CloseBy::Space: ASSERT_TRUE(run({"xdotool", "keyup", "space"})); break;
     case CloseBy::Enter:
       ASSERT_TRUE(moveTo(dialog, Point{2, 2}));
       ASSERT_TRUE(run({"xdotool", "mouseup", "1"}));

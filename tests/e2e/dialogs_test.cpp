@@ -53,7 +53,7 @@ TEST_P(DialogsTest, OpensFromTheMenuOnceAndClosesThroughTheWindowManager) {
   ASSERT_EQ(after.size(), 100u);
   EXPECT_EQ(after.substr(40 + 36, 4), std::string("\x11\x11\x11\x10", 4));  // every column, split bar
   EXPECT_EQ(after.substr(40 + 44, 4), std::string("\x10\x32\x54\x00", 4));  // natural order
-  EXPECT_EQ(after.substr(40 + 52, 4), std::string("\0\0\0c", 4));            // title layout
+  EXPECT_EQ(after.substr(40 + 52, 4), std::string("\0\0\0c", 4));           // title layout
   EXPECT_TRUE(programFaults().empty()) << programLog();
 }
 
@@ -70,12 +70,13 @@ TEST_P(DialogsTest, ACloseRequestRightAfterTheMapClosesIt) {
   EXPECT_TRUE(programFaults().empty()) << programLog();
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, DialogsTest,
-                         ::testing::Values(DialogCase{"Statistics", "Porlen::Statistics", {"Down", "Down", "Down", "Down", "Return"}},
-                                           DialogCase{"About", "Porlen::About", {"a"}},
-                                           DialogCase{"SetupTitlebar", "Porlen::Setup Titlebar", {"v", "t"}},
-                                           DialogCase{"SetupList", "Porlen::Setup List", {"v", "s"}}),
-                         [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Menu, DialogsTest,
+    ::testing::Values(DialogCase{"Statistics", "Porlen::Statistics", {"Down", "Down", "Down", "Down", "Return"}},
+                      DialogCase{"About", "Porlen::About", {"a"}},
+                      DialogCase{"SetupTitlebar", "Porlen::Setup Titlebar", {"v", "t"}},
+                      DialogCase{"SetupList", "Porlen::Setup List", {"v", "s"}}),
+    [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -36,9 +36,9 @@ class ProgramTest : public ::testing::Test {
     xtest::armWatchdog(150);
     ASSERT_EQ(session_.start(true), "");
     // Three windows and one that asks to stay out of task lists, all of one process.
-    client_ = std::make_unique<xtest::TestClient>(std::vector<std::string>{
-        "--icon", "--window", "Editor", "--window", "Terminal", "--window", "Mail", "--window", "Tool",
-        "--skip-taskbar"});
+    client_ = std::make_unique<xtest::TestClient>(std::vector<std::string>{"--icon", "--window", "Editor", "--window",
+                                                                           "Terminal", "--window", "Mail", "--window",
+                                                                           "Tool", "--skip-taskbar"});
     ASSERT_TRUE(client_->ready());
     probe_ = std::make_unique<xtest::Probe>();
     ASSERT_TRUE(probe_->waitUntil([&] { return probe_->clientList().size() == 4; }));
@@ -204,7 +204,8 @@ class ProgramTest : public ::testing::Test {
     calibrateRows();
     ASSERT_TRUE(menuCommand(0, {"h", "s"}));  // ~Hot Key... > ~Scan
     xcb_window_t dialog = XCB_WINDOW_NONE;
-    ASSERT_TRUE(probe_->waitUntil([&] { return (dialog = programWindowTitled("Porlen::Hot Key")) != XCB_WINDOW_NONE; }));
+    ASSERT_TRUE(
+        probe_->waitUntil([&] { return (dialog = programWindowTitled("Porlen::Hot Key")) != XCB_WINDOW_NONE; }));
     ASSERT_TRUE(probe_->waitUntil([&] { return probe_->activeWindow() == dialog; }));
     ASSERT_TRUE(run("xdotool", {"key", "--delay", "50", chord}));
     if (!screenshotName.empty()) {
@@ -281,8 +282,7 @@ TEST_F(ProgramTest, KillEndsTheProcessOfTheEntry) {
   EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
   // Only the entry count is certain: the invisible count in the title is the one of the refresh
   // before, and the title is written again only when the count changes.
-  EXPECT_TRUE(probe_->waitUntil([&] { return title().rfind("Porlen.1 active(", 0) == 0; }))
-      << "title: " << title();
+  EXPECT_TRUE(probe_->waitUntil([&] { return title().rfind("Porlen.1 active(", 0) == 0; })) << "title: " << title();
   EXPECT_EQ(kill(program_, 0), 0) << "the program itself goes on";
 }
 
@@ -533,7 +533,8 @@ TEST_F(ProgramTest, ACallUpBringsTheFrameOntoThePointersMonitor) {
   int movedX = x, movedY = y, movedWidth = 0, movedHeight = 0;
   EXPECT_TRUE(probe_->waitUntil([&] {
     return probe_->geometry(frame_, &movedX, &movedY, &movedWidth, &movedHeight) && movedX >= 512;
-  })) << "the frame is at x " << movedX;
+  })) << "the frame is at x "
+      << movedX;
   EXPECT_EQ(movedWidth, width);
   EXPECT_EQ(movedHeight, height);
 }

@@ -120,8 +120,7 @@ TEST_P(FirstEntry, IsTheWindowActiveLastInTheMruOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, FirstEntry,
-                         ::testing::Values(OrderCase{"MostRecentlyUsed", true, 41},
-                                           OrderCase{"SwitchList", false, 0}),
+                         ::testing::Values(OrderCase{"MostRecentlyUsed", true, 41}, OrderCase{"SwitchList", false, 0}),
                          [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
 }  // namespace

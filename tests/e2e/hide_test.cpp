@@ -99,10 +99,13 @@ TEST_P(HideTest, TheChosenWindowEndsActiveWithTheFocusAndTheListIconic) {
   moveResize(windows[0], x, y, width, height);
   moveResize(windows[1], x, y, width, height);
   moveResize(windows[2], 0, 0, 200, 100);
-  ASSERT_TRUE(pollUntil([&] {
-    int gx, gy, gw, gh;
-    return probe_->geometry(windows[2], &gx, &gy, &gw, &gh) && gy + gh < y;
-  }, 5000)) << "Gamma is not clear of the list";
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        int gx, gy, gw, gh;
+        return probe_->geometry(windows[2], &gx, &gy, &gw, &gh) && gy + gh < y;
+      },
+      5000))
+      << "Gamma is not clear of the list";
   ASSERT_TRUE(activate(windows[2]));
   ASSERT_TRUE(activate(frame_));
   if (!listFocused) {
@@ -121,9 +124,9 @@ TEST_P(HideTest, TheChosenWindowEndsActiveWithTheFocusAndTheListIconic) {
   ASSERT_TRUE(clients_.back()->command("title 0 Alpha again"));
   ASSERT_TRUE(run({"xdotool", "click", "1"}));
   EXPECT_TRUE(pollUntil([&] { return chosenWindowKeepsTheFocus(chosen); }, 5000))
-      << "active 0x" << std::hex << probe_->activeWindow() << ", focus 0x" << probe_->inputFocus()
-      << ", chosen 0x" << chosen << ", fallback 0x" << windows[2] << ", list 0x" << frame_ << std::dec
-      << ", list's WM_STATE " << probe_->wmState(frame_);
+      << "active 0x" << std::hex << probe_->activeWindow() << ", focus 0x" << probe_->inputFocus() << ", chosen 0x"
+      << chosen << ", fallback 0x" << windows[2] << ", list 0x" << frame_ << std::dec << ", list's WM_STATE "
+      << probe_->wmState(frame_);
   // And it stays so: nothing that comes late (the manager's fallback) takes it away.
   ASSERT_TRUE(run({"xdotool", "sleep", "0.5"}));
   EXPECT_TRUE(chosenWindowKeepsTheFocus(chosen))

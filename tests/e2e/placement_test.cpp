@@ -19,8 +19,8 @@ constexpr OuterRect kDefaultPlace{100, 100, 600, 300};
 constexpr int kPlaceTolerance = 2;
 
 bool near(const OuterRect& a, const OuterRect& b, int tolerance) {
-  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance &&
-         std::abs(a.cx - b.cx) <= tolerance && std::abs(a.cy - b.cy) <= tolerance;
+  return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance && std::abs(a.cx - b.cx) <= tolerance &&
+         std::abs(a.cy - b.cy) <= tolerance;
 }
 
 class PlacementTest : public ProgramFixture {
@@ -77,8 +77,7 @@ TEST_P(MovedPlacementTest, AFrameMovedByTheManagerComesBackWhereItWasMoved) {
   const Move& move = GetParam();
   ASSERT_NO_FATAL_FAILURE(startProgram());
   OuterRect before;
-  ASSERT_TRUE(pollUntil([&] { return frameOuterRect(&before) && near(before, kDefaultPlace, 0); }, 5000))
-      << before;
+  ASSERT_TRUE(pollUntil([&] { return frameOuterRect(&before) && near(before, kDefaultPlace, 0); }, 5000)) << before;
 
   // _NET_MOVERESIZE_WINDOW as a pager sends it; gravity 0 is the window's own (north-west), so
   // x and y place the decoration's top-left corner.
@@ -109,16 +108,14 @@ TEST_P(MovedPlacementTest, AFrameMovedByTheManagerComesBackWhereItWasMoved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MovedPlacementTest,
-                         ::testing::Values(Move{"MovedOnly", 250, 60, 0, 0},
-                                           Move{"MovedAndSized", 40, 300, 700, 380}),
+                         ::testing::Values(Move{"MovedOnly", 250, 60, 0, 0}, Move{"MovedAndSized", 40, 300, 700, 380}),
                          [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
-
 
 // A settings file whose placement would leave the frame out of reach: the frame still shows at a
 // usable size with its title bar on the screen, and the next save stores that place.
 struct Damage {
   const char* name;
-  bool empty;       // an empty file; otherwise a saved file with this rectangle written in
+  bool empty;  // an empty file; otherwise a saved file with this rectangle written in
   OuterRect rect;
 };
 
@@ -134,8 +131,7 @@ class DamagedSettingsTest : public PlacementTest, public ::testing::WithParamInt
   // the screen, some width of it between the screen's edges.
   // The decoration is read from the frame while it is shown, and kept for the saved place.
   ::testing::AssertionResult reachable(const OuterRect& r) {
-    if (const std::vector<uint32_t> now = probe_->longs(frame_, "_NET_FRAME_EXTENTS"); now.size() == 4)
-      extents_ = now;
+    if (const std::vector<uint32_t> now = probe_->longs(frame_, "_NET_FRAME_EXTENTS"); now.size() == 4) extents_ = now;
     const std::vector<uint32_t>& e = extents_;
     if (e.size() != 4) return ::testing::AssertionFailure() << "no frame extents";
     const int left = int(e[0]), right = int(e[1]), top = int(e[2]), bottom = int(e[3]);
@@ -172,8 +168,7 @@ TEST_P(DamagedSettingsTest, TheFrameStaysWithinReachAndTheNextSaveIsUsable) {
 
   ASSERT_NO_FATAL_FAILURE(startProgram());
   OuterRect shown;
-  EXPECT_TRUE(pollUntil([&] { return frameOuterRect(&shown) && reachable(shown); }, 5000))
-      << reachable(shown);
+  EXPECT_TRUE(pollUntil([&] { return frameOuterRect(&shown) && reachable(shown); }, 5000)) << reachable(shown);
 
   askManagerToClose();
   SavedPlacement saved;
@@ -182,13 +177,12 @@ TEST_P(DamagedSettingsTest, TheFrameStaysWithinReachAndTheNextSaveIsUsable) {
   EXPECT_EQ(programFaults(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Damages, DamagedSettingsTest,
-    ::testing::Values(Damage{"EmptyFile", true, {}},
-                      Damage{"OnePelFarAway", false, {30000, -30000, 1, 1}},
-                      Damage{"NothingAtTheOrigin", false, {0, 0, 0, 0}},
-                      Damage{"TitleBarAboveTheScreen", false, {200, 5000, 400, 300}}),
-    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedSettingsTest,
+                         ::testing::Values(Damage{"EmptyFile", true, {}},
+                                           Damage{"OnePelFarAway", false, {30000, -30000, 1, 1}},
+                                           Damage{"NothingAtTheOrigin", false, {0, 0, 0, 0}},
+                                           Damage{"TitleBarAboveTheScreen", false, {200, 5000, 400, 300}}),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -132,8 +132,7 @@ void ProgramFixture::startProgram(const std::string& program) {
   ASSERT_TRUE(probe_->waitUntil([&] { return (frame_ = findFrame()) != XCB_WINDOW_NONE; }, 20000))
       << "the program's frame was not listed by the window manager";
   probe_->watch(frame_);  // its title changes wake the waits
-  ASSERT_TRUE(probe_->waitUntil([&] { return title().rfind("Porlen.", 0) == 0; }, 10000))
-      << "title: " << title();
+  ASSERT_TRUE(probe_->waitUntil([&] { return title().rfind("Porlen.", 0) == 0; }, 10000)) << "title: " << title();
 }
 
 int ProgramFixture::waitProgramExit(int timeoutMs) {
@@ -184,10 +183,10 @@ void ProgramFixture::keepFrameAbove() {
 
 std::vector<uint32_t> ProgramFixture::readPixels(xcb_window_t window, int x, int y, int width, int height) {
   xcb_connection_t* c = probe_->connection();
-  xcb_get_image_reply_t* r = xcb_get_image_reply(
-      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), int16_t(y), uint16_t(width),
-                       uint16_t(height), ~0u),
-      nullptr);
+  xcb_get_image_reply_t* r = xcb_get_image_reply(c,
+                                                 xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x),
+                                                               int16_t(y), uint16_t(width), uint16_t(height), ~0u),
+                                                 nullptr);
   std::vector<uint32_t> pixels;
   if (r && xcb_get_image_data_length(r) >= width * height * 4) {
     const uint8_t* p = xcb_get_image_data(r);

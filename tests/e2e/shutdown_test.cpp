@@ -43,12 +43,16 @@ class ShutdownTest : public ProgramFixture, public ::testing::WithParamInterface
     wanted.cy = height + int(extents[2] + extents[3]);
     wanted.y = screenHeight_ - (top + wanted.cy);
     OuterRect moved;
-    pollUntil([&] { return frameOuterRect(&moved) && moved.x == wanted.x && moved.y == wanted.y &&
-                           moved.cx == wanted.cx && moved.cy == wanted.cy; },
-              5000);
+    pollUntil(
+        [&] {
+          return frameOuterRect(&moved) && moved.x == wanted.x && moved.y == wanted.y && moved.cx == wanted.cx &&
+                 moved.cy == wanted.cy;
+        },
+        5000);
     // The program hears of the move in the order the server sent it: once its title counts a
     // window opened after the move, it has the move too.
-    clients_.push_back(std::make_unique<xtest::TestClient>(std::vector<std::string>{"--window", "opened after the move"}));
+    clients_.push_back(
+        std::make_unique<xtest::TestClient>(std::vector<std::string>{"--window", "opened after the move"}));
     if (!clients_.back()->ready() || !pollUntil([&] { return title() == expectedTitle(); }, 5000)) return OuterRect{};
     return moved;
   }
@@ -77,21 +81,22 @@ TEST_P(ShutdownTest, SavesTheFramesLastPlaceAndEndsWithStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ShutdownTest,
-    ::testing::Values(
-        Ending{"SIGTERM", [](ProgramFixture&, pid_t p, xcb_window_t, pid_t) { kill(p, SIGTERM); }, true},
-        Ending{"SIGHUP", [](ProgramFixture&, pid_t p, xcb_window_t, pid_t) { kill(p, SIGHUP); }, true},
-        Ending{"SIGINT", [](ProgramFixture&, pid_t p, xcb_window_t, pid_t) { kill(p, SIGINT); }, true},
-        // The X server crashes.
-        Ending{"DisplayLost", [](ProgramFixture&, pid_t, xcb_window_t, pid_t server) { kill(server, SIGKILL); }, false},
-        // What `xdotool windowclose` does: another client destroys the frame's window.
-        Ending{"FrameDestroyedByAnotherClient",
-               [](ProgramFixture&, pid_t, xcb_window_t frame, pid_t) {
-                 xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-                 xcb_destroy_window(c, frame);
-                 free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // done when answered
-                 xcb_disconnect(c);
-               },
-               true}),
+    ::testing::Values(Ending{"SIGTERM", [](ProgramFixture&, pid_t p, xcb_window_t, pid_t) { kill(p, SIGTERM); }, true},
+                      Ending{"SIGHUP", [](ProgramFixture&, pid_t p, xcb_window_t, pid_t) { kill(p, SIGHUP); }, true},
+                      Ending{"SIGINT", [](ProgramFixture&, pid_t p, xcb_window_t, pid_t) { kill(p, SIGINT); }, true},
+                      // The X server crashes.
+                      Ending{"DisplayLost",
+                             [](ProgramFixture&, pid_t, xcb_window_t, pid_t server) { kill(server, SIGKILL); }, false},
+                      // What `xdotool windowclose` does: another client destroys the frame's window.
+                      Ending{"FrameDestroyedByAnotherClient",
+                             [](ProgramFixture&, pid_t, xcb_window_t frame, pid_t) {
+                               xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+                               xcb_destroy_window(c, frame);
+                               free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c),
+                                                              nullptr));  // done when answered
+                               xcb_disconnect(c);
+                             },
+                             true}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 // A terminal's hang-up followed at once by the session's end: SIGHUP and SIGTERM back to back.
@@ -115,12 +120,14 @@ TEST_F(SecondSignalTest, IsTakenByTheCloseTheFirstStarted) {
     const bool stopped = run % 2 == 1;
     if (stopped) {
       ASSERT_EQ(kill(program_, SIGSTOP), 0);
-      ASSERT_TRUE(pollUntil([&] {
-        std::ifstream stat("/proc/" + std::to_string(program_) + "/stat");
-        std::string pid, name, state;
-        stat >> pid >> name >> state;
-        return state == "T";
-      }, 5000));
+      ASSERT_TRUE(pollUntil(
+          [&] {
+            std::ifstream stat("/proc/" + std::to_string(program_) + "/stat");
+            std::string pid, name, state;
+            stat >> pid >> name >> state;
+            return state == "T";
+          },
+          5000));
     }
     kill(program_, SIGHUP);
     kill(program_, SIGTERM);

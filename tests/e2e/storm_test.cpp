@@ -107,8 +107,8 @@ class StormTest : public ProgramFixture {
           ASSERT_TRUE(rename(below(uint32_t(live_.size())), title));
           ++tally->renamed;
         } else if (!transient_) {
-          transient_ = std::make_unique<xtest::TestClient>(std::vector<std::string>{
-              "--icon", "--window", "Popup", "--window", "Hidden popup", "--skip-taskbar"});
+          transient_ = std::make_unique<xtest::TestClient>(
+              std::vector<std::string>{"--icon", "--window", "Popup", "--window", "Hidden popup", "--skip-taskbar"});
           ASSERT_TRUE(transient_->ready());
           tally->opened += 2;
         } else {
@@ -142,12 +142,11 @@ TEST_F(StormTest, ItLivesThroughAStormOfWindowsAndShowsTheListAfterwards) {
   xtest::armWatchdog(240);
   // Four clients open the storm's windows: three with icons, one of them naming its windows only
   // in WM_NAME. One more keeps a window out of task lists.
-  const std::vector<std::vector<std::string>> clientArgs{
-      {"--icon", "--window", "Base 0"},
-      {"--icon", "--no-net-name", "--window", "Base 1"},
-      {"--icon", "--window", "Base 2"},
-      {"--window", "Base 3"},
-      {"--window", "Dock", "--skip-taskbar"}};
+  const std::vector<std::vector<std::string>> clientArgs{{"--icon", "--window", "Base 0"},
+                                                         {"--icon", "--no-net-name", "--window", "Base 1"},
+                                                         {"--icon", "--window", "Base 2"},
+                                                         {"--window", "Base 3"},
+                                                         {"--window", "Dock", "--skip-taskbar"}};
   for (const auto& args : clientArgs) {
     clients_.push_back(std::make_unique<xtest::TestClient>(args));
     ASSERT_TRUE(clients_.back()->ready());
@@ -195,10 +194,11 @@ TEST_F(StormTest, ItLivesThroughAStormOfWindowsAndShowsTheListAfterwards) {
 
   const long settled = residentKib(program_);
   peak_ = std::max(peak_, settled);
-  std::printf("resident memory: baseline %ld KiB; after the first storm %ld (+%ld); after the second %ld (+%ld, "
-              "+%ld during it); peak %ld (+%ld); settled %ld (+%ld)\n",
-              baseline, filled, filled - baseline, stormed, stormed - baseline, stormed - filled, peak_,
-              peak_ - baseline, settled, settled - baseline);
+  std::printf(
+      "resident memory: baseline %ld KiB; after the first storm %ld (+%ld); after the second %ld (+%ld, "
+      "+%ld during it); peak %ld (+%ld); settled %ld (+%ld)\n",
+      baseline, filled, filled - baseline, stormed, stormed - baseline, stormed - filled, peak_, peak_ - baseline,
+      settled, settled - baseline);
   RecordProperty("baseline_kib", int(baseline));
   RecordProperty("peak_kib", int(peak_));
   RecordProperty("second_storm_growth_kib", int(stormed - filled));

@@ -47,15 +47,16 @@ TEST_P(TitleCountsTest, TitleCountsTheListedAndTheInvisibleWindows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, TitleCountsTest,
-    ::testing::Values(
-        DesktopCase{"OnlyItself", {}, 0, 1, 0},
-        // Two clients, one naming its window only in WM_NAME; two windows out of task lists;
-        // an override-redirect window and an unmapped one, which the manager does not list.
-        DesktopCase{"SeveralClients",
-                    {{"--icon", "--window", "Editor", "--window", "Tool", "--skip-taskbar", "--window",
-                      "Palette", "--skip-taskbar"},
-                     {"--no-net-name", "--window", "Latin"}},
-                    2, 5, 2}),
+    ::testing::Values(DesktopCase{"OnlyItself", {}, 0, 1, 0},
+                      // Two clients, one naming its window only in WM_NAME; two windows out of task lists;
+                      // an override-redirect window and an unmapped one, which the manager does not list.
+                      DesktopCase{"SeveralClients",
+                                  {{"--icon", "--window", "Editor", "--window", "Tool", "--skip-taskbar", "--window",
+                                    "Palette", "--skip-taskbar"},
+                                   {"--no-net-name", "--window", "Latin"}},
+                                  2,
+                                  5,
+                                  2}),
     [](const ::testing::TestParamInfo<DesktopCase>& info) { return std::string(info.param.name); });
 
 // Two ticks of the 300 ms refresh timer.
@@ -108,8 +109,10 @@ TEST_F(ListFollowsTest, OpenedAndClosedWindowsShowWithinTwoTicks) {
   }
 
   for (const Step& s : steps) {
-    EXPECT_LE(s.titleMs, kTwoTicksMs) << (s.open ? "opened" : "closed") << ": the title followed after " << s.titleMs << " ms";
-    EXPECT_LE(s.rowsMs, kTwoTicksMs) << (s.open ? "opened" : "closed") << ": the rows followed after " << s.rowsMs << " ms";
+    EXPECT_LE(s.titleMs, kTwoTicksMs) << (s.open ? "opened" : "closed") << ": the title followed after " << s.titleMs
+                                      << " ms";
+    EXPECT_LE(s.rowsMs, kTwoTicksMs) << (s.open ? "opened" : "closed") << ": the rows followed after " << s.rowsMs
+                                     << " ms";
   }
   int64_t slowest = 0;
   for (const Step& s : steps) slowest = std::max({slowest, s.titleMs, s.rowsMs});

@@ -63,15 +63,21 @@ TEST_F(WheelTest, ButtonFiveScrollsTheListThreeRowsANotch) {
   ASSERT_TRUE(run({"xdotool", "mousemove", std::to_string(x + width / 2), std::to_string(y + middles[2])}));
   ASSERT_TRUE(run({"xdotool", "click", "5"}));
   // Rows 4 and 5 move up to 1 and 2 (row 0 may hold the cursor's outline, so it is left out).
-  EXPECT_TRUE(pollUntil([&] {
-    const auto now = rowsNow(middles);
-    return now[1] == before[4] && now[2] == before[5];
-  }, 5000)) << "one notch scrolls three rows";
+  EXPECT_TRUE(pollUntil(
+      [&] {
+        const auto now = rowsNow(middles);
+        return now[1] == before[4] && now[2] == before[5];
+      },
+      5000))
+      << "one notch scrolls three rows";
   ASSERT_TRUE(run({"xdotool", "click", "4"}));
-  EXPECT_TRUE(pollUntil([&] {
-    const auto now = rowsNow(middles);
-    return now[1] == before[1] && now[4] == before[4];
-  }, 5000)) << "a notch back scrolls to the top again";
+  EXPECT_TRUE(pollUntil(
+      [&] {
+        const auto now = rowsNow(middles);
+        return now[1] == before[1] && now[4] == before[4];
+      },
+      5000))
+      << "a notch back scrolls to the top again";
   EXPECT_EQ(programFaults(), std::vector<std::string>{});
 }
 

@@ -13,21 +13,21 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "dos/object_scope.h"
 #include "activation/hook_contract.h"
 #include "activation/hook_objects.h"
 #include "activation/hot_key_dialog.h"
+#include "app/startup.h"
 #include "base/app_state.h"
 #include "base/options.h"
-#include "app/startup.h"
-#include "extras/extras.h"
 #include "dialogs/extras_dialog.h"
+#include "dos/object_scope.h"
+#include "extras/extras.h"
 #include "extras/extras_file.h"
 #include "switchlist/container_views.h"
+#include "switchlist/mru_order.h"
 #include "switchlist/refresh.h"
 #include "switchlist/selection.h"
 #include "switchlist/session_record.h"
-#include "switchlist/mru_order.h"
 #include "switchlist/snapshot.h"
 #include "switchlist/typed_text.h"
 
@@ -249,9 +249,7 @@ uint32_t readU32(const Bytes& bytes, size_t offset) {
          uint32_t(bytes.at(offset + 3)) << 24;
 }
 
-uint16_t readU16(const Bytes& bytes, size_t offset) {
-  return uint16_t(bytes.at(offset) | bytes.at(offset + 1) << 8);
-}
+uint16_t readU16(const Bytes& bytes, size_t offset) { return uint16_t(bytes.at(offset) | bytes.at(offset + 1) << 8); }
 
 void putU32(Bytes& bytes, size_t offset, uint32_t value) {
   for (int i = 0; i < 4; i++) bytes.at(offset + i) = uint8_t(value >> (8 * i));

@@ -118,7 +118,9 @@ TEST(HookLibraryTest, TheLibraryNeverKeepsTheObjectsOfAProgramThatClosedThem) {
       for (int i = 0; i < 4; ++i)
         if (DosCreateEventSem(kEventNames[i], &events[i], DC_SEM_SHARED, FALSE) != NO_ERROR) return 1 + i;
       if (DosCreateMutexSem(MUTEX_ACCESSMEM, &mutex, 0, FALSE) != NO_ERROR) return 5;
-      if (DosAllocSharedMem(&block, SHAREMEM_HOOK, sizeof(HookSharedBlock), PAG_READ | PAG_WRITE | PAG_COMMIT) != NO_ERROR) return 6;
+      if (DosAllocSharedMem(&block, SHAREMEM_HOOK, sizeof(HookSharedBlock), PAG_READ | PAG_WRITE | PAG_COMMIT) !=
+          NO_ERROR)
+        return 6;
       parent.send('c');
       if (parent.receive() != 'x') return 7;
       for (HEV hev : events) DosCloseEventSem(hev);
@@ -152,7 +154,8 @@ TEST(HookLibraryTest, TheLibraryNeverKeepsTheObjectsOfAProgramThatClosedThem) {
     EXPECT_EQ(lib.preAccel(1, &key, PM_REMOVE), FALSE);
     EXPECT_EQ(lib.input(1, &msg, PM_REMOVE), FALSE);
     HEV created[4] = {};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(DosCreateEventSem(kEventNames[i], &created[i], DC_SEM_SHARED, FALSE), NO_ERROR);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(DosCreateEventSem(kEventNames[i], &created[i], DC_SEM_SHARED, FALSE), NO_ERROR);
     EXPECT_EQ(DosCreateMutexSem(MUTEX_ACCESSMEM, &hmtx, 0, FALSE), NO_ERROR);
     EXPECT_EQ(DosAllocSharedMem(&block, SHAREMEM_HOOK, sizeof(HookSharedBlock), PAG_READ | PAG_WRITE | PAG_COMMIT),
               NO_ERROR);
@@ -162,7 +165,6 @@ TEST(HookLibraryTest, TheLibraryNeverKeepsTheObjectsOfAProgramThatClosedThem) {
     ASSERT_EQ(DosFreeModule(lib.hmod), NO_ERROR);
   }
 }
-
 
 // The program's side of the objects, in a process of its own: it creates the six objects with a
 // hot key of Ctrl+J and the bottom-right corner, then follows the parent's orders.
@@ -221,7 +223,7 @@ struct Fixture {
 
   QMSG keyMessage(UCHAR scan, bool down) {
     return QMSG{NULLHANDLE, WM_CHAR, MPFROMSH2CH(KC_SCANCODE | (down ? 0 : KC_KEYUP), 1, scan), MPVOID, time += 10,
-                {5, 5}, 0};
+                {5, 5},     0};
   }
   // A message as the platform hands it over with both hooks set: to the input hook first, then,
   // a key, to the pre-accelerator hook.
@@ -270,7 +272,10 @@ TEST(HookLibraryTest, HotKeyAndCornerPostShowWindowThroughTheRealObjects) {
   Fixture f;
   ASSERT_TRUE(f.lib.load());
   ASSERT_EQ(DosOpenEventSem(SEM_SHOWWINDOW_HOOK, &f.showWindow), NO_ERROR);
-  auto order = [&](char c) { program.send(c); return program.receive() == 'k'; };
+  auto order = [&](char c) {
+    program.send(c);
+    return program.receive() == 'k';
+  };
 
   f.chord(kJ);
   EXPECT_EQ(f.takePosts(), 1u) << "the hot key, in the pre-accelerator hook";

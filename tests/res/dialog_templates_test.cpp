@@ -80,15 +80,16 @@ TEST(DialogTemplates, HotKey506) {
   EXPECT_EQ(d->flCreateFlags, kOptionFrame | FCF_MINBUTTON | FCF_SCREENALIGN);
   EXPECT_TRUE(d->flStyle & WS_VISIBLE);
   EXPECT_EQ(d->pszFont, nullptr) << "the frame keeps the platform's font";
-  expectControls(*d, {
-                         {101, WC_STATIC, "Keyboard Settings", kGroupBox, kHelv},
-                         {182, WC_STATIC, "You can type the hot key here:", SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE, kHelv},
-                         {508, WC_ENTRYFIELD, "<hot-key>", ES_READONLY | ES_CENTER | ES_MARGIN | WS_TABSTOP | WS_VISIBLE, kHelv},
-                         {102, WC_STATIC, "Mouse Settings", kGroupBox, kHelv},
-                         {509, WC_BUTTON, "Mouse Button1", BS_AUTOCHECKBOX | BS_NOPOINTERFOCUS | WS_VISIBLE, kHelv},
-                         {511, WC_BUTTON, "Mouse Button3", BS_AUTOCHECKBOX | WS_VISIBLE, kHelv},
-                         {510, WC_BUTTON, "Mouse Button2", BS_AUTOCHECKBOX | WS_VISIBLE, kHelv},
-                     });
+  expectControls(
+      *d, {
+              {101, WC_STATIC, "Keyboard Settings", kGroupBox, kHelv},
+              {182, WC_STATIC, "You can type the hot key here:", SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE, kHelv},
+              {508, WC_ENTRYFIELD, "<hot-key>", ES_READONLY | ES_CENTER | ES_MARGIN | WS_TABSTOP | WS_VISIBLE, kHelv},
+              {102, WC_STATIC, "Mouse Settings", kGroupBox, kHelv},
+              {509, WC_BUTTON, "Mouse Button1", BS_AUTOCHECKBOX | BS_NOPOINTERFOCUS | WS_VISIBLE, kHelv},
+              {511, WC_BUTTON, "Mouse Button3", BS_AUTOCHECKBOX | WS_VISIBLE, kHelv},
+              {510, WC_BUTTON, "Mouse Button2", BS_AUTOCHECKBOX | WS_VISIBLE, kHelv},
+          });
   expectAllInside(*d);
   const RESCONTROL &keyboard = control(*d, 101), &mouse = control(*d, 102);
   EXPECT_TRUE(above(keyboard, mouse)) << "keyboard settings in the upper part";
@@ -113,25 +114,25 @@ TEST(DialogTemplates, Activation516) {
   EXPECT_EQ(d->cx, 131);
   EXPECT_EQ(d->cy, 42);
   constexpr ULONG corner = BS_AUTORADIOBUTTON | BS_NOCURSORSELECT | WS_TABSTOP | WS_VISIBLE;
-  expectControls(*d, {
-                         {101, WC_STATIC, "Hot Corner", kGroupBox | WS_GROUP, kHelv},
-                         {517, WC_BUTTON, "SW", corner, nullptr},
-                         {518, WC_BUTTON, "NW", corner, nullptr},
-                         {519, WC_BUTTON, "SE", corner, nullptr},
-                         {520, WC_BUTTON, "NE", corner, nullptr},
-                         {521, WC_BUTTON, "None", BS_AUTORADIOBUTTON | WS_VISIBLE, kHelv},
-                         {109, WC_STATIC, "Pause", kGroupBox | WS_GROUP, kHelv},
-                         {107, WC_STATIC, "  time [s]", SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE, kHelv},
-                         {522, WC_SPINBUTTON, "", SPBS_MASTER | SPBS_NUMERICONLY | SPBS_FASTSPIN | WS_TABSTOP | WS_VISIBLE,
-                          kHelv},
-                         {524, WC_BUTTON, "Hot key in corner", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, kHelv},
-                         {523, WC_BUTTON, "Lock in place", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, kHelv},
-                     });
+  expectControls(
+      *d, {
+              {101, WC_STATIC, "Hot Corner", kGroupBox | WS_GROUP, kHelv},
+              {517, WC_BUTTON, "SW", corner, nullptr},
+              {518, WC_BUTTON, "NW", corner, nullptr},
+              {519, WC_BUTTON, "SE", corner, nullptr},
+              {520, WC_BUTTON, "NE", corner, nullptr},
+              {521, WC_BUTTON, "None", BS_AUTORADIOBUTTON | WS_VISIBLE, kHelv},
+              {109, WC_STATIC, "Pause", kGroupBox | WS_GROUP, kHelv},
+              {107, WC_STATIC, "  time [s]", SS_TEXT | DT_LEFT | DT_VCENTER | WS_VISIBLE, kHelv},
+              {522, WC_SPINBUTTON, "", SPBS_MASTER | SPBS_NUMERICONLY | SPBS_FASTSPIN | WS_TABSTOP | WS_VISIBLE, kHelv},
+              {524, WC_BUTTON, "Hot key in corner", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, kHelv},
+              {523, WC_BUTTON, "Lock in place", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, kHelv},
+          });
   struct Place {
     USHORT id;
     LONG x, y, cx, cy;
   } places[] = {
-      {101, 0, 0, 65, 42}, {517, 4, 2, 8, 8},    {518, 4, 23, 8, 8},     {519, 54, 2, 8, 8},
+      {101, 0, 0, 65, 42}, {517, 4, 2, 8, 8},     {518, 4, 23, 8, 8},    {519, 54, 2, 8, 8},
       {520, 54, 23, 8, 8}, {521, 28, 11, 32, 10}, {109, 66, 20, 65, 22},
   };
   for (const Place& p : places) {
@@ -155,12 +156,12 @@ TEST(DialogTemplates, Statistics525) {
   EXPECT_STREQ(d->pszTitle, "Porlen::Statistics");
   EXPECT_EQ(d->flCreateFlags, kOptionFrame);
   EXPECT_TRUE(d->flStyle & WS_VISIBLE);
-  expectControls(*d, {
-                         {539, WC_BUTTON, "~Close", kPushButton, kHelv},
-                         {526, WC_MLE, "",
-                          MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_READONLY | MLS_IGNORETAB | WS_TABSTOP | WS_VISIBLE,
-                          kHelv},
-                     });
+  expectControls(
+      *d, {
+              {539, WC_BUTTON, "~Close", kPushButton, kHelv},
+              {526, WC_MLE, "",
+               MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_READONLY | MLS_IGNORETAB | WS_TABSTOP | WS_VISIBLE, kHelv},
+          });
   const RESCONTROL &mle = control(*d, 526), &close = control(*d, 539);
   EXPECT_EQ(mle.clrForeground, RES_RGB(0, 0, 0)) << "black text";
   EXPECT_EQ(mle.clrBackground, RES_RGB(200, 200, 200)) << "on light grey";
@@ -195,8 +196,7 @@ TEST(DialogTemplates, About504) {
                      });
   expectAllInside(*d);
   const RESCONTROL &top = control(*d, 101, 0), &bottom = control(*d, 101, 1);
-  for (const RESCONTROL* bitmap : {&top, &bottom})
-    EXPECT_EQ(bitmap->x * 2 + bitmap->cx, d->cx) << "centred";
+  for (const RESCONTROL* bitmap : {&top, &bottom}) EXPECT_EQ(bitmap->x * 2 + bitmap->cx, d->cx) << "centred";
   for (USHORT id = 102; id <= 108; ++id) {
     const RESCONTROL& line = control(*d, id);
     EXPECT_GT(std::strlen(line.pszText), 0u) << id;
@@ -265,12 +265,11 @@ TEST_P(TwoListTemplates, ControlsAndArrangement) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, TwoListTemplates,
-    testing::Values(TwoListCase{"SetupList527", 527, "Porlen::Setup List", 528, 529, 530, 531, 535, 538, 536, 537, 534,
-                                532, 533},
-                    TwoListCase{"SetupTitlebar540", 540, "Porlen::Setup Titlebar", 541, 542, 543, 544, 548, 551, 549,
-                                550, 547, 545, 546}),
-    [](const testing::TestParamInfo<TwoListCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Dialogs, TwoListTemplates,
+                         testing::Values(TwoListCase{"SetupList527", 527, "Porlen::Setup List", 528, 529, 530, 531, 535,
+                                                     538, 536, 537, 534, 532, 533},
+                                         TwoListCase{"SetupTitlebar540", 540, "Porlen::Setup Titlebar", 541, 542, 543,
+                                                     544, 548, 551, 549, 550, 547, 545, 546}),
+                         [](const testing::TestParamInfo<TwoListCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -2,11 +2,11 @@
 // frame's icon 501.
 #include <gtest/gtest.h>
 
-#include "base/app_state.h"
-#include "base/menu_ids.h"
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "base/app_state.h"
+#include "base/menu_ids.h"
 
 #include "porlen_harness.h"
 
@@ -34,8 +34,10 @@ void readMenu(HWND menu, const std::string& indent, std::vector<std::string>* li
              unsigned(item.afStyle), unsigned(item.afAttribute));
     lines->push_back(line);
     if (item.afStyle & MIS_SUBMENU) {
-      if (item.hwndSubMenu == NULLHANDLE) lines->push_back(indent + "  (no submenu window)");
-      else readMenu(item.hwndSubMenu, indent + "  ", lines);
+      if (item.hwndSubMenu == NULLHANDLE)
+        lines->push_back(indent + "  (no submenu window)");
+      else
+        readMenu(item.hwndSubMenu, indent + "  ", lines);
     }
   }
 }

@@ -45,15 +45,16 @@ bool copyFile(const std::string& from, const std::string& to, mode_t mode) {
   const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   bool copied = in >= 0 && out >= 0;
   char buffer[65536];
-  for (ssize_t n; copied && (n = read(in, buffer, sizeof buffer)) != 0;) copied = n > 0 && write(out, buffer, size_t(n)) == n;
+  for (ssize_t n; copied && (n = read(in, buffer, sizeof buffer)) != 0;)
+    copied = n > 0 && write(out, buffer, size_t(n)) == n;
   if (in >= 0) close(in);
   if (out >= 0) close(out);
   // The mode as asked, whatever the umask took from it.
   return copied && chmod(to.c_str(), mode) == 0;
 }
 
-pid_t spawn(const std::string& program, const std::vector<std::string>& args, int stdinFd, int stdoutFd,
-            uid_t runAs, const char* workingDir, int stderrFd) {
+pid_t spawn(const std::string& program, const std::vector<std::string>& args, int stdinFd, int stdoutFd, uid_t runAs,
+            const char* workingDir, int stderrFd) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -23,8 +23,8 @@ bool copyFile(const std::string& from, const std::string& to, mode_t mode);
 // Runs a child process and returns its pid. It dies with the test process. Its stdin, stdout
 // and stderr are the given descriptors when not -1; `runAs` runs it as another user, with that
 // user's group and no others (root only); `workingDir` is where it starts.
-pid_t spawn(const std::string& program, const std::vector<std::string>& args, int stdinFd = -1,
-            int stdoutFd = -1, uid_t runAs = uid_t(-1), const char* workingDir = nullptr, int stderrFd = -1);
+pid_t spawn(const std::string& program, const std::vector<std::string>& args, int stdinFd = -1, int stdoutFd = -1,
+            uid_t runAs = uid_t(-1), const char* workingDir = nullptr, int stderrFd = -1);
 // Ends a child: SIGTERM, a bounded wait, then SIGKILL. Returns its wait status, or -1.
 int terminate(pid_t pid, int graceMs = 3000);
 // Waits at most `timeoutMs` for a child to end; its wait status, or -1 if it is still running.

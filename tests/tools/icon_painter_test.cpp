@@ -21,7 +21,8 @@ std::vector<ULONG> paintAt(int size) {
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   for (int y = 0; y < size; y++) {
-    for (int x = 0; x < size; x++) pixels[size_t(y) * size + x] = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+    for (int x = 0; x < size; x++)
+      pixels[size_t(y) * size + x] = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
   }
   cairo_surface_destroy(surface);
   return pixels;

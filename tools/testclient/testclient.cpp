@@ -57,8 +57,7 @@ std::vector<Window> windows;
 bool announcedReady = false;
 
 xcb_atom_t atom(const char* name) {
-  xcb_intern_atom_reply_t* r =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
   xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
   free(r);
   return a;
@@ -90,11 +89,10 @@ std::string toLatin1(const std::string& utf8) {
 
 void setTitle(xcb_window_t w, const std::string& title) {
   if (options.netName)
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_NAME, UTF8_STRING, 8,
-                        uint32_t(title.size()), title.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_NAME, UTF8_STRING, 8, uint32_t(title.size()), title.data());
   const std::string latin1 = toLatin1(title);
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                      uint32_t(latin1.size()), latin1.data());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, uint32_t(latin1.size()),
+                      latin1.data());
 }
 
 std::vector<uint32_t> iconData() {
@@ -111,8 +109,8 @@ std::vector<uint32_t> iconData() {
 
 void setIcon(xcb_window_t w) {
   const std::vector<uint32_t> icon = iconData();
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_ICON, XCB_ATOM_CARDINAL, 32,
-                      uint32_t(icon.size()), icon.data());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_ICON, XCB_ATOM_CARDINAL, 32, uint32_t(icon.size()),
+                      icon.data());
 }
 
 // The WM_HINTS icon pixmaps, made once and shared by every window.
@@ -144,26 +142,22 @@ void makeHintIcon() {
 int openWindow(const std::string& title, bool skipTaskbar) {
   const xcb_window_t w = xcb_generate_id(c);
   const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE |
-                                                     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS};
+                                                      XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS};
   const int index = int(windows.size());
   // Staggered, and back to the top-left corner every 20 windows, so that any number fit.
   xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, int16_t(40 + 30 * (index % 20)),
-                    int16_t(40 + 30 * (index % 20)), 240, 120, 1, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                    screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+                    int16_t(40 + 30 * (index % 20)), 240, 120, 1, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
   setTitle(w, title);
   static const char wmClass[] = "porlen-testclient\0PorlenTestclient";
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                      sizeof wmClass, wmClass);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass, wmClass);
   const uint32_t pid = options.pid ? options.pid : uint32_t(getpid());
-  if (!options.noPid)
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_PID, XCB_ATOM_CARDINAL, 32, 1, &pid);
+  if (!options.noPid) xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_PID, XCB_ATOM_CARDINAL, 32, 1, &pid);
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
                       uint32_t(options.machine.size()), options.machine.data());
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, WM_PROTOCOLS, XCB_ATOM_ATOM, 32, 1,
-                      &WM_DELETE_WINDOW);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, WM_PROTOCOLS, XCB_ATOM_ATOM, 32, 1, &WM_DELETE_WINDOW);
   if (skipTaskbar)
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_STATE, XCB_ATOM_ATOM, 32, 1,
-                        &NET_WM_STATE_SKIP_TASKBAR);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, NET_WM_STATE, XCB_ATOM_ATOM, 32, 1, &NET_WM_STATE_SKIP_TASKBAR);
   if (options.icon) setIcon(w);
   if (hintPixmap != XCB_PIXMAP_NONE) {
     // flags (IconPixmapHint | IconMaskHint), input, initial state, icon pixmap, icon window,
@@ -176,9 +170,7 @@ int openWindow(const std::string& title, bool skipTaskbar) {
   return index;
 }
 
-void sync() {
-  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
+void sync() { free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
 
 void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void say(const char* format, ...) {
@@ -240,8 +232,7 @@ void handleEvent(xcb_generic_event_t* event) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -281,16 +272,23 @@ int main(int argc, char** argv) {
   std::vector<Pending> initial;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--machine" && i + 1 < argc) options.machine = argv[++i];
-    else if (arg == "--pid" && i + 1 < argc) options.pid = uint32_t(std::strtoul(argv[++i], nullptr, 10));
-    else if (arg == "--no-pid") options.noPid = true;
-    else if (arg == "--icon") options.icon = true;
+    if (arg == "--machine" && i + 1 < argc)
+      options.machine = argv[++i];
+    else if (arg == "--pid" && i + 1 < argc)
+      options.pid = uint32_t(std::strtoul(argv[++i], nullptr, 10));
+    else if (arg == "--no-pid")
+      options.noPid = true;
+    else if (arg == "--icon")
+      options.icon = true;
     else if (arg == "--hint-icon" && i + 1 < argc &&
              (std::string(argv[i + 1]) == "bitmap" || std::string(argv[i + 1]) == "pixmap"))
       options.hintIcon = argv[++i];
-    else if (arg == "--no-net-name") options.netName = false;
-    else if (arg == "--window" && i + 1 < argc) initial.push_back({argv[++i]});
-    else if (arg == "--skip-taskbar" && !initial.empty()) initial.back().skipTaskbar = true;
+    else if (arg == "--no-net-name")
+      options.netName = false;
+    else if (arg == "--window" && i + 1 < argc)
+      initial.push_back({argv[++i]});
+    else if (arg == "--skip-taskbar" && !initial.empty())
+      initial.back().skipTaskbar = true;
     else {
       std::fprintf(stderr, "porlen-testclient: unknown argument %s\n", arg.c_str());
       return 2;
@@ -338,9 +336,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     xcb_flush(c);
-    pollfd fds[3] = {{xcb_get_file_descriptor(c), POLLIN, 0},
-                     {sigfd, POLLIN, 0},
-                     {stdinOpen ? 0 : -1, POLLIN, 0}};
+    pollfd fds[3] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {sigfd, POLLIN, 0}, {stdinOpen ? 0 : -1, POLLIN, 0}};
     if (poll(fds, 3, -1) < 0) continue;
     if (fds[1].revents & POLLIN) {
       say("sigterm");

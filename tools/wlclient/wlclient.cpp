@@ -117,7 +117,8 @@ void onToplevelClose(void* data, xdg_toplevel*) {
 }
 void onConfigureBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
 void onCapabilities(void*, xdg_toplevel*, wl_array*) {}
-const xdg_toplevel_listener toplevelListener = {onToplevelConfigure, onToplevelClose, onConfigureBounds, onCapabilities};
+const xdg_toplevel_listener toplevelListener = {onToplevelConfigure, onToplevelClose, onConfigureBounds,
+                                                onCapabilities};
 
 void onPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 const xdg_wm_base_listener wmBaseListener = {onPing};
@@ -128,7 +129,8 @@ void onGlobal(void*, wl_registry* registry, uint32_t name, const char* interface
   else if (strcmp(interface, wl_shm_interface.name) == 0)
     shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   else if (strcmp(interface, xdg_wm_base_interface.name) == 0) {
-    wmBase = static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, version < 2 ? version : 2));
+    wmBase =
+        static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, version < 2 ? version : 2));
     xdg_wm_base_add_listener(wmBase, &wmBaseListener, nullptr);
   }
 }
@@ -164,14 +166,18 @@ bool command(char* line) {
   if (rest) *rest++ = 0;
   const std::string verb = line;
   if (verb == "quit") return false;
-  if (verb == "open" && rest) openWindow(rest, "porlen-wlclient");
+  if (verb == "open" && rest)
+    openWindow(rest, "porlen-wlclient");
   else if ((verb == "title" || verb == "appid" || verb == "close") && rest) {
     char* text = strchr(rest, ' ');
     if (text) *text++ = 0;
     Window* w = windowAt(rest);
-    if (w && verb == "close") destroyWindow(w);
-    else if (w && verb == "title" && text) xdg_toplevel_set_title(w->toplevel, text);
-    else if (w && verb == "appid" && text) xdg_toplevel_set_app_id(w->toplevel, text);
+    if (w && verb == "close")
+      destroyWindow(w);
+    else if (w && verb == "title" && text)
+      xdg_toplevel_set_title(w->toplevel, text);
+    else if (w && verb == "appid" && text)
+      xdg_toplevel_set_app_id(w->toplevel, text);
     if (w && verb != "close") wl_surface_commit(w->surface);
   }
   wl_display_roundtrip(display);
@@ -197,8 +203,10 @@ int main(int argc, char** argv) {
   }
   std::string appId = "porlen-wlclient";
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (strcmp(argv[i], "--app-id") == 0) appId = argv[i + 1];
-    else if (strcmp(argv[i], "--window") == 0) openWindow(argv[i + 1], appId);
+    if (strcmp(argv[i], "--app-id") == 0)
+      appId = argv[i + 1];
+    else if (strcmp(argv[i], "--window") == 0)
+      openWindow(argv[i + 1], appId);
   }
   wl_display_flush(display);
   if (windows.empty()) maybeReady();
@@ -212,8 +220,10 @@ int main(int argc, char** argv) {
       wl_display_cancel_read(display);
       continue;
     }
-    if (fds[0].revents & POLLIN) wl_display_read_events(display);
-    else wl_display_cancel_read(display);
+    if (fds[0].revents & POLLIN)
+      wl_display_read_events(display);
+    else
+      wl_display_cancel_read(display);
     if (wl_display_dispatch_pending(display) < 0) return 1;
     if (fds[1].revents & (POLLIN | POLLHUP)) {
       char chunk[4096];

@@ -90,8 +90,11 @@ xkb_keycode_t codeOf(xkb_keysym_t sym, bool* shifted) {
 }
 
 uint32_t modifierBit(const std::string& name) {
-  const char* xkbName = name == "shift" ? XKB_MOD_NAME_SHIFT : name == "ctrl" ? XKB_MOD_NAME_CTRL
-                        : name == "alt" ? XKB_MOD_NAME_ALT   : name == "super" ? XKB_MOD_NAME_LOGO : nullptr;
+  const char* xkbName = name == "shift"   ? XKB_MOD_NAME_SHIFT
+                        : name == "ctrl"  ? XKB_MOD_NAME_CTRL
+                        : name == "alt"   ? XKB_MOD_NAME_ALT
+                        : name == "super" ? XKB_MOD_NAME_LOGO
+                                          : nullptr;
   if (!xkbName) return 0;
   const xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap, xkbName);
   return index == XKB_MOD_INVALID ? 0 : 1u << index;

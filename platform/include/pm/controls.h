@@ -224,35 +224,35 @@ typedef struct _QUERYRECORDRECT {
 #define CM_ARRANGE 0x0332
 #define CM_ERASERECORD 0x0333
 #define CM_FILTER 0x0334               // mp1: PFNFILTER or NULL (show all); mp2: its pStorage
-#define CM_FREEDETAILFIELDINFO 0x0335   // mp1: array of PFIELDINFO; mp2: count
-#define CM_FREERECORD 0x0336            // mp1: array of PRECORDCORE; mp2: count
+#define CM_FREEDETAILFIELDINFO 0x0335  // mp1: array of PFIELDINFO; mp2: count
+#define CM_FREERECORD 0x0336           // mp1: array of PRECORDCORE; mp2: count
 #define CM_HORZSCROLLSPLITWINDOW 0x0337
-#define CM_INSERTDETAILFIELDINFO 0x0338 // mp1: first FIELDINFO; mp2: PFIELDINFOINSERT; result: count
-#define CM_INSERTRECORD 0x0339          // mp1: first record; mp2: PRECORDINSERT; result: count
+#define CM_INSERTDETAILFIELDINFO 0x0338  // mp1: first FIELDINFO; mp2: PFIELDINFOINSERT; result: count
+#define CM_INSERTRECORD 0x0339           // mp1: first record; mp2: PRECORDINSERT; result: count
 #define CM_INVALIDATEDETAILFIELDINFO 0x033a
-#define CM_INVALIDATERECORD 0x033b      // mp1: array of PRECORDCORE or NULL; mp2: (count, flags)
+#define CM_INVALIDATERECORD 0x033b  // mp1: array of PRECORDCORE or NULL; mp2: (count, flags)
 #define CM_PAINTBACKGROUND 0x033c
 #define CM_QUERYCNRINFO 0x033d          // mp1: PCNRINFO; mp2: byte count; result: bytes copied
 #define CM_QUERYDETAILFIELDINFO 0x033e  // mp1: PFIELDINFO or NULL; mp2: CMA_FIRST/LAST/NEXT/PREV
 #define CM_QUERYDRAGIMAGE 0x033f
-#define CM_QUERYRECORD 0x0340           // mp1: record; mp2: (CMA_FIRST/NEXT/..., CMA_ITEMORDER/...)
-#define CM_QUERYRECORDEMPHASIS 0x0341   // mp1: record or CMA_FIRST; mp2: CRA_* mask
-#define CM_QUERYRECORDFROMRECT 0x0342   // mp1: record or CMA_FIRST; mp2: PQUERYRECFROMRECT
-#define CM_QUERYRECORDRECT 0x0343       // mp1: PRECTL; mp2: PQUERYRECORDRECT
-#define CM_QUERYVIEWPORTRECT 0x0344     // mp1: PRECTL; mp2: (CMA_WINDOW/CMA_WORKSPACE, fRightSplit)
-#define CM_REMOVEDETAILFIELDINFO 0x0345 // mp1: array of PFIELDINFO; mp2: (count, flags); 0 = all
-#define CM_REMOVERECORD 0x0346          // mp1: array of PRECORDCORE; mp2: (count, flags)
-#define CM_SCROLLWINDOW 0x0347          // mp1: CMA_VERTICAL/CMA_HORIZONTAL; mp2: pels
+#define CM_QUERYRECORD 0x0340            // mp1: record; mp2: (CMA_FIRST/NEXT/..., CMA_ITEMORDER/...)
+#define CM_QUERYRECORDEMPHASIS 0x0341    // mp1: record or CMA_FIRST; mp2: CRA_* mask
+#define CM_QUERYRECORDFROMRECT 0x0342    // mp1: record or CMA_FIRST; mp2: PQUERYRECFROMRECT
+#define CM_QUERYRECORDRECT 0x0343        // mp1: PRECTL; mp2: PQUERYRECORDRECT
+#define CM_QUERYVIEWPORTRECT 0x0344      // mp1: PRECTL; mp2: (CMA_WINDOW/CMA_WORKSPACE, fRightSplit)
+#define CM_REMOVEDETAILFIELDINFO 0x0345  // mp1: array of PFIELDINFO; mp2: (count, flags); 0 = all
+#define CM_REMOVERECORD 0x0346           // mp1: array of PRECORDCORE; mp2: (count, flags)
+#define CM_SCROLLWINDOW 0x0347           // mp1: CMA_VERTICAL/CMA_HORIZONTAL; mp2: pels
 #define CM_SEARCHSTRING 0x0348
-#define CM_SETCNRINFO 0x0349            // mp1: PCNRINFO; mp2: CMA_* field mask
-#define CM_SETRECORDEMPHASIS 0x034a     // mp1: record; mp2: (fChangeEmphasis, CRA_* mask)
+#define CM_SETCNRINFO 0x0349         // mp1: PCNRINFO; mp2: CMA_* field mask
+#define CM_SETRECORDEMPHASIS 0x034a  // mp1: record; mp2: (fChangeEmphasis, CRA_* mask)
 #define CM_SORTRECORD 0x034b
 #define CM_OPENEDIT 0x034c
 #define CM_CLOSEEDIT 0x034d
 #define CM_COLLAPSETREE 0x034e
 #define CM_EXPANDTREE 0x034f
 #define CM_QUERYRECORDINFO 0x0350
-#define CM_MOVETREE 0x0351              // mp1: PTREEMOVE; result: TRUE when moved
+#define CM_MOVETREE 0x0351  // mp1: PTREEMOVE; result: TRUE when moved
 
 // Container notifications (WM_CONTROL high word), sent to the container's owner.
 #define CN_DRAGAFTER 101
@@ -330,24 +330,24 @@ typedef struct _MENUITEM {
 
 // Menu messages. Items are found by id in the whole tree when the "include submenus" flag is
 // given (the high word of mp1 where noted).
-#define MM_INSERTITEM 0x0180         // mp1: PMENUITEM; mp2: text; result: position or MIT_ERROR
-#define MM_DELETEITEM 0x0181         // mp1: (id, fIncludeSubmenus); result: items left
-#define MM_QUERYITEM 0x0182          // mp1: (id, fIncludeSubmenus); mp2: PMENUITEM
+#define MM_INSERTITEM 0x0180  // mp1: PMENUITEM; mp2: text; result: position or MIT_ERROR
+#define MM_DELETEITEM 0x0181  // mp1: (id, fIncludeSubmenus); result: items left
+#define MM_QUERYITEM 0x0182   // mp1: (id, fIncludeSubmenus); mp2: PMENUITEM
 #define MM_SETITEM 0x0183
-#define MM_QUERYITEMCOUNT 0x0184     // result: number of items of this menu level
+#define MM_QUERYITEMCOUNT 0x0184  // result: number of items of this menu level
 #define MM_STARTMENUMODE 0x0185
-#define MM_ENDMENUMODE 0x0186        // mp1: fDismiss
-#define MM_REMOVEITEM 0x0188         // as MM_DELETEITEM, but a submenu is not destroyed
-#define MM_SELECTITEM 0x0189         // mp1: (id, fIncludeSubmenus); mp2: (0, fDismiss): chooses it
+#define MM_ENDMENUMODE 0x0186  // mp1: fDismiss
+#define MM_REMOVEITEM 0x0188   // as MM_DELETEITEM, but a submenu is not destroyed
+#define MM_SELECTITEM 0x0189   // mp1: (id, fIncludeSubmenus); mp2: (0, fDismiss): chooses it
 #define MM_QUERYSELITEMID 0x018a
-#define MM_QUERYITEMTEXT 0x018b      // mp1: (id, cchMax); mp2: buffer; result: length
+#define MM_QUERYITEMTEXT 0x018b  // mp1: (id, cchMax); mp2: buffer; result: length
 #define MM_QUERYITEMTEXTLENGTH 0x018c
 #define MM_SETITEMHANDLE 0x018d
-#define MM_SETITEMTEXT 0x018e        // mp1: id; mp2: text
-#define MM_ITEMPOSITIONFROMID 0x018f // mp1: (id, fIncludeSubmenus)
-#define MM_ITEMIDFROMPOSITION 0x0190 // mp1: position
-#define MM_QUERYITEMATTR 0x0191      // mp1: (id, fIncludeSubmenus); mp2: mask
-#define MM_SETITEMATTR 0x0192        // mp1: (id, fIncludeSubmenus); mp2: (mask, value)
+#define MM_SETITEMTEXT 0x018e         // mp1: id; mp2: text
+#define MM_ITEMPOSITIONFROMID 0x018f  // mp1: (id, fIncludeSubmenus)
+#define MM_ITEMIDFROMPOSITION 0x0190  // mp1: position
+#define MM_QUERYITEMATTR 0x0191       // mp1: (id, fIncludeSubmenus); mp2: mask
+#define MM_SETITEMATTR 0x0192         // mp1: (id, fIncludeSubmenus); mp2: (mask, value)
 #define MM_ISITEMVALID 0x0193
 #define MM_QUERYITEMRECT 0x0194
 
@@ -395,8 +395,8 @@ typedef struct _MENUITEM {
 #define SS_SYSICON 0x000bL
 #define SS_AUTOSIZE 0x0040L
 
-#define SM_SETHANDLE 0x0100   // mp1: HPOINTER or bitmap handle
-#define SM_QUERYHANDLE 0x0101 // result: the handle
+#define SM_SETHANDLE 0x0100    // mp1: HPOINTER or bitmap handle
+#define SM_QUERYHANDLE 0x0101  // result: the handle
 
 // ==== Buttons (WC_BUTTON) ====================================================================
 
@@ -418,13 +418,13 @@ typedef struct _MENUITEM {
 #define BS_NOCURSORSELECT 0x2000L
 #define BS_AUTOSIZE 0x4000L
 
-#define BM_CLICK 0x0120           // mp1: fUp; presses the button as a click would
-#define BM_QUERYCHECKINDEX 0x0121 // result: index of the checked radio button of the group, or -1
-#define BM_QUERYHILITE 0x0122     // result: TRUE while highlighted
-#define BM_SETHILITE 0x0123       // mp1: fHilite; result: the previous state
-#define BM_QUERYCHECK 0x0124      // result: 0, 1 or 2
-#define BM_SETCHECK 0x0125        // mp1: 0, 1 or 2; result: the previous state
-#define BM_SETDEFAULT 0x0126      // mp1: fDefault
+#define BM_CLICK 0x0120            // mp1: fUp; presses the button as a click would
+#define BM_QUERYCHECKINDEX 0x0121  // result: index of the checked radio button of the group, or -1
+#define BM_QUERYHILITE 0x0122      // result: TRUE while highlighted
+#define BM_SETHILITE 0x0123        // mp1: fHilite; result: the previous state
+#define BM_QUERYCHECK 0x0124       // result: 0, 1 or 2
+#define BM_SETCHECK 0x0125         // mp1: 0, 1 or 2; result: the previous state
+#define BM_SETDEFAULT 0x0126       // mp1: fDefault
 
 // Notifications (WM_CONTROL to the owner, code in the high word of mp1).
 #define BN_CLICKED 1
@@ -446,10 +446,10 @@ typedef struct _MENUITEM {
 
 #define EM_QUERYCHANGED 0x0140
 #define EM_QUERYSEL 0x0141
-#define EM_SETSEL 0x0142         // mp1: (first, last)
-#define EM_SETTEXTLIMIT 0x0143   // mp1: limit
+#define EM_SETSEL 0x0142        // mp1: (first, last)
+#define EM_SETTEXTLIMIT 0x0143  // mp1: limit
 #define EM_QUERYREADONLY 0x014a
-#define EM_SETREADONLY 0x014b    // mp1: fReadOnly
+#define EM_SETREADONLY 0x014b  // mp1: fReadOnly
 
 #define EN_SETFOCUS 0x0001
 #define EN_KILLFOCUS 0x0002
@@ -475,22 +475,22 @@ typedef struct _MENUITEM {
 #define LIT_SORTASCENDING (-2)
 #define LIT_SORTDESCENDING (-3)
 
-#define LM_QUERYITEMCOUNT 0x0160      // result: number of items
-#define LM_INSERTITEM 0x0161          // mp1: index or LIT_END/LIT_SORT*; mp2: text; result: index
-#define LM_SETTOPINDEX 0x0162         // mp1: index
-#define LM_DELETEITEM 0x0163          // mp1: index; result: items left
-#define LM_SELECTITEM 0x0164          // mp1: index (LIT_NONE: deselect all); mp2: fSelect
-#define LM_QUERYSELECTION 0x0165      // mp1: index to search after, or LIT_FIRST; result: index or LIT_NONE
-#define LM_SETITEMTEXT 0x0166         // mp1: index; mp2: text
-#define LM_QUERYITEMTEXTLENGTH 0x0167 // mp1: index
-#define LM_QUERYITEMTEXT 0x0168       // mp1: (index, cchMax); mp2: buffer; result: length copied
+#define LM_QUERYITEMCOUNT 0x0160       // result: number of items
+#define LM_INSERTITEM 0x0161           // mp1: index or LIT_END/LIT_SORT*; mp2: text; result: index
+#define LM_SETTOPINDEX 0x0162          // mp1: index
+#define LM_DELETEITEM 0x0163           // mp1: index; result: items left
+#define LM_SELECTITEM 0x0164           // mp1: index (LIT_NONE: deselect all); mp2: fSelect
+#define LM_QUERYSELECTION 0x0165       // mp1: index to search after, or LIT_FIRST; result: index or LIT_NONE
+#define LM_SETITEMTEXT 0x0166          // mp1: index; mp2: text
+#define LM_QUERYITEMTEXTLENGTH 0x0167  // mp1: index
+#define LM_QUERYITEMTEXT 0x0168        // mp1: (index, cchMax); mp2: buffer; result: length copied
 #define LM_SETITEMHANDLE 0x0169
 #define LM_QUERYITEMHANDLE 0x016a
-#define LM_SEARCHSTRING 0x016b        // mp1: (flags, start); mp2: text
+#define LM_SEARCHSTRING 0x016b  // mp1: (flags, start); mp2: text
 #define LM_SETITEMHEIGHT 0x016c
 #define LM_QUERYTOPINDEX 0x016d
 #define LM_DELETEALL 0x016e
-#define LM_INSERTMULTITEMS 0x016f     // mp1: PLBOXINFO; mp2: array of texts; result: items inserted
+#define LM_INSERTMULTITEMS 0x016f  // mp1: PLBOXINFO; mp2: array of texts; result: items inserted
 #define LM_SETITEMWIDTH 0x0660
 
 // LM_SEARCHSTRING flags (the low word of mp1; the start index is the high word).
@@ -527,14 +527,14 @@ typedef struct _LBOXINFO {
 #define SPBS_PADWITHZEROS 0x00000080L
 
 #define SPBM_OVERRIDESETLIMITS 0x0200
-#define SPBM_QUERYLIMITS 0x0201       // mp1: PLONG upper; mp2: PLONG lower
+#define SPBM_QUERYLIMITS 0x0201  // mp1: PLONG upper; mp2: PLONG lower
 #define SPBM_SETTEXTLIMIT 0x0202
-#define SPBM_SPINUP 0x0203            // mp1: steps
-#define SPBM_SPINDOWN 0x0204          // mp1: steps
-#define SPBM_QUERYVALUE 0x0205        // mp1: buffer (PSZ, or PLONG when cch is 0); mp2: (cch, SPBQ_*)
+#define SPBM_SPINUP 0x0203      // mp1: steps
+#define SPBM_SPINDOWN 0x0204    // mp1: steps
+#define SPBM_QUERYVALUE 0x0205  // mp1: buffer (PSZ, or PLONG when cch is 0); mp2: (cch, SPBQ_*)
 #define SPBM_SETARRAY 0x0206
-#define SPBM_SETLIMITS 0x0207         // mp1: upper; mp2: lower
-#define SPBM_SETCURRENTVALUE 0x0208   // mp1: value
+#define SPBM_SETLIMITS 0x0207        // mp1: upper; mp2: lower
+#define SPBM_SETCURRENTVALUE 0x0208  // mp1: value
 #define SPBM_SETMASTER 0x0209
 
 #define SPBQ_UPDATEIFVALID 0
@@ -578,8 +578,8 @@ typedef LONG IPT, *PIPT;  // an insertion point: a byte offset into the text
 #define MLM_QUERYLINELENGTH 0x01bf
 #define MLM_QUERYTEXTLENGTH 0x01c0
 #define MLM_FORMAT 0x01c1
-#define MLM_SETIMPORTEXPORT 0x01c2    // mp1: buffer; mp2: its size in bytes
-#define MLM_IMPORT 0x01c3             // mp1: PIPT (advanced past the text); mp2: length; result: bytes taken
+#define MLM_SETIMPORTEXPORT 0x01c2  // mp1: buffer; mp2: its size in bytes
+#define MLM_IMPORT 0x01c3           // mp1: PIPT (advanced past the text); mp2: length; result: bytes taken
 #define MLM_EXPORT 0x01c4
 #define MLM_DELETE 0x01c6
 #define MLM_QUERYFORMATLINELENGTH 0x01c7
@@ -606,8 +606,7 @@ extern "C" {
 BOOL APIENTRY WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam);
 // Finds the first of id1 and id2 that the window has (or inherits, without QPF_NOINHERIT);
 // copies it into pbParam and returns its size, 0 when none is found.
-ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf,
-                                 ULONG fs);
+ULONG APIENTRY WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf, ULONG fs);
 BOOL APIENTRY WinRemovePresParam(HWND hwnd, ULONG id);
 
 }  // extern "C"

@@ -66,8 +66,8 @@ typedef struct _RESDIALOG {
 
 // A colour of a template: set apart from "none" (0) by bit 24; the low 24 bits are 0x00RRGGBB.
 #define RES_RGB(r, g, b) (0x01000000UL | ((ULONG)(r) << 16) | ((ULONG)(g) << 8) | (ULONG)(b))
-#define RES_HAS_COLOR(c) (((c) & 0x01000000UL) != 0)
-#define RES_COLOR_VALUE(c) ((c) & 0x00ffffffUL)
+#define RES_HAS_COLOR(c) (((c)&0x01000000UL) != 0)
+#define RES_COLOR_VALUE(c) ((c)&0x00ffffffUL)
 
 typedef struct _RESOURCE {
   ULONG type;  // RT_*

@@ -18,7 +18,7 @@ typedef int16_t SHORT;
 typedef uint16_t USHORT;
 typedef int32_t LONG;
 typedef uint32_t ULONG;
-typedef uint32_t BOOL; // 32-bit truth value, tested for non-zero
+typedef uint32_t BOOL;  // 32-bit truth value, tested for non-zero
 typedef void VOID;
 
 typedef UCHAR* PUCHAR;
@@ -76,7 +76,8 @@ typedef void* MRESULT;
 #define MPFROMLONG(l) ((MPARAM)(uintptr_t)(ULONG)(l))
 #define MPFROMSHORT(s) ((MPARAM)(uintptr_t)(USHORT)(s))
 #define MPFROM2SHORT(lo, hi) ((MPARAM)(uintptr_t)(((ULONG)(USHORT)(lo)) | (((ULONG)(USHORT)(hi)) << 16)))
-#define MPFROMSH2CH(s, lo, hi) ((MPARAM)(uintptr_t)(((ULONG)(USHORT)(s)) | ((ULONG)(UCHAR)(lo) << 16) | ((ULONG)(UCHAR)(hi) << 24)))
+#define MPFROMSH2CH(s, lo, hi) \
+  ((MPARAM)(uintptr_t)(((ULONG)(USHORT)(s)) | ((ULONG)(UCHAR)(lo) << 16) | ((ULONG)(UCHAR)(hi) << 24)))
 
 #define PVOIDFROMMP(mp) ((PVOID)(mp))
 #define HWNDFROMMP(mp) ((HWND)(uintptr_t)(mp))

@@ -29,10 +29,10 @@
 #define WM_SYSCOMMAND 0x0021
 #define WM_HELP 0x0022
 #define WM_PAINT 0x0023
-#define WM_TIMER 0x0024      // mp1: timer id (low 16 bits)
+#define WM_TIMER 0x0024  // mp1: timer id (low 16 bits)
 #define WM_CLOSE 0x0029
 #define WM_QUIT 0x002a
-#define WM_CONTROL 0x0030    // mp1: control id (low 16 bits), notification code (high 16 bits)
+#define WM_CONTROL 0x0030  // mp1: control id (low 16 bits), notification code (high 16 bits)
 // A scroll request (a scroll bar's, or the pointer's wheel over the window): mp1: the scroll bar's
 // id (0 for the wheel); mp2: slider position (low 16 bits, unused for lines) and SB_* command (high).
 #define WM_VSCROLL 0x0031
@@ -303,10 +303,10 @@ typedef struct _WNDPARAMS {
 
 // WM_QUERYDLGCODE: what the dialog manager needs to know of an item.
 #define DLGC_ENTRYFIELD 0x0001
-#define DLGC_BUTTON 0x0002      // any button: a letter alone presses it when it has the focus
+#define DLGC_BUTTON 0x0002  // any button: a letter alone presses it when it has the focus
 #define DLGC_RADIOBUTTON 0x0004
-#define DLGC_STATIC 0x0008      // a mnemonic moves the focus to the next tab stop
-#define DLGC_DEFAULT 0x0010     // a default push button
+#define DLGC_STATIC 0x0008   // a mnemonic moves the focus to the next tab stop
+#define DLGC_DEFAULT 0x0010  // a default push button
 #define DLGC_PUSHBUTTON 0x0020
 #define DLGC_CHECKBOX 0x0040
 #define DLGC_SCROLLBAR 0x0080
@@ -488,14 +488,12 @@ BOOL APIENTRY WinTerminate(HAB hab);
 HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG cmsg);
 BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq);
 
-BOOL APIENTRY WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
-                               ULONG cbWindowData);
-HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags,
-                                 PCSZ pszClientClass, PCSZ pszTitle, ULONG styleClient,
-                                 HMODULE hmod, ULONG idResources, PHWND phwndClient);
-HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x,
-                              LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
-                              ULONG id, PVOID pCtlData, PVOID pPresParams);
+BOOL APIENTRY WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG cbWindowData);
+HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
+                                 PCSZ pszTitle, ULONG styleClient, HMODULE hmod, ULONG idResources, PHWND phwndClient);
+HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx,
+                              LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
+                              PVOID pPresParams);
 BOOL APIENTRY WinDestroyWindow(HWND hwnd);
 BOOL APIENTRY WinIsWindow(HAB hab, HWND hwnd);
 MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -512,14 +510,11 @@ USHORT APIENTRY WinQueryWindowUShort(HWND hwnd, LONG index);
 
 MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
-                        ULONG msgFilterLast);
-BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
-                         ULONG msgFilterLast, ULONG fl);
+BOOL APIENTRY WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast);
+BOOL APIENTRY WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast, ULONG fl);
 MRESULT APIENTRY WinDispatchMsg(HAB hab, PQMSG pqmsg);
 
-BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
-                              ULONG fl);
+BOOL APIENTRY WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
 BOOL APIENTRY WinQueryWindowPos(HWND hwnd, PSWP pswp);
 BOOL APIENTRY WinQueryWindowRect(HWND hwnd, PRECTL prclDest);
 BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow);
@@ -550,16 +545,15 @@ LONG APIENTRY WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 ULONG APIENTRY WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
 BOOL APIENTRY WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 
-ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
-                             ULONG idWindow, ULONG flStyle);
+ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow,
+                             ULONG flStyle);
 
 HWND APIENTRY WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu);
 HWND APIENTRY WinCreateMenu(HWND hwndParent, PVOID lpmt);
-BOOL APIENTRY WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y,
-                           LONG idItem, ULONG fs);
+BOOL APIENTRY WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem, ULONG fs);
 
-HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
-                         ULONG idDlg, PVOID pCreateParams);
+HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
+                         PVOID pCreateParams);
 MRESULT APIENTRY WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL APIENTRY WinDismissDlg(HWND hwndDlg, ULONG usResult);
 MRESULT APIENTRY WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -35,14 +35,9 @@ const wl_message handleRequests[] = {
     {"unset_fullscreen", "2", noTypes},
 };
 const wl_message handleEvents[] = {
-    {"title", "s", noTypes},
-    {"app_id", "s", noTypes},
-    {"output_enter", "o", outputType},
-    {"output_leave", "o", outputType},
-    {"state", "a", noTypes},
-    {"done", "", noTypes},
-    {"closed", "", noTypes},
-    {"parent", "3?o", parentType},
+    {"title", "s", noTypes},           {"app_id", "s", noTypes},      {"output_enter", "o", outputType},
+    {"output_leave", "o", outputType}, {"state", "a", noTypes},       {"done", "", noTypes},
+    {"closed", "", noTypes},           {"parent", "3?o", parentType},
 };
 
 const wl_interface* layerSurfaceTypes[] = {&zwlr_layer_surface_v1_interface, &wl_surface_interface,
@@ -81,14 +76,10 @@ const wl_message pointerManagerRequests[] = {
 };
 
 const wl_message virtualPointerRequests[] = {
-    {"motion", "uff", noTypes},
-    {"motion_absolute", "uuuuu", noTypes},
-    {"button", "uuu", noTypes},
-    {"axis", "uuf", noTypes},
-    {"frame", "", noTypes},
-    {"axis_source", "u", noTypes},
-    {"axis_stop", "uu", noTypes},
-    {"axis_discrete", "uufi", noTypes},
+    {"motion", "uff", noTypes},   {"motion_absolute", "uuuuu", noTypes},
+    {"button", "uuu", noTypes},   {"axis", "uuf", noTypes},
+    {"frame", "", noTypes},       {"axis_source", "u", noTypes},
+    {"axis_stop", "uu", noTypes}, {"axis_discrete", "uufi", noTypes},
     {"destroy", "", noTypes},
 };
 
@@ -105,17 +96,44 @@ const wl_message virtualKeyboardRequests[] = {
     {"destroy", "", noTypes},
 };
 
-template <size_t N>
-constexpr int count(const wl_message (&)[N]) { return int(N); }
+template <size_t N> constexpr int count(const wl_message (&)[N]) { return int(N); }
 
 // Opcodes, by place in the tables above.
 enum : uint32_t { kStop = 0 };
-enum : uint32_t { kSetMaximized = 0, kUnsetMaximized, kSetMinimized, kUnsetMinimized, kActivate, kClose, kSetRectangle, kDestroyHandle };
+enum : uint32_t {
+  kSetMaximized = 0,
+  kUnsetMaximized,
+  kSetMinimized,
+  kUnsetMinimized,
+  kActivate,
+  kClose,
+  kSetRectangle,
+  kDestroyHandle
+};
 enum : uint32_t { kGetLayerSurface = 0, kDestroyShell };
-enum : uint32_t { kSetSize = 0, kSetAnchor, kSetExclusiveZone, kSetMargin, kSetKeyboardInteractivity, kGetPopup, kAckConfigure, kDestroyLayerSurface };
+enum : uint32_t {
+  kSetSize = 0,
+  kSetAnchor,
+  kSetExclusiveZone,
+  kSetMargin,
+  kSetKeyboardInteractivity,
+  kGetPopup,
+  kAckConfigure,
+  kDestroyLayerSurface
+};
 
 enum : uint32_t { kCreateVirtualPointer = 0, kDestroyPointerManager };
-enum : uint32_t { kMotion = 0, kMotionAbsolute, kButton, kAxis, kFrame, kAxisSource, kAxisStop, kAxisDiscrete, kDestroyPointer };
+enum : uint32_t {
+  kMotion = 0,
+  kMotionAbsolute,
+  kButton,
+  kAxis,
+  kFrame,
+  kAxisSource,
+  kAxisStop,
+  kAxisDiscrete,
+  kDestroyPointer
+};
 
 enum : uint32_t { kCreateVirtualKeyboard = 0 };
 enum : uint32_t { kKeymap = 0, kKey, kModifiers, kDestroyKeyboard };
@@ -130,14 +148,19 @@ void sendDestroy(void* p, uint32_t opcode) {
 
 }  // namespace
 
-extern const wl_interface zwlr_foreign_toplevel_manager_v1_interface = {
-    "zwlr_foreign_toplevel_manager_v1", 3, count(managerRequests), managerRequests, count(managerEvents), managerEvents};
+extern const wl_interface zwlr_foreign_toplevel_manager_v1_interface = {"zwlr_foreign_toplevel_manager_v1",
+                                                                        3,
+                                                                        count(managerRequests),
+                                                                        managerRequests,
+                                                                        count(managerEvents),
+                                                                        managerEvents};
 extern const wl_interface zwlr_foreign_toplevel_handle_v1_interface = {
     "zwlr_foreign_toplevel_handle_v1", 3, count(handleRequests), handleRequests, count(handleEvents), handleEvents};
-extern const wl_interface zwlr_layer_shell_v1_interface = {
-    "zwlr_layer_shell_v1", 4, count(shellRequests), shellRequests, 0, nullptr};
-extern const wl_interface zwlr_layer_surface_v1_interface = {
-    "zwlr_layer_surface_v1", 4, count(layerSurfaceRequests), layerSurfaceRequests, count(layerSurfaceEvents), layerSurfaceEvents};
+extern const wl_interface zwlr_layer_shell_v1_interface = {"zwlr_layer_shell_v1", 4, count(shellRequests),
+                                                           shellRequests,         0, nullptr};
+extern const wl_interface zwlr_layer_surface_v1_interface = {"zwlr_layer_surface_v1",     4,
+                                                             count(layerSurfaceRequests), layerSurfaceRequests,
+                                                             count(layerSurfaceEvents),   layerSurfaceEvents};
 
 extern const wl_interface zwlr_virtual_pointer_manager_v1_interface = {
     "zwlr_virtual_pointer_manager_v1", 2, count(pointerManagerRequests), pointerManagerRequests, 0, nullptr};
@@ -162,7 +185,8 @@ void activate(zwlr_foreign_toplevel_handle_v1* h, wl_seat* seat) {
   wl_proxy_marshal_flags(proxy(h), kActivate, nullptr, version(h), 0, seat);
 }
 void close(zwlr_foreign_toplevel_handle_v1* h) { send(h, kClose); }
-void setRectangle(zwlr_foreign_toplevel_handle_v1* h, wl_surface* surface, int32_t x, int32_t y, int32_t w, int32_t hgt) {
+void setRectangle(zwlr_foreign_toplevel_handle_v1* h, wl_surface* surface, int32_t x, int32_t y, int32_t w,
+                  int32_t hgt) {
   wl_proxy_marshal_flags(proxy(h), kSetRectangle, nullptr, version(h), 0, surface, x, y, w, hgt);
 }
 void destroy(zwlr_foreign_toplevel_handle_v1* h) { sendDestroy(h, kDestroyHandle); }
@@ -174,8 +198,10 @@ zwlr_layer_surface_v1* getLayerSurface(zwlr_layer_shell_v1* shell, wl_surface* s
                              nullptr, surface, output, layer, nameSpace));
 }
 void destroy(zwlr_layer_shell_v1* shell) {
-  if (version(shell) >= 3) sendDestroy(shell, kDestroyShell);
-  else wl_proxy_destroy(proxy(shell));
+  if (version(shell) >= 3)
+    sendDestroy(shell, kDestroyShell);
+  else
+    wl_proxy_destroy(proxy(shell));
 }
 
 void setSize(zwlr_layer_surface_v1* s, uint32_t width, uint32_t height) {
@@ -203,7 +229,8 @@ zwlr_virtual_pointer_v1* createVirtualPointer(zwlr_virtual_pointer_manager_v1* m
       proxy(manager), kCreateVirtualPointer, &zwlr_virtual_pointer_v1_interface, version(manager), 0, seat, nullptr));
 }
 void destroy(zwlr_virtual_pointer_manager_v1* manager) { sendDestroy(manager, kDestroyPointerManager); }
-void motionAbsolute(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t x, uint32_t y, uint32_t xExtent, uint32_t yExtent) {
+void motionAbsolute(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t x, uint32_t y, uint32_t xExtent,
+                    uint32_t yExtent) {
   wl_proxy_marshal_flags(proxy(p), kMotionAbsolute, nullptr, version(p), 0, time, x, y, xExtent, yExtent);
 }
 void button(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t button, uint32_t state) {

@@ -56,15 +56,17 @@ struct zwlr_foreign_toplevel_handle_v1_listener {
 
 namespace wlr {
 
-inline int addListener(zwlr_foreign_toplevel_manager_v1* m, const zwlr_foreign_toplevel_manager_v1_listener* l, void* data) {
+inline int addListener(zwlr_foreign_toplevel_manager_v1* m, const zwlr_foreign_toplevel_manager_v1_listener* l,
+                       void* data) {
   return wl_proxy_add_listener(reinterpret_cast<wl_proxy*>(m), (void (**)(void))l, data);
 }
-inline int addListener(zwlr_foreign_toplevel_handle_v1* h, const zwlr_foreign_toplevel_handle_v1_listener* l, void* data) {
+inline int addListener(zwlr_foreign_toplevel_handle_v1* h, const zwlr_foreign_toplevel_handle_v1_listener* l,
+                       void* data) {
   return wl_proxy_add_listener(reinterpret_cast<wl_proxy*>(h), (void (**)(void))l, data);
 }
 
 // Manager requests.
-void stop(zwlr_foreign_toplevel_manager_v1* m);  // the compositor answers with `finished`
+void stop(zwlr_foreign_toplevel_manager_v1* m);     // the compositor answers with `finished`
 void destroy(zwlr_foreign_toplevel_manager_v1* m);  // client side only: after `finished`
 
 // Handle requests.
@@ -74,7 +76,8 @@ void setMinimized(zwlr_foreign_toplevel_handle_v1* h);
 void unsetMinimized(zwlr_foreign_toplevel_handle_v1* h);
 void activate(zwlr_foreign_toplevel_handle_v1* h, wl_seat* seat);
 void close(zwlr_foreign_toplevel_handle_v1* h);
-void setRectangle(zwlr_foreign_toplevel_handle_v1* h, wl_surface* surface, int32_t x, int32_t y, int32_t w, int32_t hgt);
+void setRectangle(zwlr_foreign_toplevel_handle_v1* h, wl_surface* surface, int32_t x, int32_t y, int32_t w,
+                  int32_t hgt);
 void destroy(zwlr_foreign_toplevel_handle_v1* h);
 
 }  // namespace wlr
@@ -142,7 +145,8 @@ namespace wlr {
 zwlr_virtual_pointer_v1* createVirtualPointer(zwlr_virtual_pointer_manager_v1* manager, wl_seat* seat);
 void destroy(zwlr_virtual_pointer_manager_v1* manager);
 // To (x, y) of a box of xExtent by yExtent that the compositor maps onto its outputs.
-void motionAbsolute(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t x, uint32_t y, uint32_t xExtent, uint32_t yExtent);
+void motionAbsolute(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t x, uint32_t y, uint32_t xExtent,
+                    uint32_t yExtent);
 void button(zwlr_virtual_pointer_v1* p, uint32_t time, uint32_t button, uint32_t state);  // state 1 pressed
 void frame(zwlr_virtual_pointer_v1* p);
 // A turn of the wheel: `value` in the axis's units with `discrete` notches (axis 0 vertical,

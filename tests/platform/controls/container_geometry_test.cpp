@@ -40,7 +40,8 @@ TEST_F(Geometry, ViewportOfEachPane) {
   EXPECT_EQ((std::vector<LONG>{left.xLeft, left.yBottom, left.xRight, left.yTop}), (std::vector<LONG>{0, 0, 100, 180}));
   EXPECT_EQ((std::vector<LONG>{right.xLeft, right.yBottom, right.xRight, right.yTop}),
             (std::vector<LONG>{100 + kSplitBarWidth, 0, 300 - kScrollBarSize, 180}));
-  EXPECT_EQ((std::vector<LONG>{work.xLeft, work.yBottom, work.xRight, work.yTop}), (std::vector<LONG>{0, 180, 100, 360}));
+  EXPECT_EQ((std::vector<LONG>{work.xLeft, work.yBottom, work.xRight, work.yTop}),
+            (std::vector<LONG>{0, 180, 100, 360}));
   model.scrollVertical(36);
   ASSERT_TRUE(model.viewportRect(CMA_WORKSPACE, false, &work));
   EXPECT_EQ(work.yTop, 324);
@@ -56,11 +57,9 @@ TEST_F(Geometry, RecordsFromTheViewportFollowScrolling) {
     ULONG how;
     std::vector<int> expected;
   } cases[] = {
-      {0, CMA_PARTIAL, range(0, 9)},
-      {0, CMA_COMPLETE, range(0, 9)},
-      {27, CMA_PARTIAL, range(1, 11)},   // rows 1 and 11 are cut by the edges
-      {27, CMA_COMPLETE, range(2, 10)},
-      {10000, CMA_PARTIAL, range(10, 19)},  // scrolled to the end, no further
+      {0, CMA_PARTIAL, range(0, 9)},    {0, CMA_COMPLETE, range(0, 9)},
+      {27, CMA_PARTIAL, range(1, 11)},                                        // rows 1 and 11 are cut by the edges
+      {27, CMA_COMPLETE, range(2, 10)}, {10000, CMA_PARTIAL, range(10, 19)},  // scrolled to the end, no further
   };
   for (const Case& c : cases) {
     model.scrollVertical(-100000);
@@ -114,7 +113,8 @@ TEST_F(Geometry, RecordRectanglesInEachPane) {
   RECTL r{};
   ASSERT_TRUE(model.recordRect(q, &r));
   // Left pane: the number column, "pid" (3 characters) plus padding.
-  EXPECT_EQ((std::vector<LONG>{r.xLeft, r.yBottom, r.xRight, r.yTop}), (std::vector<LONG>{0, 144, 21 + 2 * kCellPadX, 162}));
+  EXPECT_EQ((std::vector<LONG>{r.xLeft, r.yBottom, r.xRight, r.yTop}),
+            (std::vector<LONG>{0, 144, 21 + 2 * kCellPadX, 162}));
   q.fRightSplitWindow = TRUE;
   ASSERT_TRUE(model.recordRect(q, &r));
   EXPECT_EQ(r.xLeft, 100 + kSplitBarWidth);
@@ -234,7 +234,8 @@ TEST_F(IconGeometry, LongTextsWrapIntoTwoLines) {
   model.invalidateRecords(nullptr, 0, CMA_TEXTCHANGED);
   const ContainerLayout& L = model.layout();
   ASSERT_EQ(L.textLines[0].size(), 2u);
-  for (const std::string& line : L.textLines[0]) EXPECT_LE(controls_test::fixedMeasure(line).width, L.textBoxes[0].cx) << line;
+  for (const std::string& line : L.textLines[0])
+    EXPECT_LE(controls_test::fixedMeasure(line).width, L.textBoxes[0].cx) << line;
   EXPECT_EQ(L.textLines[0][0], "a rather long");
   EXPECT_NE(L.textLines[0][1].find("\xE2\x80\xA6"), std::string::npos) << "the cut line ends in an ellipsis";
   EXPECT_EQ(L.textLines[1], (std::vector<std::string>{"record 1"}));

@@ -247,7 +247,8 @@ TEST_F(Records, AFilterSetsAndClearsFilteredByTheFunctionsAnswer) {
   auto odd = [](PRECORDCORE r, PVOID) -> BOOL { return reinterpret_cast<AppRecord*>(r)->id % 2 == 1; };
   auto filtered = [&] {
     std::vector<ULONG> ids;
-    for (PRECORDCORE r = model.queryRecord(nullptr, CMA_FIRST, CMA_ITEMORDER); r; r = model.queryRecord(r, CMA_NEXT, CMA_ITEMORDER))
+    for (PRECORDCORE r = model.queryRecord(nullptr, CMA_FIRST, CMA_ITEMORDER); r;
+         r = model.queryRecord(r, CMA_NEXT, CMA_ITEMORDER))
       if (r->flRecordAttr & CRA_FILTERED) ids.push_back(reinterpret_cast<AppRecord*>(r)->id);
     return ids;
   };

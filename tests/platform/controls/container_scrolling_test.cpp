@@ -78,8 +78,8 @@ class Scrolling : public ContainerFixture, public testing::WithParamInterface<Ca
 
 // Thumbs of their proportional size and thumbs held at the 10-pel minimum, short and tall views.
 INSTANTIATE_TEST_SUITE_P(Lists, Scrolling,
-                         testing::Values(Case{999, 200}, Case{999, 377}, Case{1000, 61}, Case{250, 300},
-                                         Case{40, 120}, Case{25, 400}),
+                         testing::Values(Case{999, 200}, Case{999, 377}, Case{1000, 61}, Case{250, 300}, Case{40, 120},
+                                         Case{25, 400}),
                          [](const testing::TestParamInfo<Case>& info) {
                            return std::to_string(info.param.rows) + "rowsIn" + std::to_string(info.param.height);
                          });

@@ -49,17 +49,17 @@ TEST_F(Selection, ExtendedSelectionByMouseAndKeys) {
   run({
       {Act::Click, 1, D, 0, {1}, 1},
       {Act::Click, 3, D, KC_CTRL, {1, 3}, 3},
-      {Act::Click, 5, D, KC_SHIFT, {3, 4, 5}, 5},            // from the anchor (3)
-      {Act::Click, 4, D, KC_CTRL, {3, 5}, 4},                // toggles, anchor now 4
+      {Act::Click, 5, D, KC_SHIFT, {3, 4, 5}, 5},                     // from the anchor (3)
+      {Act::Click, 4, D, KC_CTRL, {3, 5}, 4},                         // toggles, anchor now 4
       {Act::Click, 0, D, KC_CTRL | KC_SHIFT, {0, 1, 2, 3, 4, 5}, 0},  // adds the range
-      {Act::ClickNothing, 0, D, 0, {0, 1, 2, 3, 4, 5}, 0},   // white space changes nothing
+      {Act::ClickNothing, 0, D, 0, {0, 1, 2, 3, 4, 5}, 0},            // white space changes nothing
       {Act::Key, 0, D, 0, {1}, 1},
-      {Act::Key, 0, D, KC_CTRL, {1}, 2},                     // the cursor alone
-      {Act::Key, 0, D, KC_SHIFT, {1, 2, 3}, 3},              // extends from the anchor
+      {Act::Key, 0, D, KC_CTRL, {1}, 2},         // the cursor alone
+      {Act::Key, 0, D, KC_SHIFT, {1, 2, 3}, 3},  // extends from the anchor
       {Act::Space, 0, D, 0, {3}, 3},
       {Act::Space, 0, D, KC_CTRL, {}, 3},
       {Act::Key, 0, CursorMove::End, 0, {5}, 5},
-      {Act::Key, 0, CursorMove::Down, 0, {5}, 5},            // stays at the end
+      {Act::Key, 0, CursorMove::Down, 0, {5}, 5},  // stays at the end
       {Act::Key, 0, CursorMove::Home, 0, {0}, 0},
       {Act::Key, 0, CursorMove::Up, 0, {0}, 0},
   });

@@ -40,7 +40,8 @@ class ContainerWindow : public controls_test::WindowFixture {
 
   void addRows(int n, HPOINTER icon = NULLHANDLE) {
     for (int i = 0; i < n; ++i) {
-      auto* row = static_cast<Row*>(PVOIDFROMMR(send(CM_ALLOCRECORD, MPFROMLONG(sizeof(Row) - sizeof(RECORDCORE)), MPFROMLONG(1))));
+      auto* row = static_cast<Row*>(
+          PVOIDFROMMR(send(CM_ALLOCRECORD, MPFROMLONG(sizeof(Row) - sizeof(RECORDCORE)), MPFROMLONG(1))));
       ASSERT_NE(row, nullptr);
       titles.push_back(i % 3 == 0 ? "Terminal - session " + std::to_string(i) : "Editor " + std::to_string(i));
       row->number = 1000 + static_cast<ULONG>(rows.size());
@@ -117,9 +118,11 @@ TEST_F(ContainerWindow, MessagesReachTheModel) {
   addRows(5);
   EXPECT_EQ(info().cRecords, 5u);
   EXPECT_EQ(info().cFields, 3u);
-  auto* first = static_cast<PRECORDCORE>(PVOIDFROMMR(send(CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
+  auto* first =
+      static_cast<PRECORDCORE>(PVOIDFROMMR(send(CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER))));
   EXPECT_EQ(first, &rows[0]->core);
-  auto* next = static_cast<PRECORDCORE>(PVOIDFROMMR(send(CM_QUERYRECORD, first, MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))));
+  auto* next =
+      static_cast<PRECORDCORE>(PVOIDFROMMR(send(CM_QUERYRECORD, first, MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER))));
   EXPECT_EQ(next, &rows[1]->core);
   // Removing a record that is not in the container fails and removes nothing.
   Row stray{};
@@ -235,8 +238,8 @@ TEST_F(ContainerWindow, TheContextMenuActsOnTheRecordUnderThePointer) {
     EXPECT_EQ(notices().back().code, CN_CONTEXTMENU);
     if (c.after != c.before) {
       ASSERT_FALSE(noticesOf(CN_EMPHASIS).empty());
-      EXPECT_EQ(indexOf(static_cast<PRECORDCORE>(PVOIDFROMMR(
-                    send(CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_CURSORED))))),
+      EXPECT_EQ(indexOf(static_cast<PRECORDCORE>(
+                    PVOIDFROMMR(send(CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST), MPFROMSHORT(CRA_CURSORED))))),
                 c.row);
     }
   }

@@ -26,12 +26,11 @@ TEST_F(DialogControlsPicture, ListSpinAndMle) {
   WinSendMsg(spin, SPBM_SETLIMITS, MPFROMLONG(99), MPFROMLONG(0));
   WinSendMsg(spin, SPBM_SETCURRENTVALUE, MPFROMLONG(15), MPVOID);
 
-  HWND mle = create(WC_MLE, MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_READONLY | MLS_IGNORETAB, 10, 10, 300,
-                    80, 526);
+  HWND mle =
+      create(WC_MLE, MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_READONLY | MLS_IGNORETAB, 10, 10, 300, 80, 526);
   const ULONG grey = 0xC8C8C8;
   WinSetPresParam(mle, PP_BACKGROUNDCOLOR, sizeof grey, const_cast<ULONG*>(&grey));
-  char text[99] =
-      "Statistics on sessions.\n   sessions opened: 12\n   invisible: 3\n<stats are under development>";
+  char text[99] = "Statistics on sessions.\n   sessions opened: 12\n   invisible: 3\n<stats are under development>";
   WinSendMsg(mle, MLM_SETIMPORTEXPORT, text, MPFROMLONG(sizeof text));
   IPT ipt = 0;
   WinSendMsg(mle, MLM_IMPORT, &ipt, MPFROMLONG(std::string(text).size()));

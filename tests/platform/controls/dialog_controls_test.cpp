@@ -34,7 +34,8 @@ const RESCONTROL kControls[] = {
     {WC_BUTTON, "~Left", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 10, 54, 60, 10, kLeft, nullptr, 0, 0},
     {WC_BUTTON, "~Right", BS_AUTORADIOBUTTON | WS_VISIBLE, 10, 42, 60, 10, kRight, nullptr, 0, 0},
     {WC_BUTTON, "Ce~ntre", BS_AUTORADIOBUTTON | WS_VISIBLE, 10, 30, 60, 10, kCentre, nullptr, 0, 0},
-    {WC_BUTTON, "~OK", BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 6, 6, 36, 14, DID_OK, nullptr, 0, 0},
+    {WC_BUTTON, "~OK", BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 6, 6, 36, 14, DID_OK, nullptr,
+     0, 0},
     {WC_BUTTON, "~Cancel", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 46, 6, 36, 14, DID_CANCEL, nullptr, 0, 0},
     {WC_BUTTON, "~Mouse", BS_AUTOCHECKBOX | BS_NOPOINTERFOCUS | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 130, 68, 50, 10,
      kMouse, nullptr, 0, 0},
@@ -124,12 +125,8 @@ struct KeyRow {
   std::vector<Notice> told;  // WM_CONTROL: id, code; WM_COMMAND: id, source
 };
 
-Notice control(USHORT id, USHORT code) {
-  return Notice{WM_CONTROL, id, code};
-}
-Notice command(USHORT id, USHORT source) {
-  return Notice{WM_COMMAND, id, source};
-}
+Notice control(USHORT id, USHORT code) { return Notice{WM_CONTROL, id, code}; }
+Notice command(USHORT id, USHORT source) { return Notice{WM_COMMAND, id, source}; }
 
 TEST_F(DialogControls, TheKeyboardMovesTheFocusAndPressesButtonsAsATableSays) {
   EXPECT_EQ(focusId(), kEntry) << "the focus starts on the first tab stop";

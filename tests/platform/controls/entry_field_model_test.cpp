@@ -18,12 +18,8 @@ struct Key {
   ULONG character;
   USHORT vk;
 };
-Key ch(ULONG c) {
-  return {KC_CHAR, c, 0};
-}
-Key vk(USHORT v, ULONG extra = 0) {
-  return {KC_VIRTUALKEY | extra, 0, v};
-}
+Key ch(ULONG c) { return {KC_CHAR, c, 0}; }
+Key vk(USHORT v, ULONG extra = 0) { return {KC_VIRTUALKEY | extra, 0, v}; }
 
 struct Step {
   Key key;

@@ -129,8 +129,8 @@ TEST(ListBoxModel, CopiesAtMostOneLessThanTheBufferAndNeverHalfACharacter) {
     std::string buffer;
   };
   const Case cases[] = {
-      {"sesid", 8, 5, "sesid"},  {"<split>", 8, 7, "<split>"}, {"Sessions count", 8, 7, "Session"},
-      {"abc", 1, 0, ""},         {"h\xC3\xA9t", 3, 1, "h"},     {"h\xC3\xA9t", 4, 3, "h\xC3\xA9"},
+      {"sesid", 8, 5, "sesid"}, {"<split>", 8, 7, "<split>"}, {"Sessions count", 8, 7, "Session"},
+      {"abc", 1, 0, ""},        {"h\xC3\xA9t", 3, 1, "h"},    {"h\xC3\xA9t", 4, 3, "h\xC3\xA9"},
       {"", 20, 0, ""},
   };
   for (const Case& c : cases) {
@@ -187,10 +187,10 @@ TEST(ListBoxModel, KeysMoveTheCursorAndSpaceTogglesInMultipleMode) {
     bool selectionChanged;
   };
   const Step steps[] = {
-      {VK_DOWN, 1, 0, {}, false},   {VK_SPACE, 1, 0, {1}, true}, {VK_DOWN, 2, 0, {1}, false},
+      {VK_DOWN, 1, 0, {}, false},     {VK_SPACE, 1, 0, {1}, true}, {VK_DOWN, 2, 0, {1}, false},
       {VK_SPACE, 2, 0, {1, 2}, true}, {VK_SPACE, 2, 0, {1}, true}, {VK_PAGEDOWN, 5, 2, {1}, false},
-      {VK_END, 9, 6, {1}, false},   {VK_DOWN, 9, 6, {1}, false},  {VK_PAGEUP, 6, 6, {1}, false},
-      {VK_UP, 5, 5, {1}, false},    {VK_HOME, 0, 0, {1}, false},  {VK_UP, 0, 0, {1}, false},
+      {VK_END, 9, 6, {1}, false},     {VK_DOWN, 9, 6, {1}, false}, {VK_PAGEUP, 6, 6, {1}, false},
+      {VK_UP, 5, 5, {1}, false},      {VK_HOME, 0, 0, {1}, false}, {VK_UP, 0, 0, {1}, false},
   };
   ListBoxModel m = filled(SelectionMode::Multiple, 10);
   for (size_t i = 0; i < std::size(steps); ++i) {

@@ -45,7 +45,8 @@ class ListBoxWindow : public controls_test::OwnerFixture {
     return out;
   }
   void fill(int n) {
-    for (int i = 0; i < n; ++i) send(LM_INSERTITEM, MPFROMSHORT(LIT_END), const_cast<char*>(("item" + std::to_string(i)).c_str()));
+    for (int i = 0; i < n; ++i)
+      send(LM_INSERTITEM, MPFROMSHORT(LIT_END), const_cast<char*>(("item" + std::to_string(i)).c_str()));
   }
   // Clicks the middle of visible row `row`.
   void clickRow(int row, ULONG kc = 0) { clickAt(list, 30, kCy - 2 - row * kRow - kRow / 2, kc); }

@@ -32,7 +32,8 @@ class MenuTree : public ::testing::Test {
   }
   HWND load(const RESMENU& res) {
     HWND hwnd = newMenu();
-    menus[hwnd]->load(res, [this](const RESMENU& sub) { return load(sub); }, resolve);
+    menus[hwnd]->load(
+        res, [this](const RESMENU& sub) { return load(sub); }, resolve);
     return hwnd;
   }
   MenuModel& menu(HWND hwnd) { return *menus.at(hwnd); }

@@ -34,10 +34,8 @@ const RESMENUITEM kHotKeyItems[] = {
 };
 const RESMENU kHotKey = {3, kHotKeyItems};
 const RESMENUITEM kTopItems[] = {
-    {19, MIS_TEXT, 0, "~Hot Key...", &kHotKey},
-    {18, MIS_TEXT, 0, "~View...", &kView},
-    {30, MIS_TEXT, 0, "~Float on top", nullptr},
-    {65535, MIS_TEXT, MIA_DISABLED, nullptr, nullptr},
+    {19, MIS_TEXT, 0, "~Hot Key...", &kHotKey},  {18, MIS_TEXT, 0, "~View...", &kView},
+    {30, MIS_TEXT, 0, "~Float on top", nullptr}, {65535, MIS_TEXT, MIA_DISABLED, nullptr, nullptr},
     {11, MIS_TEXT, 0, "WM_~CLOSE", nullptr},
 };
 const RESMENU kTop = {5, kTopItems};
@@ -164,7 +162,7 @@ TEST_F(MenuTree, TextQueriesAreCutAndTerminated) {
       {1, 1, 0, ""},
       {2, 5, 4, "gr\xC3\xBC"},  // never half a character
       {2, 4, 2, "gr"},
-      {3, 10, 0, ""},          // no such item: empty text
+      {3, 10, 0, ""},  // no such item: empty text
   };
   for (const Case& c : cases) {
     char buffer[128];
@@ -204,18 +202,28 @@ TEST(MenuText, MnemonicsAreTakenOutOfTheText) {
       {"Stats", "Stats", std::string::npos},
       {"a~~b", "a~b", std::string::npos},
       {"end~", "end", std::string::npos},
-      {"~\xC3\x9C" "ber", "\xC3\x9C" "ber", 0},
+      {"~\xC3\x9C"
+       "ber",
+       "\xC3\x9C"
+       "ber",
+       0},
   };
   for (const auto& c : cases) {
     MnemonicText parsed = parseMnemonic(c.text);
     EXPECT_EQ(parsed.display, c.display) << c.text;
     EXPECT_EQ(parsed.mnemonicStart, c.start) << c.text;
   }
-  EXPECT_EQ(parseMnemonic("~\xC3\x9C" "ber").mnemonicEnd, 2u);
+  EXPECT_EQ(parseMnemonic("~\xC3\x9C"
+                          "ber")
+                .mnemonicEnd,
+            2u);
   EXPECT_TRUE(matchesMnemonic("Fo~cus", 'c'));
   EXPECT_TRUE(matchesMnemonic("Fo~cus", 'C'));
   EXPECT_FALSE(matchesMnemonic("Fo~cus", 'f'));
-  EXPECT_TRUE(matchesMnemonic("~\xC3\x9C" "ber", 0xDC));
+  EXPECT_TRUE(
+      matchesMnemonic("~\xC3\x9C"
+                      "ber",
+                      0xDC));
 }
 
 TEST_F(MenuTree, HighlightSkipsSeparatorsAndMnemonicsFindItems) {

@@ -37,11 +37,11 @@ const RESMENUITEM kLockedItems[] = {
 };
 const RESMENU kLocked = {1, kLockedItems};
 const RESMENUITEM kTopItems[] = {
-    {10, MIS_TEXT, 0, "~Open", nullptr},          // 0
-    {11, MIS_TEXT, 0, "~View", &kView},           // 1
-    {65535, MIS_SEPARATOR, 0, nullptr, nullptr},  // 2
+    {10, MIS_TEXT, 0, "~Open", nullptr},                // 0
+    {11, MIS_TEXT, 0, "~View", &kView},                 // 1
+    {65535, MIS_SEPARATOR, 0, nullptr, nullptr},        // 2
     {12, MIS_TEXT, MIA_DISABLED, "~Locked", &kLocked},  // 3
-    {13, MIS_TEXT, 0, "~Quit", nullptr},          // 4
+    {13, MIS_TEXT, 0, "~Quit", nullptr},                // 4
     {14, MIS_TEXT, MIA_DISABLED, "~Grey", nullptr},     // 5
 };
 const RESMENU kTop = {6, kTopItems};
@@ -58,9 +58,7 @@ struct Step {
 Step vk(USHORT v) { return Step{Step::Key, v}; }
 Step ch(char c) { return Step{Step::Key, 0, c}; }
 Step move(const char* level, int index) { return Step{Step::Move, 0, 0, level, index}; }
-Step release(const char* level, int index, int button = 1) {
-  return Step{Step::Release, 0, 0, level, index, button};
-}
+Step release(const char* level, int index, int button = 1) { return Step{Step::Release, 0, 0, level, index, button}; }
 Step press(const char* level, int index) { return Step{Step::Press, 0, 0, level, index}; }
 
 class MenuSessionTest : public MenuTree {
@@ -116,51 +114,77 @@ TEST_F(MenuSessionTest, KeysAndThePointerOpenLightAndChoose) {
       {"down lights the first item, again the next", PU_KEYBOARD, {vk(VK_DOWN), vk(VK_DOWN)}, "top:1", ""},
       {"down steps over a separator", PU_KEYBOARD, {vk(VK_DOWN), vk(VK_DOWN), vk(VK_DOWN)}, "top:3", ""},
       {"up from nothing wraps to the last item", PU_KEYBOARD, {vk(VK_UP)}, "top:5", ""},
-      {"right opens a submenu with its first item lit", PU_KEYBOARD, {vk(VK_DOWN), vk(VK_DOWN), vk(VK_RIGHT)},
-       "top:1 view:0", ""},
+      {"right opens a submenu with its first item lit",
+       PU_KEYBOARD,
+       {vk(VK_DOWN), vk(VK_DOWN), vk(VK_RIGHT)},
+       "top:1 view:0",
+       ""},
       {"right on an item without a submenu does nothing", PU_KEYBOARD, {vk(VK_DOWN), vk(VK_RIGHT)}, "top:0", ""},
-      {"keys then act on the deepest level", PU_KEYBOARD,
-       {vk(VK_DOWN), vk(VK_DOWN), vk(VK_RIGHT), vk(VK_DOWN)}, "top:1 view:2", ""},
-      {"Esc closes a submenu and keeps its item lit", PU_KEYBOARD,
-       {vk(VK_DOWN), vk(VK_DOWN), vk(VK_RIGHT), vk(VK_ESC)}, "top:1", ""},
+      {"keys then act on the deepest level",
+       PU_KEYBOARD,
+       {vk(VK_DOWN), vk(VK_DOWN), vk(VK_RIGHT), vk(VK_DOWN)},
+       "top:1 view:2",
+       ""},
+      {"Esc closes a submenu and keeps its item lit",
+       PU_KEYBOARD,
+       {vk(VK_DOWN), vk(VK_DOWN), vk(VK_RIGHT), vk(VK_ESC)},
+       "top:1",
+       ""},
       {"left closes a submenu", PU_KEYBOARD, {vk(VK_DOWN), vk(VK_DOWN), vk(VK_RIGHT), vk(VK_LEFT)}, "top:1", ""},
       {"left on the root does nothing", PU_KEYBOARD, {vk(VK_DOWN), vk(VK_LEFT)}, "top:0", ""},
       {"Esc on the root cancels", PU_KEYBOARD, {vk(VK_DOWN), vk(VK_ESC)}, "top:0", "cancel"},
-      {"up and down close the submenus of their level", PU_KEYBOARD,
-       {vk(VK_DOWN), vk(VK_DOWN), vk(VK_RIGHT), vk(VK_LEFT), vk(VK_UP)}, "top:0", ""},
+      {"up and down close the submenus of their level",
+       PU_KEYBOARD,
+       {vk(VK_DOWN), vk(VK_DOWN), vk(VK_RIGHT), vk(VK_LEFT), vk(VK_UP)},
+       "top:0",
+       ""},
       {"Enter chooses the lit item", PU_KEYBOARD, {vk(VK_DOWN), vk(VK_ENTER)}, "top:0", "choose 10 in top"},
       {"Enter with nothing lit does nothing", PU_KEYBOARD, {vk(VK_NEWLINE)}, "top:-1", ""},
-      {"mnemonics open submenus two deep and choose there", PU_KEYBOARD, {ch('v'), ch('m'), vk(VK_ENTER)},
-       "top:1 view:3 more:0", "choose 30 in more"},
+      {"mnemonics open submenus two deep and choose there",
+       PU_KEYBOARD,
+       {ch('v'), ch('m'), vk(VK_ENTER)},
+       "top:1 view:3 more:0",
+       "choose 30 in more"},
       {"a mnemonic is matched without case", PU_KEYBOARD, {ch('Q')}, "top:4", "choose 13 in top"},
       {"a disabled item is lit but not chosen", PU_KEYBOARD, {vk(VK_UP), vk(VK_ENTER)}, "top:5", ""},
-      {"a disabled submenu does not open", PU_KEYBOARD, {vk(VK_DOWN), vk(VK_DOWN), vk(VK_DOWN), vk(VK_RIGHT)},
-       "top:3", ""},
+      {"a disabled submenu does not open",
+       PU_KEYBOARD,
+       {vk(VK_DOWN), vk(VK_DOWN), vk(VK_DOWN), vk(VK_RIGHT)},
+       "top:3",
+       ""},
       {"without PU_KEYBOARD keys do nothing", PU_MOUSEBUTTON1, {vk(VK_DOWN), ch('q')}, "top:-1", ""},
       {"without PU_KEYBOARD Esc still cancels", PU_MOUSEBUTTON1, {vk(VK_ESC)}, "top:-1", "cancel"},
       {"no flags at all: keys work", 0, {vk(VK_DOWN)}, "top:0", ""},
-      {"the pointer over a submenu opens it, nothing lit in it", PU_KEYBOARD, {move("top", 1)}, "top:1 view:-1",
+      {"the pointer over a submenu opens it, nothing lit in it", PU_KEYBOARD, {move("top", 1)}, "top:1 view:-1", ""},
+      {"the pointer over a plain item closes the submenu", PU_KEYBOARD, {move("top", 1), move("top", 0)}, "top:0", ""},
+      {"the pointer off every item keeps the submenu",
+       PU_KEYBOARD,
+       {move("top", 1), move("top", -1)},
+       "top:-1 view:-1",
        ""},
-      {"the pointer over a plain item closes the submenu", PU_KEYBOARD, {move("top", 1), move("top", 0)},
-       "top:0", ""},
-      {"the pointer off every item keeps the submenu", PU_KEYBOARD, {move("top", 1), move("top", -1)},
-       "top:-1 view:-1", ""},
-      {"the pointer down the tree", PU_KEYBOARD, {move("top", 1), move("view", 3), move("more", 0)},
-       "top:1 view:3 more:0", ""},
-      {"a release chooses", PU_KEYBOARD, {move("top", 1), move("view", 2), release("view", 2)},
-       "top:1 view:2", "choose 21 in view"},
+      {"the pointer down the tree",
+       PU_KEYBOARD,
+       {move("top", 1), move("view", 3), move("more", 0)},
+       "top:1 view:3 more:0",
+       ""},
+      {"a release chooses",
+       PU_KEYBOARD,
+       {move("top", 1), move("view", 2), release("view", 2)},
+       "top:1 view:2",
+       "choose 21 in view"},
       {"a release of button 2 does not choose by default", 0, {release("top", 0, 2)}, "top:-1", ""},
-      {"PU_MOUSEBUTTON2 lets button 2 choose", PU_MOUSEBUTTON2, {release("top", 4, 2)}, "top:-1",
-       "choose 13 in top"},
+      {"PU_MOUSEBUTTON2 lets button 2 choose", PU_MOUSEBUTTON2, {release("top", 4, 2)}, "top:-1", "choose 13 in top"},
       {"PU_MOUSEBUTTON2 alone: button 1 does not choose", PU_MOUSEBUTTON2, {release("top", 4, 1)}, "top:-1", ""},
       {"a release on a submenu opens it", PU_KEYBOARD, {release("top", 1)}, "top:-1 view:-1", ""},
       {"a press on a submenu opens it", PU_KEYBOARD, {press("top", 1)}, "top:-1 view:-1", ""},
       {"a release on a disabled item chooses nothing", PU_KEYBOARD, {release("top", 5)}, "top:-1", ""},
-      {"a level that is not open takes no pointer", PU_KEYBOARD, {move("more", 0), release("more", 0)},
-       "top:-1", ""},
+      {"a level that is not open takes no pointer", PU_KEYBOARD, {move("more", 0), release("more", 0)}, "top:-1", ""},
       // Entering an item whose submenu cannot open lights nothing in the submenu open beside it.
-      {"a disabled submenu entered beside an open one", PU_KEYBOARD,
-       {move("top", 1), move("top", 3), vk(VK_RIGHT)}, "top:3 view:-1", ""},
+      {"a disabled submenu entered beside an open one",
+       PU_KEYBOARD,
+       {move("top", 1), move("top", 3), vk(VK_RIGHT)},
+       "top:3 view:-1",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -257,8 +281,12 @@ TEST(MenuPlacement, PopUpHangsFromItsPointAsTheFlagsSay) {
       {"the middle of the initial item at the point", {300, 400}, 1, PU_POSITIONONITEM, {252, 372, 100, 60}, -1},
       {"the initial item lit", {300, 400}, 1, PU_SELECTITEM, {300, 340, 100, 60}, 1},
       {"both", {300, 400}, 2, PU_POSITIONONITEM | PU_SELECTITEM, {252, 390, 100, 60}, 2},
-      {"no initial item: flags for it change nothing", {300, 400}, -1, PU_POSITIONONITEM | PU_SELECTITEM,
-       {300, 340, 100, 60}, -1},
+      {"no initial item: flags for it change nothing",
+       {300, 400},
+       -1,
+       PU_POSITIONONITEM | PU_SELECTITEM,
+       {300, 340, 100, 60},
+       -1},
       {"past the right edge, unconstrained", {780, 400}, -1, 0, {780, 340, 100, 60}, -1},
       {"past the right edge, PU_HCONSTRAIN", {780, 400}, -1, PU_HCONSTRAIN, {700, 340, 100, 60}, -1},
       {"past the left edge, PU_HCONSTRAIN", {-20, 400}, -1, PU_HCONSTRAIN, {0, 340, 100, 60}, -1},

@@ -37,12 +37,9 @@ const RESMENUITEM kViewItems[] = {
 };
 const RESMENU kView = {3, kViewItems};
 const RESMENUITEM kTopItems[] = {
-    {1018, MIS_TEXT, 0, "~View...", &kView},
-    {1036, MIS_TEXT, 0, "Stats", nullptr},
-    {1030, MIS_TEXT, 0, "~Float on top", nullptr},
-    {65535, MIS_TEXT, MIA_DISABLED, nullptr, nullptr},
-    {1012, MIS_TEXT, 0, "Focus...", &kFocus},
-    {1031, MIS_TEXT, 0, "Flag to ~top", nullptr},
+    {1018, MIS_TEXT, 0, "~View...", &kView},       {1036, MIS_TEXT, 0, "Stats", nullptr},
+    {1030, MIS_TEXT, 0, "~Float on top", nullptr}, {65535, MIS_TEXT, MIA_DISABLED, nullptr, nullptr},
+    {1012, MIS_TEXT, 0, "Focus...", &kFocus},      {1031, MIS_TEXT, 0, "Flag to ~top", nullptr},
     {1033, MIS_TEXT, 0, "M~inimize", nullptr},
 };
 const RESMENU kTop = {7, kTopItems};
@@ -85,8 +82,8 @@ class MenuWindow : public controls_test::WindowFixture {
     return POINTL{(ir.xLeft + ir.xRight) / 2, (ir.yBottom + ir.yTop) / 2};
   }
   void popUp(LONG x = 100, LONG y = 200) {
-    ASSERT_TRUE(WinPopupMenu(client, client, menu, x, y, 0,
-                             PU_HCONSTRAIN | PU_VCONSTRAIN | PU_MOUSEBUTTON1 | PU_KEYBOARD));
+    ASSERT_TRUE(
+        WinPopupMenu(client, client, menu, x, y, 0, PU_HCONSTRAIN | PU_VCONSTRAIN | PU_MOUSEBUTTON1 | PU_KEYBOARD));
     ASSERT_TRUE(shown(menu));
   }
   void key(USHORT vk, ULONG ch = 0) {
@@ -225,7 +222,7 @@ TEST_F(MenuWindow, KeysMoveEnterAndClose) {
   key(VK_RIGHT);  // into the submenu, first item lit
   HWND focusMenu = submenuOf(1012);
   EXPECT_TRUE(shown(focusMenu));
-  key(VK_DOWN);   // over its separator: Focus on select
+  key(VK_DOWN);  // over its separator: Focus on select
   key(VK_NEWLINE);
   EXPECT_EQ(commands(), (std::vector<USHORT>{1004}));
   EXPECT_FALSE(shown(menu));
@@ -306,7 +303,8 @@ TEST_F(MenuWindow, ThePointerIsHeldWhileThePopUpIsUpAndLetGoHoweverItEnds) {
     const char* how;
     std::function<void()> end;
   } cases[] = {
-      {"an item clicked", [this] {
+      {"an item clicked",
+       [this] {
          const POINTL stats = itemPoint(menu, 1);
          headless::click(menu, stats.x, stats.y);
        }},

@@ -86,11 +86,11 @@ TEST(MleModel, ExportsFromThePointBoundedByCountAndBuffer) {
     ULONG countAfter;
   } cases[] = {
       {0, 100, 100, "one\ntwo", 7, 93},  // all of it
-      {4, 100, 100, "two", 7, 97},         // from the point on
-      {0, 2, 100, "on", 2, 0},             // no more than asked for
-      {2, 100, 3, "e\nt", 5, 97},          // no more than the buffer holds
-      {7, 100, 100, "", 7, 100},           // from the end: nothing
-      {-1, 100, 100, "", -1, 100},         // no point
+      {4, 100, 100, "two", 7, 97},       // from the point on
+      {0, 2, 100, "on", 2, 0},           // no more than asked for
+      {2, 100, 3, "e\nt", 5, 97},        // no more than the buffer holds
+      {7, 100, 100, "", 7, 100},         // from the end: nothing
+      {-1, 100, 100, "", -1, 100},       // no point
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.copied);
@@ -123,8 +123,7 @@ TEST(MleModel, BreaksLinesAtNewlinesAndWrapsAtBlanks) {
       // 10 characters a line at 7 pels each.
       {"a long line of words", 70, {"a long", "line of", "words"}},
       {"abcdefghijklmnopq rs", 70, {"abcdefghij", "klmnopq rs"}},
-      {"Statistics on sessions.\n   invisible: 3", 161,
-       {"Statistics on sessions.", "   invisible: 3"}},
+      {"Statistics on sessions.\n   invisible: 3", 161, {"Statistics on sessions.", "   invisible: 3"}},
       {"word  two", 35, {"word ", "two"}},
   };
   for (const Case& c : cases) {
@@ -151,12 +150,18 @@ TEST(MleModel, ReadOnlyArrowsScrollAndOtherKeysGoBack) {
     LONG top;
   };
   const Step steps[] = {
-      {KC_VIRTUALKEY, 0, VK_DOWN, true, 1},  {KC_VIRTUALKEY, 0, VK_PAGEDOWN, true, 3},
-      {KC_VIRTUALKEY, 0, VK_DOWN, true, 4},  {KC_VIRTUALKEY, 0, VK_DOWN, true, 4},
-      {KC_VIRTUALKEY, 0, VK_HOME, true, 0},  {KC_VIRTUALKEY, 0, VK_END, true, 4},
-      {KC_VIRTUALKEY, 0, VK_UP, true, 3},    {KC_VIRTUALKEY | KC_CHAR, 9, VK_TAB, false, 3},
-      {KC_CHAR, 'a', 0, false, 3},           {KC_VIRTUALKEY, 0, VK_ESC, false, 3},
-      {KC_VIRTUALKEY, 0, VK_ENTER, false, 3}, {KC_VIRTUALKEY | KC_KEYUP, 0, VK_DOWN, false, 3},
+      {KC_VIRTUALKEY, 0, VK_DOWN, true, 1},
+      {KC_VIRTUALKEY, 0, VK_PAGEDOWN, true, 3},
+      {KC_VIRTUALKEY, 0, VK_DOWN, true, 4},
+      {KC_VIRTUALKEY, 0, VK_DOWN, true, 4},
+      {KC_VIRTUALKEY, 0, VK_HOME, true, 0},
+      {KC_VIRTUALKEY, 0, VK_END, true, 4},
+      {KC_VIRTUALKEY, 0, VK_UP, true, 3},
+      {KC_VIRTUALKEY | KC_CHAR, 9, VK_TAB, false, 3},
+      {KC_CHAR, 'a', 0, false, 3},
+      {KC_VIRTUALKEY, 0, VK_ESC, false, 3},
+      {KC_VIRTUALKEY, 0, VK_ENTER, false, 3},
+      {KC_VIRTUALKEY | KC_KEYUP, 0, VK_DOWN, false, 3},
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
     SCOPED_TRACE("step " + std::to_string(i));

@@ -16,8 +16,8 @@ namespace controls_test {
 struct OwnerEvent {
   ULONG msg = 0;
   USHORT id = 0;
-  USHORT code = 0;    // notification code, or the virtual key of a WM_CHAR
-  USHORT flags = 0;   // KC_* of a WM_CHAR
+  USHORT code = 0;   // notification code, or the virtual key of a WM_CHAR
+  USHORT flags = 0;  // KC_* of a WM_CHAR
   USHORT character = 0;
   bool operator==(const OwnerEvent&) const = default;
 };

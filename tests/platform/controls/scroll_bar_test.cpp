@@ -17,9 +17,9 @@ TEST(ScrollBar, ThumbShowsTheVisiblePart) {
     LONG thumbY, thumbCy;
   };
   const Case cases[] = {
-      {20, 5, 0, 14, 25},  {20, 5, 15, 89, 25}, {20, 5, 30, 89, 25},  // first past the end is clamped
-      {400, 4, 0, 14, 8},                                              // never thinner than 8 pels
-      {5, 5, 0, 0, 0},                                                 // fits: no thumb
+      {20, 5, 0, 14, 25}, {20, 5, 15, 89, 25}, {20, 5, 30, 89, 25},  // first past the end is clamped
+      {400, 4, 0, 14, 8},                                            // never thinner than 8 pels
+      {5, 5, 0, 0, 0},                                               // fits: no thumb
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.total * 100 + c.first);
@@ -37,8 +37,8 @@ TEST(ScrollBar, HitsAndThumbDragging) {
   const struct {
     LONG x, y;
     ScrollHit hit;
-  } hits[] = {{55, 3, ScrollHit::LineUp},  {55, 120, ScrollHit::LineDown}, {55, 20, ScrollHit::PageUp},
-              {55, 50, ScrollHit::Thumb},  {55, 80, ScrollHit::PageDown},  {40, 50, ScrollHit::None}};
+  } hits[] = {{55, 3, ScrollHit::LineUp}, {55, 120, ScrollHit::LineDown}, {55, 20, ScrollHit::PageUp},
+              {55, 50, ScrollHit::Thumb}, {55, 80, ScrollHit::PageDown},  {40, 50, ScrollHit::None}};
   for (const auto& h : hits) {
     SCOPED_TRACE(h.y);
     EXPECT_EQ(hitScrollBar(g, h.x, h.y), h.hit);
@@ -56,9 +56,9 @@ TEST(ScrollBar, ArrowsScrollAUnitAndTheTrackAPage) {
     ScrollHit hit;
     LONG rows, step;
   } cases[] = {
-      {ScrollHit::LineUp, 5, -1},   {ScrollHit::LineDown, 5, 1}, {ScrollHit::PageUp, 5, -4},
-      {ScrollHit::PageDown, 5, 4},  {ScrollHit::PageDown, 1, 1},  // a page is never less than one unit
-      {ScrollHit::PageUp, 0, -1},   {ScrollHit::Thumb, 5, 0},    {ScrollHit::None, 5, 0},
+      {ScrollHit::LineUp, 5, -1},  {ScrollHit::LineDown, 5, 1}, {ScrollHit::PageUp, 5, -4},
+      {ScrollHit::PageDown, 5, 4}, {ScrollHit::PageDown, 1, 1},  // a page is never less than one unit
+      {ScrollHit::PageUp, 0, -1},  {ScrollHit::Thumb, 5, 0},    {ScrollHit::None, 5, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.hit) * 100 + c.rows);
@@ -72,8 +72,8 @@ TEST(ScrollBar, DraggedThumbKeepsWhereThePointerTookIt) {
   EXPECT_FALSE(drag.active);
   drag.start(g, 54);  // 10 pels into the thumb
   EXPECT_TRUE(drag.active);
-  EXPECT_EQ(drag.first(g, 54), 6);  // not moved: stays
-  EXPECT_EQ(drag.first(g, 24), 0);  // the thumb's top at 14
+  EXPECT_EQ(drag.first(g, 54), 6);   // not moved: stays
+  EXPECT_EQ(drag.first(g, 24), 0);   // the thumb's top at 14
   EXPECT_EQ(drag.first(g, 99), 15);  // the thumb's top at 89
 }
 

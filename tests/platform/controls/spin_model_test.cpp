@@ -62,8 +62,8 @@ TEST(SpinButtonModel, TypedDigitsReplaceThenExtendUpToTheLimitsWidth) {
              {"backspace shortens", [](auto& s) { return s.backspace(); }, true, 73, "7"},
              {"backspace to empty", [](auto& s) { return s.backspace(); }, true, 73, ""},
              {"empty is not valid", [](auto& s) { return s.commit(SPBQ_UPDATEIFVALID); }, false, 73, ""},
-             {"always-update keeps an unreadable value", [](auto& s) { return s.commit(SPBQ_ALWAYSUPDATE); }, false,
-              73, "73"},
+             {"always-update keeps an unreadable value", [](auto& s) { return s.commit(SPBQ_ALWAYSUPDATE); }, false, 73,
+              "73"},
              {"spin drops typing", [](auto& s) { return s.spin(-1); }, true, 72, "72"},
          });
 }

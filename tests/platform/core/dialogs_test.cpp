@@ -14,8 +14,18 @@ const RESCONTROL kControls[] = {
     {kLogged, "second", WS_VISIBLE | WS_TABSTOP, 10, 40, 40, 12, 102, nullptr, 0, 0},
     {"no such class", "lost", WS_VISIBLE, 0, 0, 5, 5, 103, nullptr, 0, 0},
 };
-const RESDIALOG kDialog = {FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, WS_VISIBLE, "Porlen::Hot Key", 30, 40, 120, 80,
-                           3, kControls, nullptr, 0, 0};
+const RESDIALOG kDialog = {FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER,
+                           WS_VISIBLE,
+                           "Porlen::Hot Key",
+                           30,
+                           40,
+                           120,
+                           80,
+                           3,
+                           kControls,
+                           nullptr,
+                           0,
+                           0};
 const RESOURCE kResources[] = {{RT_DIALOG, kDialogId, &kDialog}};
 
 void* g_initParams = nullptr;
@@ -196,9 +206,13 @@ TEST_P(TypeAhead, EachKeyGoesToTheFocusOfTheMomentItIsTaken) {
 }
 
 const KeyBurst kBursts[] = {
-    {"TabThenCharacters", true, {key('a'), vkey(VK_TAB), key('b'), key('c'), vkey(VK_BACKTAB), key('e')},
+    {"TabThenCharacters",
+     true,
+     {key('a'), vkey(VK_TAB), key('b'), key('c'), vkey(VK_BACKTAB), key('e')},
      {"first:a", "second:b", "second:c", "first:e"}},
-    {"AKeyThatOpensADialog", false, {key('x'), key('d'), key('y'), vkey(VK_TAB), key('z')},
+    {"AKeyThatOpensADialog",
+     false,
+     {key('x'), key('d'), key('y'), vkey(VK_TAB), key('z')},
      {"client:x", "client:d", "first:y", "second:z"}},
     {"ProgramMovesTheFocus", true, {key('a'), {Act::ProgramFocusesSecond}, key('b')}, {"first:a", "second:b"}},
     {"FocusedWindowGoes", true, {key('a'), {Act::ProgramDestroysDialog}, key('b')}, {"first:a", "client:b"}},

@@ -60,8 +60,8 @@ TEST_F(Hooks, InputHooksThenPreAcceleratorHooksMostRecentFirst) {
   ASSERT_TRUE(WinSetHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputB), 7));
   headless::injectGlobalInput(key(30));
   headless::injectGlobalInput(button());
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"inputB 122", "inputA 122 remove", "preAccel 122 sc30",
-                                               "inputB 113", "inputA 113 remove"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"inputB 122", "inputA 122 remove", "preAccel 122 sc30", "inputB 113",
+                                               "inputA 113 remove"}));
 }
 
 TEST_F(Hooks, AHookThatSwallowsStopsTheRest) {
@@ -75,10 +75,10 @@ TEST_F(Hooks, AHookThatSwallowsStopsTheRest) {
 
 TEST_F(Hooks, ReleasingStopsTheFeedWhenTheLastHookGoes) {
   EXPECT_FALSE(WinReleaseHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputA), 7));  // not set
-  EXPECT_FALSE(WinSetHook(hab, NULLHANDLE, 5, asPfn(inputA), 7));              // no such hook type
+  EXPECT_FALSE(WinSetHook(hab, NULLHANDLE, 5, asPfn(inputA), 7));             // no such hook type
   EXPECT_FALSE(WinSetHook(hab, NULLHANDLE, HK_INPUT, nullptr, 7));
   EXPECT_FALSE(WinSetHook(hab, 0x4444, HK_INPUT, asPfn(inputA), 7));  // no such queue
-  headless::injectGlobalInput(key(1));                                 // no hook: no feed
+  headless::injectGlobalInput(key(1));                                // no hook: no feed
   EXPECT_TRUE(g_calls.empty());
 
   ASSERT_TRUE(WinSetHook(hab, NULLHANDLE, HK_INPUT, asPfn(inputA), 7));

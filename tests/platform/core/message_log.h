@@ -87,9 +87,7 @@ class MessageLog {
   // Reactions are keyed by window id, which a window has before its WM_CREATE.
   void react(ULONG id, ULONG msg, Reaction r) { reactions_[{id, msg}] = std::move(r); }
   void clear() { records_.clear(); }
-  void reset() {
-    *this = MessageLog();
-  }
+  void reset() { *this = MessageLog(); }
   const std::vector<Record>& records() const { return records_; }
 
   std::vector<Step> steps(const std::set<ULONG>& only) const {
@@ -107,9 +105,8 @@ class MessageLog {
 
   // Records a message without handling it (for procedures that log and go on themselves).
   void note(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    Via via = (depth_ == 0 && dispatching_ && dispatching_->hwnd == hwnd && dispatching_->msg == msg)
-                  ? Via::Posted
-                  : Via::Sent;
+    Via via = (depth_ == 0 && dispatching_ && dispatching_->hwnd == hwnd && dispatching_->msg == msg) ? Via::Posted
+                                                                                                      : Via::Sent;
     records_.push_back(Record{hwnd, msg, mp1, mp2, via});
   }
 

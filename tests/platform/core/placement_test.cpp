@@ -60,8 +60,7 @@ TEST_F(FramePlacement, AnUnusablePlaceGivesAFrameThatCanBeSeenAndMoved) {
     // The display was asked for the same rectangle.
     ASSERT_FALSE(headless::topLevel(frame)->placements.empty());
     const pmx::Placement& last = headless::topLevel(frame)->placements.back();
-    EXPECT_EQ((std::vector<LONG>{last.x, last.y, last.cx, last.cy}),
-              (std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}));
+    EXPECT_EQ((std::vector<LONG>{last.x, last.y, last.cx, last.cy}), (std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}));
     WinDestroyWindow(frame);
   }
 }
@@ -72,8 +71,7 @@ TEST_F(FramePlacement, AUsablePlaceIsKeptAsAsked) {
     LONG x, y, cx, cy;
   } const cases[] = {
       {"wholly on the screen", 100, 100, 600, 300},
-      {"the smallest frame", 0, 0, kLeft + kRight + kMinTopLevelClientCx,
-       kTop + kBottom + kMinTopLevelClientCy},
+      {"the smallest frame", 0, 0, kLeft + kRight + kMinTopLevelClientCx, kTop + kBottom + kMinTopLevelClientCy},
       {"mostly off to the left, the title bar's end in view", -500, 200, 600, 300},
       {"mostly below the screen, the title bar in view", 100, -270, 600, 300},
       {"the whole screen", 0, 0, kScreenCx, kScreenCy},
@@ -85,8 +83,7 @@ TEST_F(FramePlacement, AUsablePlaceIsKeptAsAsked) {
     ASSERT_TRUE(WinSetWindowPos(frame, HWND_TOP, c.x, c.y, c.cx, c.cy, SWP_SIZE | SWP_MOVE | SWP_SHOW));
     SWP swp;
     ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
-    EXPECT_EQ((std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}),
-              (std::vector<LONG>{c.x, c.y, c.cx, c.cy}));
+    EXPECT_EQ((std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}), (std::vector<LONG>{c.x, c.y, c.cx, c.cy}));
     WinDestroyWindow(frame);
   }
 }

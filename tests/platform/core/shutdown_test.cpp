@@ -51,14 +51,14 @@ TEST_P(SecondSignal, EndsTheProcessOnlyAfterTheGraceAndOutsideAStretchThatMustCo
   EXPECT_EQ(child.join(), c.end);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SecondSignal,
-    testing::Values(SignalCase{"WithinTheGraceTakenByTheClose", 60000, 0, 0, 0, true},
-                    SignalCase{"AfterTheGraceEndsAtOnce", 0, 0, 0, 128 + SIGTERM, false},
-                    SignalCase{"InsideAStretchEndsAsItIsLeft", 0, 1, 1, 128 + SIGTERM, true},
-                    SignalCase{"NestedStretchesEndAsTheOutermostIsLeft", 0, 2, 2, 128 + SIGTERM, true},
-                    SignalCase{"AStretchStillOpenKeepsItAlive", 0, 2, 1, 0, true}),
-    [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SecondSignal,
+                         testing::Values(SignalCase{"WithinTheGraceTakenByTheClose", 60000, 0, 0, 0, true},
+                                         SignalCase{"AfterTheGraceEndsAtOnce", 0, 0, 0, 128 + SIGTERM, false},
+                                         SignalCase{"InsideAStretchEndsAsItIsLeft", 0, 1, 1, 128 + SIGTERM, true},
+                                         SignalCase{"NestedStretchesEndAsTheOutermostIsLeft", 0, 2, 2, 128 + SIGTERM,
+                                                    true},
+                                         SignalCase{"AStretchStillOpenKeepsItAlive", 0, 2, 1, 0, true}),
+                         [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 TEST(MustComplete, LeavingAStretchThatWasNotEnteredFails) {
   ULONG nesting = 99;

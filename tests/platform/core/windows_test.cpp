@@ -21,8 +21,8 @@ TEST_F(Windows, CreationSendsCreateWithControlDataAndCreateStruct) {
     seen = *static_cast<CREATESTRUCT*>(mp2);
     return MRESULT(nullptr);
   });
-  HWND child = WinCreateWindow(parent, kLogged, "child", WS_VISIBLE, 1, 2, 30, 40, parent, HWND_TOP, 11,
-                               &controlData, nullptr);
+  HWND child =
+      WinCreateWindow(parent, kLogged, "child", WS_VISIBLE, 1, 2, 30, 40, parent, HWND_TOP, 11, &controlData, nullptr);
   ASSERT_TRUE(child);
   EXPECT_EQ(seenData, &controlData);
   EXPECT_EQ(seen.pCtlData, &controlData);
@@ -123,7 +123,7 @@ TEST_F(Windows, StaleHandlesFailEverywhereAndAreNotReissued) {
 TEST_F(Windows, RelationsFollowZOrderAndOwnership) {
   HWND parent = make(HWND_DESKTOP, "parent", 1);
   HWND a = make(parent, "a", 2);
-  HWND b = make(parent, "b", 3);                                                     // on top of a
+  HWND b = make(parent, "b", 3);                                                 // on top of a
   HWND c = make(parent, "c", 4, 0, 0, 10, 10, parent, WS_VISIBLE, HWND_BOTTOM);  // below all
   EXPECT_EQ(WinQueryWindow(parent, QW_TOP), b);
   EXPECT_EQ(WinQueryWindow(b, QW_NEXT), a);
@@ -304,7 +304,8 @@ TEST_F(Windows, TopLevelWindowsNeverOutgrowTheScreen) {
     ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
     EXPECT_EQ(swp.cx, c.expectCx);
     EXPECT_EQ(swp.cy, c.expectCy);
-    EXPECT_EQ(headless::topLevel(frame)->placements.back().cx, c.expectCx) << "the display is asked for what the core keeps";
+    EXPECT_EQ(headless::topLevel(frame)->placements.back().cx, c.expectCx)
+        << "the display is asked for what the core keeps";
   }
   HWND child = make(client, "child", 7, 0, 0, 5000, 5000);
   SWP swp;
@@ -324,7 +325,8 @@ TEST_F(Windows, FrameHandsCloseCommandAndControlToItsClient) {
   QMSG q;
   ASSERT_TRUE(WinPeekMsg(hab, &q, NULLHANDLE, 0, 0, PM_REMOVE));
   log().dispatch(hab, &q);
-  EXPECT_TRUE(sequenceIs({{"client", WM_COMMAND, W::Sent}, {"client", WM_CONTROL, W::Sent}, {"client", WM_CLOSE, W::Sent}}));
+  EXPECT_TRUE(
+      sequenceIs({{"client", WM_COMMAND, W::Sent}, {"client", WM_CONTROL, W::Sent}, {"client", WM_CLOSE, W::Sent}}));
   // The client's default handling of WM_CLOSE ends the loop.
   EXPECT_FALSE(WinGetMsg(hab, &q, NULLHANDLE, 0, 0));
   EXPECT_EQ(q.msg, ULONG(WM_QUIT));

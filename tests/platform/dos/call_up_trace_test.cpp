@@ -58,8 +58,10 @@ int openDescriptors() {
 TEST_F(CallUpTraceTest, WithoutTheVariableNothingIsOpened) {
   for (const char* value : {static_cast<const char*>(nullptr), ""}) {
     ChildProcess child([&](const ParentLink&) {
-      if (value) setenv("PORLEN_TRACE_CALLUP", value, 1);
-      else unsetenv("PORLEN_TRACE_CALLUP");
+      if (value)
+        setenv("PORLEN_TRACE_CALLUP", value, 1);
+      else
+        unsetenv("PORLEN_TRACE_CALLUP");
       const int before = openDescriptors();
       pmx::traceCallUp("posted");
       pmx::traceCallUp("raise sent");

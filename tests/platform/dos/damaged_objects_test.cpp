@@ -180,9 +180,7 @@ TEST(DamagedObjectsTest, ObjectsCutShortUnderTheirMappingsReadAsZerosAndWorkOn) 
 
 // How a bus error ends a process: by the signal, or, where a sanitizer's handler was there
 // first, by that handler's report and exit (or abort); anything but going on to exit 0.
-bool endedByTheBusError(int status) {
-  return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0);
-}
+bool endedByTheBusError(int status) { return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0); }
 
 // The handler mends only mappings of named objects: a fault in any other mapping, and a SIGBUS
 // sent by someone, end the process as they always did (the handler before it decides).

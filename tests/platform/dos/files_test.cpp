@@ -81,13 +81,17 @@ TEST_F(FilesTest, OpenActionsGiveTheirResultAndLeaveTheRightFile) {
   const OpenCase cases[] = {
       {"missing, fail if new", false, kSettingsRead, kReadMode, ERROR_FILE_NOT_FOUND, 0, nullptr},
       {"existing, open if exists", true, kSettingsRead, kReadMode, NO_ERROR, FILE_EXISTED, "old"},
-      {"existing, fail if exists", true, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW, kWriteMode, ERROR_OPEN_FAILED, 0, "old"},
-      {"missing, create", false, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW, kWriteMode, NO_ERROR, FILE_CREATED, ""},
-      {"missing, open or create", false, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW, kWriteMode, NO_ERROR, FILE_CREATED, ""},
+      {"existing, fail if exists", true, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW, kWriteMode,
+       ERROR_OPEN_FAILED, 0, "old"},
+      {"missing, create", false, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW, kWriteMode, NO_ERROR,
+       FILE_CREATED, ""},
+      {"missing, open or create", false, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_CREATE_IF_NEW, kWriteMode, NO_ERROR,
+       FILE_CREATED, ""},
       {"existing, replace", true, kSettingsWrite, kWriteMode, NO_ERROR, FILE_TRUNCATED, ""},
       {"missing, replace or create", false, kSettingsWrite, kWriteMode, NO_ERROR, FILE_CREATED, ""},
       {"missing, replace only", false, OPEN_ACTION_REPLACE_IF_EXISTS, kWriteMode, ERROR_FILE_NOT_FOUND, 0, nullptr},
-      {"no action at all", true, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW, kWriteMode, ERROR_INVALID_PARAMETER, 0, "old"},
+      {"no action at all", true, OPEN_ACTION_FAIL_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW, kWriteMode,
+       ERROR_INVALID_PARAMETER, 0, "old"},
       {"unknown action", true, 0x0003, kWriteMode, ERROR_INVALID_PARAMETER, 0, "old"},
       {"bad access", true, kSettingsRead, 0x0003 | OPEN_SHARE_DENYNONE, ERROR_INVALID_ACCESS, 0, "old"},
       {"no share mode", true, kSettingsRead, OPEN_ACCESS_READONLY, ERROR_INVALID_PARAMETER, 0, "old"},
@@ -117,8 +121,10 @@ TEST_F(FilesTest, OpenActionsGiveTheirResultAndLeaveTheRightFile) {
 TEST_F(FilesTest, MissingDirectoryIsAPathError) {
   HFILE hf = 0;
   ULONG action = 0;
-  EXPECT_EQ(DosOpen(path("no/such/f").c_str(), &hf, &action, 0, 0, kSettingsRead, kReadMode, nullptr), ERROR_PATH_NOT_FOUND);
-  EXPECT_EQ(DosOpen(path("no/such/f").c_str(), &hf, &action, 1, 0, kSettingsWrite, kWriteMode, nullptr), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(DosOpen(path("no/such/f").c_str(), &hf, &action, 0, 0, kSettingsRead, kReadMode, nullptr),
+            ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(DosOpen(path("no/such/f").c_str(), &hf, &action, 1, 0, kSettingsWrite, kWriteMode, nullptr),
+            ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(DosOpen(dir_.c_str(), &hf, &action, 0, 0, kSettingsRead, kReadMode, nullptr), ERROR_ACCESS_DENIED);
 }
 
@@ -145,7 +151,8 @@ TEST_F(FilesTest, WrittenRecordsReplaceTheInitialSize) {
   writeFile("prln.ini", std::string(150, 'o'));
   HFILE hf = 0;
   ULONG action = 0;
-  ASSERT_EQ(DosOpen(path("prln.ini").c_str(), &hf, &action, 1, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr), NO_ERROR);
+  ASSERT_EQ(DosOpen(path("prln.ini").c_str(), &hf, &action, 1, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr),
+            NO_ERROR);
   std::string expected;
   for (ULONG length : {36u, 4u, 60u}) {
     const std::string record(length, char('a' + length % 26));
@@ -183,7 +190,8 @@ TEST_F(FilesTest, AWriteThatFailsHalfWayKeepsTheOldFileWhole) {
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 90;
       HFILE hf = 0;
       ULONG action = 0;
-      if (DosOpen(target.c_str(), &hf, &action, 1, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr) != NO_ERROR) return 91;
+      if (DosOpen(target.c_str(), &hf, &action, 1, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr) != NO_ERROR)
+        return 91;
       const std::string first(36, 'n'), second(64, 'N');
       ULONG written = 0;
       const APIRET rc1 = DosWrite(hf, first.data(), 36, &written);
@@ -210,7 +218,8 @@ TEST_F(FilesTest, ReplacingKeepsPermissionsAndSymbolicLinks) {
   ASSERT_EQ(symlink("real.ini", path("link.ini").c_str()), 0);
   HFILE hf = 0;
   ULONG action = 0;
-  ASSERT_EQ(DosOpen(path("link.ini").c_str(), &hf, &action, 0, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr), NO_ERROR);
+  ASSERT_EQ(DosOpen(path("link.ini").c_str(), &hf, &action, 0, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr),
+            NO_ERROR);
   EXPECT_EQ(action, FILE_TRUNCATED);
   ULONG written = 0;
   ASSERT_EQ(DosWrite(hf, "new", 3, &written), NO_ERROR);
@@ -224,7 +233,8 @@ TEST_F(FilesTest, ReplacingKeepsPermissionsAndSymbolicLinks) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 
   const mode_t oldMask = umask(027);
-  ASSERT_EQ(DosOpen(path("fresh.ini").c_str(), &hf, &action, 0, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr), NO_ERROR);
+  ASSERT_EQ(DosOpen(path("fresh.ini").c_str(), &hf, &action, 0, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr),
+            NO_ERROR);
   EXPECT_EQ(action, FILE_CREATED);
   EXPECT_FALSE(exists("fresh.ini")) << "a new file appears only when it is complete";
   ASSERT_EQ(DosClose(hf), NO_ERROR);
@@ -263,7 +273,8 @@ TEST_F(FilesTest, NewFilesAreTheUsersAloneAndOldOnesKeepTheirMode) {
   ASSERT_EQ(chmod(path("shared.ini").c_str(), 0644), 0);
   HFILE hf = 0;
   ULONG action = 0;
-  ASSERT_EQ(DosOpen(path("shared.ini").c_str(), &hf, &action, 0, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr), NO_ERROR);
+  ASSERT_EQ(DosOpen(path("shared.ini").c_str(), &hf, &action, 0, FILE_NORMAL, kSettingsWrite, kWriteMode, nullptr),
+            NO_ERROR);
   ASSERT_EQ(DosClose(hf), NO_ERROR);
   umask(oldMask);
   struct stat st {};
@@ -298,8 +309,8 @@ TEST_F(FilesTest, AFailedOpenSaysWhatIsUnderTheName) {
     SCOPED_TRACE(std::string(c.name) + (c.replace ? ", replace" : ", read"));
     HFILE hf = 0;
     ULONG action = 0;
-    const APIRET rc = DosOpen(path(c.name).c_str(), &hf, &action, 1, FILE_NORMAL, c.replace ? kSettingsWrite : kSettingsRead,
-                              c.replace ? kWriteMode : kReadMode, nullptr);
+    const APIRET rc = DosOpen(path(c.name).c_str(), &hf, &action, 1, FILE_NORMAL,
+                              c.replace ? kSettingsWrite : kSettingsRead, c.replace ? kWriteMode : kReadMode, nullptr);
     EXPECT_EQ(rc, c.rc);
     const char* problem = pmx::lastFileProblem();
     EXPECT_STREQ(problem, c.problem);
@@ -405,7 +416,8 @@ TEST_F(FilesTest, HandlesAreCheckedAndKeepTheirAccess) {
   char buffer[4] = {};
   ASSERT_EQ(DosOpen(path("f").c_str(), &reader, &action, 0, 0, kSettingsRead, kReadMode, nullptr), NO_ERROR);
   ASSERT_EQ(DosOpen(path("f").c_str(), &writer, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS,
-                    OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE, nullptr), NO_ERROR);
+                    OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYNONE, nullptr),
+            NO_ERROR);
   EXPECT_EQ(DosWrite(reader, "x", 1, &n), ERROR_ACCESS_DENIED);
   EXPECT_EQ(DosRead(writer, buffer, 4, &n), ERROR_ACCESS_DENIED);
   EXPECT_EQ(DosWrite(writer, "ab", 2, &n), NO_ERROR);

@@ -87,7 +87,7 @@ TEST_F(HeapTest, FirstFitIn8ByteUnits) {
   PVOID a, b, c, d, e;
   ASSERT_EQ(DosSubAllocMem(base_, &a, 100), NO_ERROR);  // 104 bytes
   ASSERT_EQ(DosSubAllocMem(base_, &b, 100), NO_ERROR);
-  ASSERT_EQ(DosSubAllocMem(base_, &c, 1), NO_ERROR);    // 8 bytes
+  ASSERT_EQ(DosSubAllocMem(base_, &c, 1), NO_ERROR);  // 8 bytes
   EXPECT_EQ(a, at(0));
   EXPECT_EQ(b, at(104));
   EXPECT_EQ(c, at(208));

@@ -1,11 +1,11 @@
 // Loading modules and finding their exports by name, with the hook library as the module.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 #include <string>
 
 #include "child_process.h"
@@ -92,15 +92,16 @@ TEST(ModulesTest, ALibraryCutShortIsMissingAndNeverCrashes) {
   // The copies sit beside a copy of the platform library, which the hook library links.
   char dir[] = "/tmp/porlen-cut-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string platform = std::string(VANTREL_PATH).substr(0, std::string(VANTREL_PATH).rfind('/')) + "/libpmplatform.so";
+  const std::string platform =
+      std::string(VANTREL_PATH).substr(0, std::string(VANTREL_PATH).rfind('/')) + "/libpmplatform.so";
   {
     std::ifstream from(platform, std::ios::binary);
     std::ofstream(std::string(dir) + "/libpmplatform.so", std::ios::binary) << from.rdbuf();
   }
   const std::string copy = std::string(dir) + "/vantrel.dll";
   // From 4096 to 12000 the cut falls inside the segments that the loader maps.
-  const size_t lengths[] = {0, 4, 63, 64, 65, 4096, 6000, 9000, 12000, whole.size() / 2,
-                            whole.size() - 4096, whole.size() - 1};
+  const size_t lengths[] = {
+      0, 4, 63, 64, 65, 4096, 6000, 9000, 12000, whole.size() / 2, whole.size() - 4096, whole.size() - 1};
   for (size_t length : lengths) {
     SCOPED_TRACE("first " + std::to_string(length) + " of " + std::to_string(whole.size()) + " bytes");
     std::remove(copy.c_str());  // a new file each time: the loader keeps mapped ones by inode

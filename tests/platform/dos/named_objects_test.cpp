@@ -2,8 +2,8 @@
 // ownership, handles and the objects' files.
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +12,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,12 +30,8 @@
 namespace {
 
 // Names private to this test process, so that tests can run side by side.
-std::string semName(const char* leaf) {
-  return "\\SEM32\\PRLNTEST\\P" + std::to_string(getpid()) + "\\" + leaf;
-}
-std::string memName(const char* leaf) {
-  return "\\SHAREMEM\\PRLNTEST\\P" + std::to_string(getpid()) + "\\" + leaf;
-}
+std::string semName(const char* leaf) { return "\\SEM32\\PRLNTEST\\P" + std::to_string(getpid()) + "\\" + leaf; }
+std::string memName(const char* leaf) { return "\\SHAREMEM\\PRLNTEST\\P" + std::to_string(getpid()) + "\\" + leaf; }
 
 // The files of this user's objects on this display whose names hold `token`.
 std::vector<std::string> objectFiles(const std::string& token) {
@@ -89,8 +85,10 @@ TEST(ObjectNamesTest, NamesAreCheckedForEveryKindOfObject) {
 
     // The same name under the shared-memory prefix.
     std::string asMemory = c.name;
-    if (asMemory.rfind("\\SEM32\\", 0) == 0) asMemory.replace(0, 7, "\\SHAREMEM\\");
-    else if (asMemory.rfind("\\SHAREMEM\\", 0) == 0) asMemory.replace(0, 10, "\\SEM32\\");
+    if (asMemory.rfind("\\SEM32\\", 0) == 0)
+      asMemory.replace(0, 7, "\\SHAREMEM\\");
+    else if (asMemory.rfind("\\SHAREMEM\\", 0) == 0)
+      asMemory.replace(0, 10, "\\SEM32\\");
     PVOID p = nullptr;
     const APIRET rc = DosAllocSharedMem(&p, asMemory.c_str(), 64, PAG_READ | PAG_WRITE);
     EXPECT_EQ(rc, c.rc) << asMemory;
@@ -127,8 +125,8 @@ TEST(ObjectNamesTest, NamesThatDifferOnlyInHowTheyAreWrittenStayApart) {
     const char* created;
     const char* other;
   } const cases[] = {
-      {"A.B", "A\\B"},   {"A%2EB", "A.B"}, {"A%5CB", "A\\B"}, {"A B", "A%20B"},
-      {"A_B", "A-B"},    {"\xC3\xA9", "%C3%A9"}, {"x%", "X%25"}, {"AB", "A\\B"},
+      {"A.B", "A\\B"}, {"A%2EB", "A.B"},       {"A%5CB", "A\\B"}, {"A B", "A%20B"},
+      {"A_B", "A-B"},  {"\xC3\xA9", "%C3%A9"}, {"x%", "X%25"},    {"AB", "A\\B"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.created) + " / " + c.other);
@@ -243,20 +241,31 @@ TEST(EventSemTest, PostResetQueryAndWait) {
     APIRET rc;
     ULONG count;
   } steps[] = {
-      {"created reset", 0, NO_ERROR, 0},   {"wait on reset", 3, ERROR_TIMEOUT, 0},
+      {"created reset", 0, NO_ERROR, 0},
+      {"wait on reset", 3, ERROR_TIMEOUT, 0},
       {"reset when reset", 2, ERROR_ALREADY_RESET, 0},
-      {"post", 1, NO_ERROR, 0},            {"count 1", 0, NO_ERROR, 1},
-      {"post again", 1, NO_ERROR, 0},      {"post a third time", 1, NO_ERROR, 0},
-      {"count 3", 0, NO_ERROR, 3},         {"wait on posted", 3, NO_ERROR, 0},
+      {"post", 1, NO_ERROR, 0},
+      {"count 1", 0, NO_ERROR, 1},
+      {"post again", 1, NO_ERROR, 0},
+      {"post a third time", 1, NO_ERROR, 0},
+      {"count 3", 0, NO_ERROR, 3},
+      {"wait on posted", 3, NO_ERROR, 0},
       {"wait leaves the count", 0, NO_ERROR, 3},
-      {"reset gives the count", 2, NO_ERROR, 3}, {"count 0", 0, NO_ERROR, 0},
+      {"reset gives the count", 2, NO_ERROR, 3},
+      {"count 0", 0, NO_ERROR, 0},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);
     switch (s.op) {
-      case 0: EXPECT_EQ(DosQueryEventSem(hev, &count), s.rc); EXPECT_EQ(count, s.count); break;
+      case 0:
+        EXPECT_EQ(DosQueryEventSem(hev, &count), s.rc);
+        EXPECT_EQ(count, s.count);
+        break;
       case 1: EXPECT_EQ(DosPostEventSem(hev), s.rc); break;
-      case 2: EXPECT_EQ(DosResetEventSem(hev, &count), s.rc); EXPECT_EQ(count, s.count); break;
+      case 2:
+        EXPECT_EQ(DosResetEventSem(hev, &count), s.rc);
+        EXPECT_EQ(count, s.count);
+        break;
       case 3: EXPECT_EQ(DosWaitEventSem(hev, SEM_IMMEDIATE_RETURN), s.rc); break;
     }
   }
@@ -371,7 +380,8 @@ TEST(MutexSemTest, OwnershipNestingAndOtherThreads) {
     if (waited == NO_ERROR) DosReleaseMutexSem(hmtx);
   });
   while (waiterTid.load() == 0) std::this_thread::yield();
-  EXPECT_TRUE(testing_support::waitUntilSleepsInFutex(getpid(), waiterTid.load())) << "the waiter sleeps in its request";
+  EXPECT_TRUE(testing_support::waitUntilSleepsInFutex(getpid(), waiterTid.load()))
+      << "the waiter sleeps in its request";
   EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
   waiter.join();
   EXPECT_EQ(waited, NO_ERROR);
@@ -446,7 +456,6 @@ TEST(SharedMemTest, AReadOnlyMappingCannotBeWritten) {
   EXPECT_EQ(DosFreeMem(created), NO_ERROR);
 }
 
-
 // Where the objects live: one directory per user and display, private to the user. The fixture
 // gives each test its own runtime directory and puts DISPLAY and XDG_RUNTIME_DIR back after.
 class ObjectPlaceTest : public ::testing::Test {
@@ -465,8 +474,10 @@ class ObjectPlaceTest : public ::testing::Test {
   void TearDown() override {
     pmx::setDisplayKind(pmx::DisplayKind::X11);
     for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
     std::system(("rm -rf '" + runtime_ + "'").c_str());
   }
@@ -619,7 +630,8 @@ TEST_F(ObjectPlaceTest, DirectoriesNotPrivateToTheUserAreRefusedWithAMessage) {
       {"a file", [&] { return close(open(ours.c_str(), O_CREAT | O_WRONLY, 0600)) == 0; }, "is not a directory"},
   };
   if (geteuid() == 0)
-    cases.push_back({"another user's", [&] { return mkdir(ours.c_str(), 0700) == 0 && chown(ours.c_str(), 4242, 4242) == 0; },
+    cases.push_back({"another user's",
+                     [&] { return mkdir(ours.c_str(), 0700) == 0 && chown(ours.c_str(), 4242, 4242) == 0; },
                      "belongs to user 4242"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -658,13 +670,23 @@ TEST_F(ObjectPlaceTest, AnUnusableRuntimeDirectoryFallsBackWithAMessage) {
     const char* said;
   };
   std::vector<Case> cases = {
-      {"open to everybody", [&] { chmod(runtime_.c_str(), 0777); return runtime_; }, "is open to other users (mode 0777)"},
+      {"open to everybody",
+       [&] {
+         chmod(runtime_.c_str(), 0777);
+         return runtime_;
+       },
+       "is open to other users (mode 0777)"},
       {"relative", [] { return std::string("run/user"); }, "is not an absolute path"},
       {"missing", [&] { return runtime_ + "/missing"; }, "does not exist"},
   };
   // Root writes into a directory of mode 0500 all the same: there it is usable.
   if (geteuid() != 0)
-    cases.push_back({"read-only", [&] { chmod(runtime_.c_str(), 0500); return runtime_; }, "is not writable"});
+    cases.push_back({"read-only",
+                     [&] {
+                       chmod(runtime_.c_str(), 0500);
+                       return runtime_;
+                     },
+                     "is not writable"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     chmod(runtime_.c_str(), 0700);
@@ -707,13 +729,17 @@ TEST_F(ObjectPlaceTest, ATakenDirectoryInDevShmIsReplacedByAPrivateName) {
     const char* said;
   };
   std::vector<Case> takes = {
-      {"a link", [&](const std::string& d) { return symlink(elsewhere.c_str(), d.c_str()) == 0; }, "is a symbolic link"},
-      {"open to everybody", [](const std::string& d) { return mkdir(d.c_str(), 0700) == 0 && chmod(d.c_str(), 0777) == 0; },
+      {"a link", [&](const std::string& d) { return symlink(elsewhere.c_str(), d.c_str()) == 0; },
+       "is a symbolic link"},
+      {"open to everybody",
+       [](const std::string& d) { return mkdir(d.c_str(), 0700) == 0 && chmod(d.c_str(), 0777) == 0; },
        "is open to other users (mode 0777)"},
   };
   if (geteuid() == 0)
-    takes.push_back({"another user's", [](const std::string& d) { return mkdir(d.c_str(), 0700) == 0 && chown(d.c_str(), 4242, 4242) == 0; },
-                     "belongs to user 4242"});
+    takes.push_back(
+        {"another user's",
+         [](const std::string& d) { return mkdir(d.c_str(), 0700) == 0 && chown(d.c_str(), 4242, 4242) == 0; },
+         "belongs to user 4242"});
   std::string previous;
   for (const Case& c : takes) {
     SCOPED_TRACE(c.what);

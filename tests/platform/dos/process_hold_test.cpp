@@ -63,26 +63,25 @@ struct MemorySlots {
 std::vector<Kind> kinds(MemorySlots& mem) {
   const std::string event = semName("EV"), mutex = semName("MX"), memory = memName("MEM");
   auto memoryKind = [&mem, memory](const char* what, ULONG openFlags) {
-    return Kind{
-        what,
-        [&mem, memory](ULONG* h) {
-          PVOID p = nullptr;
-          const APIRET rc = DosAllocSharedMem(&p, memory.c_str(), 64, PAG_READ | PAG_WRITE | PAG_COMMIT);
-          if (rc == NO_ERROR) *h = mem.keep(p);
-          return rc;
-        },
-        [&mem, memory, openFlags](ULONG* h) {
-          PVOID p = nullptr;
-          const APIRET rc = DosGetNamedSharedMem(&p, memory.c_str(), openFlags);
-          if (rc == NO_ERROR) *h = mem.keep(p);
-          return rc;
-        },
-        [&mem](ULONG created, ULONG opened) {
-          auto* byte = static_cast<volatile char*>(mem.at(created));
-          *byte = char(*byte + 1);
-          return *static_cast<volatile char*>(mem.at(opened)) == *static_cast<volatile char*>(mem.at(created));
-        },
-        [&mem](ULONG h) { return DosFreeMem(mem.take(h)); }};
+    return Kind{what,
+                [&mem, memory](ULONG* h) {
+                  PVOID p = nullptr;
+                  const APIRET rc = DosAllocSharedMem(&p, memory.c_str(), 64, PAG_READ | PAG_WRITE | PAG_COMMIT);
+                  if (rc == NO_ERROR) *h = mem.keep(p);
+                  return rc;
+                },
+                [&mem, memory, openFlags](ULONG* h) {
+                  PVOID p = nullptr;
+                  const APIRET rc = DosGetNamedSharedMem(&p, memory.c_str(), openFlags);
+                  if (rc == NO_ERROR) *h = mem.keep(p);
+                  return rc;
+                },
+                [&mem](ULONG created, ULONG opened) {
+                  auto* byte = static_cast<volatile char*>(mem.at(created));
+                  *byte = char(*byte + 1);
+                  return *static_cast<volatile char*>(mem.at(opened)) == *static_cast<volatile char*>(mem.at(created));
+                },
+                [&mem](ULONG h) { return DosFreeMem(mem.take(h)); }};
   };
   return {
       {"event", [event](ULONG* h) { return DosCreateEventSem(event.c_str(), h, DC_SEM_SHARED, FALSE); },

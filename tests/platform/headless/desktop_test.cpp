@@ -160,16 +160,16 @@ TEST_P(ForeignPlacement, IsAppliedAndRecorded) {
   EXPECT_EQ(desktop().calls()[0].flags, c.fl);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, ForeignPlacement,
-    testing::Values(
-        PlacementCase{"Restore", SWP_RESTORE, HWND_BOTTOM, false, false, true, false},
-        PlacementCase{"Maximize", SWP_MAXIMIZE, HWND_BOTTOM, false, true, true, false},
-        PlacementCase{"Minimize", SWP_MINIMIZE, HWND_BOTTOM, true, false, true, false},
-        PlacementCase{"Hide", SWP_HIDE, HWND_TOP, true, false, false, false},
-        PlacementCase{"RaiseShowRestore", SWP_ZORDER | SWP_SHOW | SWP_RESTORE, HWND_TOP, false, false, true, true},
-        PlacementCase{"ZOrderWithoutTheFlagDoesNothing", SWP_SHOW, HWND_TOP, true, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flags, ForeignPlacement,
+                         testing::Values(PlacementCase{"Restore", SWP_RESTORE, HWND_BOTTOM, false, false, true, false},
+                                         PlacementCase{"Maximize", SWP_MAXIMIZE, HWND_BOTTOM, false, true, true, false},
+                                         PlacementCase{"Minimize", SWP_MINIMIZE, HWND_BOTTOM, true, false, true, false},
+                                         PlacementCase{"Hide", SWP_HIDE, HWND_TOP, true, false, false, false},
+                                         PlacementCase{"RaiseShowRestore", SWP_ZORDER | SWP_SHOW | SWP_RESTORE,
+                                                       HWND_TOP, false, false, true, true},
+                                         PlacementCase{"ZOrderWithoutTheFlagDoesNothing", SWP_SHOW, HWND_TOP, true,
+                                                       false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Desktop, ForeignFocusWithoutActivationLeavesTheZOrderAndDeactivatesTheOwnFrame) {
   HWND client;
@@ -249,14 +249,12 @@ TEST_P(KillProcess, RefusesWhatItMayNotEnd) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pids, KillProcess,
-                         testing::Values(KillCase{"Zero", 0, ERROR_INVALID_PROCID},
-                                         KillCase{"Negative", PID(-5), ERROR_INVALID_PROCID},
-                                         KillCase{"Unknown", 9999, ERROR_INVALID_PROCID},
-                                         KillCase{"AnotherHost", 701, ERROR_INVALID_PROCID},
-                                         KillCase{"WindowOnAnotherHost", 702, ERROR_INVALID_PROCID},
-                                         KillCase{"Local", 700, NO_ERROR}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pids, KillProcess,
+    testing::Values(KillCase{"Zero", 0, ERROR_INVALID_PROCID}, KillCase{"Negative", PID(-5), ERROR_INVALID_PROCID},
+                    KillCase{"Unknown", 9999, ERROR_INVALID_PROCID}, KillCase{"AnotherHost", 701, ERROR_INVALID_PROCID},
+                    KillCase{"WindowOnAnotherHost", 702, ERROR_INVALID_PROCID}, KillCase{"Local", 700, NO_ERROR}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pmtest

@@ -52,8 +52,7 @@ MRESULT EXPENTRY paintingClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       clientMessages().push_back(q);
       return MRFROMLONG(TRUE);
     }
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
@@ -144,11 +143,13 @@ TEST_F(CoreOnSway, TheCornersReachTheInputHookAndMotionElsewhereDoesNot) {
 TEST_F(CoreOnSway, AFrameIsListedUnderItsOwnHandleAndTakesClicksAndKeys) {
   ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_TASKLIST;
   HWND client = NULLHANDLE;
-  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "PorlenWlTest", "wayland frame", 0, NULLHANDLE, 0, &client);
+  const HWND frame =
+      WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "PorlenWlTest", "wayland frame", 0, NULLHANDLE, 0, &client);
   ASSERT_NE(frame, NULLHANDLE);
   frames_.push_back(frame);
   WinSetWindowPos(frame, HWND_TOP, 100, 100, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
-  ASSERT_TRUE(runUntil([&] { return sway_.swaymsg("get_tree").find("\"name\": \"wayland frame\"") != std::string::npos; }));
+  ASSERT_TRUE(
+      runUntil([&] { return sway_.swaymsg("get_tree").find("\"name\": \"wayland frame\"") != std::string::npos; }));
   // Listed once, under the frame's own handle, once the compositor has announced it too.
   ASSERT_TRUE(runUntil([&] {
     const std::vector<SWENTRY> list = switchList();
@@ -165,14 +166,17 @@ TEST_F(CoreOnSway, AFrameIsListedUnderItsOwnHandleAndTakesClicksAndKeys) {
   })) << "the frame did not take and show the size the compositor gave it";
   ASSERT_TRUE(input_.command("click 512 400"));
   ASSERT_TRUE(runUntil([] {
-    return std::any_of(clientMessages().begin(), clientMessages().end(), [](const QMSG& q) { return q.msg == WM_BUTTON1DOWN; });
+    return std::any_of(clientMessages().begin(), clientMessages().end(),
+                       [](const QMSG& q) { return q.msg == WM_BUTTON1DOWN; });
   })) << "the click did not reach the frame's client";
   WinSetFocus(HWND_DESKTOP, client);
   ASSERT_TRUE(input_.command("key a"));
   ASSERT_TRUE(runUntil([] {
-    return std::count_if(clientMessages().begin(), clientMessages().end(), [](const QMSG& q) { return q.msg == WM_CHAR; }) == 2;
+    return std::count_if(clientMessages().begin(), clientMessages().end(),
+                         [](const QMSG& q) { return q.msg == WM_CHAR; }) == 2;
   })) << "a key's press and release did not reach the client";
-  const auto key = std::find_if(clientMessages().begin(), clientMessages().end(), [](const QMSG& q) { return q.msg == WM_CHAR; });
+  const auto key =
+      std::find_if(clientMessages().begin(), clientMessages().end(), [](const QMSG& q) { return q.msg == WM_CHAR; });
   EXPECT_EQ(CHAR4FROMMP(key->mp1), 30) << "a's scan code is its kernel code, as on X11 (key code less 8)";
   EXPECT_EQ(SHORT1FROMMP(key->mp2), 'a');
   WinDestroyWindow(frame);

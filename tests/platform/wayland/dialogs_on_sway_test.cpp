@@ -70,7 +70,8 @@ TEST_P(DialogsOnSway, OpensFromTheMenuWorksFromTheKeyboardAndCloses) {
 
   View dialog;
   ASSERT_TRUE(pollUntil([&] { return viewNamed(c.title, &dialog) && dialog.focused; }))
-      << c.title << " did not open with the keyboard; Porlen said:\n" << porlenStderr();
+      << c.title << " did not open with the keyboard; Porlen said:\n"
+      << porlenStderr();
   // Its own entry in the list: the frame's title counts it.
   EXPECT_TRUE(frameTitleBecomes("Porlen.2 active(0 invisible)."));
   ASSERT_TRUE(boxChangedFrom(before, dialog)) << "the dialog was not drawn";
@@ -89,8 +90,7 @@ TEST_P(DialogsOnSway, OpensFromTheMenuWorksFromTheKeyboardAndCloses) {
   ASSERT_NO_FATAL_FAILURE(closePorlen());
   const std::string file = wltest::fileBytes(fileIn("prln.ini"));
   ASSERT_EQ(file.size(), 100u) << porlenStderr();
-  for (const Bytes& b : c.settings)
-    EXPECT_EQ(file.substr(b.at, b.bytes.size()), b.bytes) << "prln.ini at " << b.at;
+  for (const Bytes& b : c.settings) EXPECT_EQ(file.substr(b.at, b.bytes.size()), b.bytes) << "prln.ini at " << b.at;
   const std::string extras = wltest::fileBytes(fileIn("porlen.conf"));
   for (const std::string& line : c.extras)
     EXPECT_NE(extras.find("\n" + line + "\n"), std::string::npos) << "porlen.conf lacks " << line << ":\n" << extras;
@@ -106,51 +106,87 @@ std::vector<Bytes> with(std::vector<Bytes> base, const std::vector<Bytes>& chang
   return base;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keyboard, DialogsOnSway,
-    ::testing::Values(
-        // The one button has the focus: Enter and Space press it.
-        DialogCase{"Statistics", "Porlen::Statistics", {"Down", "Down", "Down", "Down", "Return"}, {}, "Return",
-                   kStatus, kUnchanged, {}},
-        DialogCase{"About", "Porlen::About", {"a"}, {}, "space", kStatus, kUnchanged, {}},
-        // "Available" has the focus, its cursor on "Time": Space selects it and Alt+">" shows it;
-        // back in "Available" "Date" is shown the same way and Alt+"a" applies; in "Shown" Down and
-        // Space select "Date" and Alt+"l" moves it first; three Shift+Tab reach "~ok", which Enter
-        // presses.
-        DialogCase{"SetupTitlebar", "Porlen::Setup Titlebar", {"v", "t"},
-                   {"space", "alt+greater", "shift+Tab shift+Tab", "space", "alt+greater", "alt+a", "Tab Tab Tab",
-                    "Down", "space", "alt+l", "shift+Tab shift+Tab shift+Tab"},
-                   "Return", kDateThenTime, with(kUnchanged, {{kTitleLayoutAt, std::string("dt\0\0", 4)}}), {}},
-        // "sesid" hidden (Alt+"<") and "hwnd" moved in front of "vis" (Alt+"l"); Alt+"o" keeps it.
-        DialogCase{"SetupList", "Porlen::Setup List", {"v", "s"},
-                   {"Tab Tab Tab Tab Tab Tab Tab Tab", "Down", "space", "alt+less", "Tab Tab Tab Tab Tab",
-                    "Down Down Down Down", "space", "alt+l"},
-                   "alt+o", kStatus,
-                   with(kUnchanged, {{kColumnFlagsAt, le32(0x10111101)}, {kSplitColumnAt, le16(2)},
-                                     {kColumnOrderAt, le32(0x342100)}}),
-                   {}},
-        // The same typed ahead, up to each button's mnemonic in one burst: each key reaches the
-        // control the keys before it moved the focus to. (A button's command is posted behind
-        // the keys already queued, so keys that must see its effect wait for the output.)
-        DialogCase{"SetupListTypedAhead", "Porlen::Setup List", {"v", "s"},
-                   {"Tab Tab Tab Tab Tab Tab Tab Tab Down space alt+less",
-                    "Tab Tab Tab Tab Tab Down Down Down Down space alt+l"},
-                   "alt+o", kStatus,
-                   with(kUnchanged, {{kColumnFlagsAt, le32(0x10111101)}, {kSplitColumnAt, le16(2)},
-                                     {kColumnOrderAt, le32(0x342100)}}),
-                   {}},
-        // The first corner button has the focus: Space chooses the bottom-left corner. Esc closes
-        // the dialog, the change already kept.
-        DialogCase{"Activation", "Porlen::Activation", {"n"}, {"space"}, "Escape", kStatus,
-                   with(kUnchanged, {{kHotCornerAt, le16(4)}}), {}},
-        // Every key is recorded, Esc and Enter too, so the compositor's binding closes it; the keys
-        // are recorded by their scan codes (Ctrl 29, Shift 42, J 36), as on X11.
-        DialogCase{"HotKey", "Porlen::Hot Key", {"h", "s"}, {"Control_L", "Shift_L", "j"}, "super+shift+q", kStatus, kUnchanged,
-                   {"hotKey = 29 42 36"}},
-        // "Find as you type" (on) has the focus: Space clears it; Alt+"r" chooses the recent-first
-        // order, Alt+"k" takes the keyboard on a call-up; Enter presses "~ok", which keeps them.
-        DialogCase{"Extras", "Porlen::Extras", {"x"}, {"space", "alt+r", "alt+k"}, "Return", kStatus, kUnchanged,
-                   {"findAsYouType = off", "order = mru", "activateOnCallUp = on"}}),
-    [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keyboard, DialogsOnSway,
+                         ::testing::Values(
+                             // The one button has the focus: Enter and Space press it.
+                             DialogCase{"Statistics",
+                                        "Porlen::Statistics",
+                                        {"Down", "Down", "Down", "Down", "Return"},
+                                        {},
+                                        "Return",
+                                        kStatus,
+                                        kUnchanged,
+                                        {}},
+                             DialogCase{"About", "Porlen::About", {"a"}, {}, "space", kStatus, kUnchanged, {}},
+                             // "Available" has the focus, its cursor on "Time": Space selects it and Alt+">" shows it;
+                             // back in "Available" "Date" is shown the same way and Alt+"a" applies; in "Shown" Down
+                             // and Space select "Date" and Alt+"l" moves it first; three Shift+Tab reach "~ok", which
+                             // Enter presses.
+                             DialogCase{"SetupTitlebar",
+                                        "Porlen::Setup Titlebar",
+                                        {"v", "t"},
+                                        {"space", "alt+greater", "shift+Tab shift+Tab", "space", "alt+greater", "alt+a",
+                                         "Tab Tab Tab", "Down", "space", "alt+l", "shift+Tab shift+Tab shift+Tab"},
+                                        "Return",
+                                        kDateThenTime,
+                                        with(kUnchanged, {{kTitleLayoutAt, std::string("dt\0\0", 4)}}),
+                                        {}},
+                             // "sesid" hidden (Alt+"<") and "hwnd" moved in front of "vis" (Alt+"l"); Alt+"o" keeps it.
+                             DialogCase{"SetupList",
+                                        "Porlen::Setup List",
+                                        {"v", "s"},
+                                        {"Tab Tab Tab Tab Tab Tab Tab Tab", "Down", "space", "alt+less",
+                                         "Tab Tab Tab Tab Tab", "Down Down Down Down", "space", "alt+l"},
+                                        "alt+o",
+                                        kStatus,
+                                        with(kUnchanged, {{kColumnFlagsAt, le32(0x10111101)},
+                                                          {kSplitColumnAt, le16(2)},
+                                                          {kColumnOrderAt, le32(0x342100)}}),
+                                        {}},
+                             // The same typed ahead, up to each button's mnemonic in one burst: each key reaches the
+                             // control the keys before it moved the focus to. (A button's command is posted behind
+                             // the keys already queued, so keys that must see its effect wait for the output.)
+                             DialogCase{"SetupListTypedAhead",
+                                        "Porlen::Setup List",
+                                        {"v", "s"},
+                                        {"Tab Tab Tab Tab Tab Tab Tab Tab Down space alt+less",
+                                         "Tab Tab Tab Tab Tab Down Down Down Down space alt+l"},
+                                        "alt+o",
+                                        kStatus,
+                                        with(kUnchanged, {{kColumnFlagsAt, le32(0x10111101)},
+                                                          {kSplitColumnAt, le16(2)},
+                                                          {kColumnOrderAt, le32(0x342100)}}),
+                                        {}},
+                             // The first corner button has the focus: Space chooses the bottom-left corner. Esc closes
+                             // the dialog, the change already kept.
+                             DialogCase{"Activation",
+                                        "Porlen::Activation",
+                                        {"n"},
+                                        {"space"},
+                                        "Escape",
+                                        kStatus,
+                                        with(kUnchanged, {{kHotCornerAt, le16(4)}}),
+                                        {}},
+                             // Every key is recorded, Esc and Enter too, so the compositor's binding closes it; the
+                             // keys are recorded by their scan codes (Ctrl 29, Shift 42, J 36), as on X11.
+                             DialogCase{"HotKey",
+                                        "Porlen::Hot Key",
+                                        {"h", "s"},
+                                        {"Control_L", "Shift_L", "j"},
+                                        "super+shift+q",
+                                        kStatus,
+                                        kUnchanged,
+                                        {"hotKey = 29 42 36"}},
+                             // "Find as you type" (on) has the focus: Space clears it; Alt+"r" chooses the recent-first
+                             // order, Alt+"k" takes the keyboard on a call-up; Enter presses "~ok", which keeps them.
+                             DialogCase{"Extras",
+                                        "Porlen::Extras",
+                                        {"x"},
+                                        {"space", "alt+r", "alt+k"},
+                                        "Return",
+                                        kStatus,
+                                        kUnchanged,
+                                        {"findAsYouType = off", "order = mru", "activateOnCallUp = on"}}),
+                         [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -83,7 +83,7 @@ class KillOnSway : public ::testing::Test {
   // The pels of an area of the screen (a PNG through grim), or "".
   std::string shot(int x, int y, int width, int height) const {
     return sway_.screenshot("png", std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
-                                      std::to_string(height));
+                                       std::to_string(height));
   }
 
   // Waits (bounded) until an area of the screen shows something else than `before`.
@@ -176,7 +176,8 @@ TEST(PorlenPerCompositor, EachCompositorRunsItsOwnPorlenAndShowFindsIt) {
   for (int i = 0; i < 2; i++) {
     enter(i);
     const pid_t show = startPorlen(sways[i], homes[i], {"--show"});
-    EXPECT_EQ(wltest::waitExit(show, 10000), 0) << "--show in session " << i << ": " << readFile(homes[i] + "/stderr-show");
+    EXPECT_EQ(wltest::waitExit(show, 10000), 0)
+        << "--show in session " << i << ": " << readFile(homes[i] + "/stderr-show");
   }
   // The second ends: its session's --show finds none, and says which display it looked at,
   // while the first's is still found.

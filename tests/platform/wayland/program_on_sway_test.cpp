@@ -123,14 +123,16 @@ TEST_F(PorlenOnSway, EnterOnASelectedEntryMakesItsWindowTheActiveOne) {
   // The compositor lists the windows that were there before Porlen newest first: "three",
   // "two", "one". Home, Down selects "two".
   ASSERT_TRUE(type("Home Down Return"));
-  EXPECT_TRUE(client.waitFor("activated 1")) << "the window of the chosen entry did not become active; the client said:\n"
-                                              << client.transcript() << "Porlen said:\n" << porlenStderr();
+  EXPECT_TRUE(client.waitFor("activated 1"))
+      << "the window of the chosen entry did not become active; the client said:\n"
+      << client.transcript() << "Porlen said:\n"
+      << porlenStderr();
 }
 
 // The pels of an area of the screen (a PNG through grim), or "".
 std::string shot(const wltest::SwaySession& sway, int x, int y, int width, int height) {
-  return sway.screenshot("png", std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
-                                    std::to_string(height));
+  return sway.screenshot(
+      "png", std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height));
 }
 
 // Waits (bounded) until an area of the screen shows `wanted` (or, with `differ`, anything else).
@@ -187,13 +189,16 @@ TEST_F(PorlenOnSway, SettingsAreWrittenOnSigtermAndOnTheCompositorsClose) {
     unlink(settingsFile().c_str());
     startPorlen();
     ASSERT_TRUE(frameTitleBecomes("Porlen.1 active(0 invisible)."));
-    if (std::string(c.how) == "sigterm") kill(porlen_, SIGTERM);
-    else ASSERT_FALSE(sway_.swaymsg("command", "[app_id=porlen] kill").empty());
+    if (std::string(c.how) == "sigterm")
+      kill(porlen_, SIGTERM);
+    else
+      ASSERT_FALSE(sway_.swaymsg("command", "[app_id=porlen] kill").empty());
     const int status = wltest::waitExit(porlen_, 10000);
     porlen_ = -1;
     ASSERT_NE(status, -1) << "Porlen did not end";
     if (c.wantStatus >= 0) {
-      EXPECT_TRUE(WIFEXITED(status)) << "Porlen ended by signal " << WTERMSIG(status) << "; it said:\n" << porlenStderr();
+      EXPECT_TRUE(WIFEXITED(status)) << "Porlen ended by signal " << WTERMSIG(status) << "; it said:\n"
+                                     << porlenStderr();
       EXPECT_EQ(WEXITSTATUS(status), c.wantStatus);
     }
     EXPECT_EQ(sizeOf(settingsFile()), 100);

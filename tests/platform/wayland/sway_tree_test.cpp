@@ -46,12 +46,10 @@ TEST(SwayTree, AProcessIsGivenOnlyWhereOneViewMatches) {
     const char* title;
     pid_t pid;
   } cases[] = {
-      {"editor", "notes ", 103},
-      {"XTerm", "xterm", 104},
-      {"term", "mail", 0},     // two views alike
-      {"term", "other", 0},    // none
-      {"editor", "notes", 0},  // the title must match whole
-      {"slow", "starting", 0}, // no process yet
+      {"editor", "notes ", 103}, {"XTerm", "xterm", 104}, {"term", "mail", 0},  // two views alike
+      {"term", "other", 0},                                                     // none
+      {"editor", "notes", 0},                                                   // the title must match whole
+      {"slow", "starting", 0},                                                  // no process yet
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.appId) + " / " + c.title);

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 
 #include "connection.h"
-#include "driver.h"
 #include "core/paint.h"
+#include "driver.h"
 
 ClientLog& clientLog() {
   static ClientLog log;
@@ -50,8 +50,7 @@ MRESULT EXPENTRY testClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       log.messages.push_back(q);
       return msg == WM_CLOSE ? nullptr : MRFROMLONG(TRUE);
     }
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
@@ -80,10 +79,8 @@ void CoreOnX11Test::TearDown() {
   managerSync_.reset();
 }
 
-HWND CoreOnX11Test::createFrame(const char* title, LONG x, LONG y, LONG cx, LONG cy, ULONG fcf,
-                                HWND* client) {
-  HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "PorlenTestClient", title, 0, NULLHANDLE,
-                                  0, client);
+HWND CoreOnX11Test::createFrame(const char* title, LONG x, LONG y, LONG cx, LONG cy, ULONG fcf, HWND* client) {
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "PorlenTestClient", title, 0, NULLHANDLE, 0, client);
   if (!frame) return NULLHANDLE;
   frames_.push_back(frame);
   WinSetWindowPos(frame, HWND_TOP, x, y, cx, cy, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);

@@ -22,7 +22,7 @@ struct ClientLog {
   std::vector<QMSG> messages;  // WM_CHAR, mouse and WM_CLOSE, in order
   int paints = 0;
   double red = 1, green = 0, blue = 0;  // what WM_PAINT fills the client with
-  bool greenSquare = false;              // and a 6 x 6 green square at (5, 5) from the top-left
+  bool greenSquare = false;             // and a 6 x 6 green square at (5, 5) from the top-left
 };
 ClientLog& clientLog();
 

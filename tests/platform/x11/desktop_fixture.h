@@ -18,8 +18,7 @@ class DesktopTest : public ::testing::Test {
   virtual bool withWindowManager() const { return true; }
 
   void SetUp() override {
-    if (std::string missing = xtest::missingTools(withWindowManager()); !missing.empty())
-      GTEST_SKIP() << missing;
+    if (std::string missing = xtest::missingTools(withWindowManager()); !missing.empty()) GTEST_SKIP() << missing;
     xtest::armWatchdog(90);
     ASSERT_EQ(session_.start(withWindowManager()), "");
     ASSERT_TRUE(driver().open());
@@ -51,8 +50,7 @@ class DesktopTest : public ::testing::Test {
 
   // Asks for the switch list until `condition` holds, sleeping in the driver's wait() until
   // the next event in between; false after `timeoutMs`.
-  static bool waitForList(const std::function<bool(const std::vector<SWENTRY>&)>& condition,
-                          int timeoutMs = 10000) {
+  static bool waitForList(const std::function<bool(const std::vector<SWENTRY>&)>& condition, int timeoutMs = 10000) {
     const int64_t deadline = driver().nowMs() + timeoutMs;
     for (;;) {
       if (condition(switchList())) return true;

@@ -20,8 +20,7 @@ std::string accentedTitle() {
 }  // namespace
 
 TEST_F(DesktopTest, SwitchListIsTheClientListWithTitlesPidsAndVisibility) {
-  xtest::TestClient first({"--window", "Alpha", "--window", accentedTitle(), "--window", "Hidden",
-                           "--skip-taskbar"});
+  xtest::TestClient first({"--window", "Alpha", "--window", accentedTitle(), "--window", "Hidden", "--skip-taskbar"});
   xtest::TestClient latin1({"--no-net-name", "--window", "Grüße"});
   ASSERT_TRUE(first.ready() && latin1.ready());
   xtest::Probe probe;
@@ -88,9 +87,8 @@ TEST_F(DesktopTest, FollowsWindowsThatOpenCloseAndChangeTitle) {
   })) << "a new window is listed last, as the window manager lists it";
 
   ASSERT_TRUE(client.command("close 0"));
-  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
-    return l.size() == 2 && !entryOf(l, client.windows()[0]);
-  }));
+  EXPECT_TRUE(
+      waitForList([&](const std::vector<SWENTRY>& l) { return l.size() == 2 && !entryOf(l, client.windows()[0]); }));
   const std::vector<SWENTRY> left = switchList();
   const SWENTRY* two = entryOf(left, client.windows()[1]);
   ASSERT_NE(two, nullptr);
@@ -150,8 +148,7 @@ TEST_F(DesktopTest, TitlesInCompoundTextAndWithDirectionControlsAreReadable) {
   ASSERT_TRUE(probe.waitUntil([&] { return probe.clientList().size() == 2; }));
   ASSERT_TRUE(waitForClientList(probe));
   const xcb_window_t japanese = client.windows()[0], spoof = client.windows()[1];
-  probe.setString(japanese, "WM_NAME", "COMPOUND_TEXT",
-                  "\x1b$)B\xC6\xFC\xCB\xDC\xB8\xEC\x1b-A \xE9");
+  probe.setString(japanese, "WM_NAME", "COMPOUND_TEXT", "\x1b$)B\xC6\xFC\xCB\xDC\xB8\xEC\x1b-A \xE9");
   probe.setString(spoof, "_NET_WM_NAME", "UTF8_STRING", "invoice\xE2\x80\xAEtxt.exe");
   EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
     const SWENTRY *a = entryOf(l, japanese), *b = entryOf(l, spoof);
@@ -254,9 +251,8 @@ TEST_F(NoManagerTest, ListsMappedTopLevelsWithWmState) {
   xtest::Probe probe;
   const xcb_atom_t wmState = probe.atom("WM_STATE");
   probe.setLongs(client.windows()[2], "WM_STATE", wmState, {1, 0});
-  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
-    return l.size() == 1 && l[0].swctl.hwnd == HWND(client.windows()[2]);
-  }));
+  EXPECT_TRUE(waitForList(
+      [&](const std::vector<SWENTRY>& l) { return l.size() == 1 && l[0].swctl.hwnd == HWND(client.windows()[2]); }));
   probe.setLongs(client.windows()[0], "WM_STATE", wmState, {1, 0});
   EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
     return l.size() == 2 && entryOf(l, client.windows()[0]) && entryOf(l, client.windows()[2]);
@@ -266,9 +262,8 @@ TEST_F(NoManagerTest, ListsMappedTopLevelsWithWmState) {
   EXPECT_EQ(entryOf(entries, client.windows()[0])->swctl.idProcess, PID(client.pid()));
 
   ASSERT_TRUE(client.command("close 2"));
-  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
-    return l.size() == 1 && l[0].swctl.hwnd == HWND(client.windows()[0]);
-  }));
+  EXPECT_TRUE(waitForList(
+      [&](const std::vector<SWENTRY>& l) { return l.size() == 1 && l[0].swctl.hwnd == HWND(client.windows()[0]); }));
 
   // With no manager to ask, closing asks the program itself (it takes WM_DELETE_WINDOW).
   EXPECT_TRUE(driver().closeForeignWindow(HWND(client.windows()[0])));

@@ -12,9 +12,9 @@ namespace {
 
 struct FocusCase {
   const char* name;
-  ULONG flags;      // of WinFocusChange
-  bool activated;   // the manager names the window active too
-  int laterMs;      // how long after the fallback the focus is given
+  ULONG flags;     // of WinFocusChange
+  bool activated;  // the manager names the window active too
+  int laterMs;     // how long after the fallback the focus is given
 };
 
 void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.name; }
@@ -40,7 +40,8 @@ TEST_P(FocusHandOverTest, TheFocusGivenAfterTheManagersFallbackStays) {
   ASSERT_TRUE(runUntil([&] { return p.wmState(window) == 1; }));
   int x, y, width, height;
   ASSERT_TRUE(p.geometry(window, &x, &y, &width, &height));
-  ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(x + width / 2), std::to_string(y + height / 2), "click", "1"}));
+  ASSERT_TRUE(
+      run("xdotool", {"mousemove", std::to_string(x + width / 2), std::to_string(y + height / 2), "click", "1"}));
   ASSERT_TRUE(runUntil([&] { return messageSeen(WM_BUTTON1UP) && p.inputFocus() == window; }));
   WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_MINIMIZE);
 
@@ -50,8 +51,8 @@ TEST_P(FocusHandOverTest, TheFocusGivenAfterTheManagersFallbackStays) {
   if (c.laterMs > 0) runUntil([] { return false; }, c.laterMs);
   EXPECT_TRUE(WinFocusChange(HWND_DESKTOP, HWND(chosen), c.flags));
   auto chosenHasIt = [&] { return p.inputFocus() == chosen && (!c.activated || p.activeWindow() == chosen); };
-  EXPECT_TRUE(runUntil(chosenHasIt, 3000)) << "focus 0x" << std::hex << p.inputFocus() << ", active 0x"
-                                            << p.activeWindow() << ", fallback 0x" << fallback;
+  EXPECT_TRUE(runUntil(chosenHasIt, 3000))
+      << "focus 0x" << std::hex << p.inputFocus() << ", active 0x" << p.activeWindow() << ", fallback 0x" << fallback;
   runUntil([] { return false; }, 300);
   EXPECT_TRUE(chosenHasIt());
   EXPECT_EQ(p.wmState(window), 3u) << "the frame stays an icon";

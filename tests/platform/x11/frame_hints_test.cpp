@@ -9,12 +9,12 @@
 
 namespace {
 
+using pmx::TopLevelKind;
 using pmx::x11::FrameHints;
-using pmx::x11::FrameShape;
 using pmx::x11::frameHints;
+using pmx::x11::FrameShape;
 using pmx::x11::NetState;
 using pmx::x11::WindowType;
-using pmx::TopLevelKind;
 
 // WM_SIZE_HINTS flags: USPosition 1, USSize 2, PPosition 4, PSize 8, PMinSize 16, PMaxSize 32,
 // PWinGravity 512.
@@ -31,18 +31,18 @@ TEST(FrameHints, SizeHintsFollowTheKindAndTheSizingBorder) {
     uint32_t minCx, minCy, maxCx, maxCy;
   };
   const Case cases[] = {
-      {"a frame has the platform's minimum", TopLevelKind::Frame,
-       FCF_TITLEBAR | FCF_SIZEBORDER, 300, 200, kPlaced | kMin, 96, 16, 0, 0},
-      {"a frame without a sizing border still only a minimum", TopLevelKind::Frame,
-       FCF_TITLEBAR | FCF_DLGBORDER, 300, 200, kPlaced | kMin, 96, 16, 0, 0},
-      {"a dialog with a dialog border keeps its size", TopLevelKind::Dialog,
-       FCF_TITLEBAR | FCF_DLGBORDER, 250, 120, kPlaced | kMin | kMax, 250, 120, 250, 120},
-      {"a dialog with a sizing border is resizable", TopLevelKind::Dialog,
-       FCF_TITLEBAR | FCF_SIZEBORDER, 250, 120, kPlaced, 0, 0, 0, 0},
-      {"a dialog not yet sized asks no fixed size", TopLevelKind::Dialog,
-       FCF_TITLEBAR | FCF_DLGBORDER, 0, 0, kPlaced, 0, 0, 0, 0},
-      {"a message box is not held to its size", TopLevelKind::MessageBox,
-       FCF_TITLEBAR | FCF_DLGBORDER, 250, 120, kPlaced, 0, 0, 0, 0},
+      {"a frame has the platform's minimum", TopLevelKind::Frame, FCF_TITLEBAR | FCF_SIZEBORDER, 300, 200,
+       kPlaced | kMin, 96, 16, 0, 0},
+      {"a frame without a sizing border still only a minimum", TopLevelKind::Frame, FCF_TITLEBAR | FCF_DLGBORDER, 300,
+       200, kPlaced | kMin, 96, 16, 0, 0},
+      {"a dialog with a dialog border keeps its size", TopLevelKind::Dialog, FCF_TITLEBAR | FCF_DLGBORDER, 250, 120,
+       kPlaced | kMin | kMax, 250, 120, 250, 120},
+      {"a dialog with a sizing border is resizable", TopLevelKind::Dialog, FCF_TITLEBAR | FCF_SIZEBORDER, 250, 120,
+       kPlaced, 0, 0, 0, 0},
+      {"a dialog not yet sized asks no fixed size", TopLevelKind::Dialog, FCF_TITLEBAR | FCF_DLGBORDER, 0, 0, kPlaced,
+       0, 0, 0, 0},
+      {"a message box is not held to its size", TopLevelKind::MessageBox, FCF_TITLEBAR | FCF_DLGBORDER, 250, 120,
+       kPlaced, 0, 0, 0, 0},
       {"a pop-up menu", TopLevelKind::Menu, 0, 80, 60, kPlaced, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -81,8 +81,8 @@ TEST(FrameHints, MotifWordsFollowADialogsFrameFlags) {
       {"with a minimise button", FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_DLGBORDER, 4 | 8 | 32,
        2 | 8 | 16 | 32},
       {"no system menu: no close", FCF_TITLEBAR | FCF_DLGBORDER, 4, 2 | 8},
-      {"sizing border and both buttons", FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX,
-       2 | 4 | 8 | 16 | 32, 2 | 4 | 8 | 16 | 32 | 64},
+      {"sizing border and both buttons", FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX, 2 | 4 | 8 | 16 | 32,
+       2 | 4 | 8 | 16 | 32 | 64},
       {"a thin border alone", FCF_BORDER, 4, 2},
       {"nothing asked: movable, undecorated", 0, 4, 0},
   };
@@ -114,17 +114,24 @@ TEST(FrameHints, TypeAndStatesByKindSwitchListAndMaximised) {
   };
   const Case cases[] = {
       {"a listed frame", TopLevelKind::Frame, true, false, WindowType::Normal, false, {}},
-      {"an unlisted frame", TopLevelKind::Frame, false, false, WindowType::Normal, false,
-       {NetState::SkipTaskbar}},
-      {"a listed frame maximised", TopLevelKind::Frame, true, true, WindowType::Normal, false,
+      {"an unlisted frame", TopLevelKind::Frame, false, false, WindowType::Normal, false, {NetState::SkipTaskbar}},
+      {"a listed frame maximised",
+       TopLevelKind::Frame,
+       true,
+       true,
+       WindowType::Normal,
+       false,
        {NetState::MaximizedVert, NetState::MaximizedHorz}},
-      {"an unlisted frame maximised", TopLevelKind::Frame, false, true, WindowType::Normal, false,
+      {"an unlisted frame maximised",
+       TopLevelKind::Frame,
+       false,
+       true,
+       WindowType::Normal,
+       false,
        {NetState::SkipTaskbar, NetState::MaximizedVert, NetState::MaximizedHorz}},
       {"a dialog", TopLevelKind::Dialog, false, false, WindowType::Dialog, true, {NetState::SkipTaskbar}},
-      {"a message box", TopLevelKind::MessageBox, false, false, WindowType::Dialog, true,
-       {NetState::SkipTaskbar}},
-      {"a pop-up menu", TopLevelKind::Menu, false, false, WindowType::PopupMenu, false,
-       {NetState::SkipTaskbar}},
+      {"a message box", TopLevelKind::MessageBox, false, false, WindowType::Dialog, true, {NetState::SkipTaskbar}},
+      {"a pop-up menu", TopLevelKind::Menu, false, false, WindowType::PopupMenu, false, {NetState::SkipTaskbar}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -69,8 +69,9 @@ TEST_F(CoreOnX11Test, CornersStayAboveWindowsCreatedOrRaisedOverThem) {
   xcb_connection_t* pc = probe.connection();
   auto cover = [&](xcb_window_t w, int x, int y, bool raise) {
     const uint32_t geometry[] = {uint32_t(x), uint32_t(y), 200, 200};
-    xcb_configure_window(pc, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                         XCB_CONFIG_WINDOW_HEIGHT, geometry);
+    xcb_configure_window(pc, w,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         geometry);
     xcb_map_window(pc, w);
     if (raise) {
       const uint32_t above = XCB_STACK_MODE_ABOVE;
@@ -95,9 +96,8 @@ TEST_F(CoreOnX11Test, CornersStayAboveWindowsCreatedOrRaisedOverThem) {
     hookLog().clear();
     ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(c.x), std::to_string(c.y)}));
     EXPECT_TRUE(runUntil([&] {
-      return std::any_of(hookLog().begin(), hookLog().end(), [&](const QMSG& q) {
-        return q.msg == WM_MOUSEMOVE && q.ptl.x == c.px && q.ptl.y == c.py;
-      });
+      return std::any_of(hookLog().begin(), hookLog().end(),
+                         [&](const QMSG& q) { return q.msg == WM_MOUSEMOVE && q.ptl.x == c.px && q.ptl.y == c.py; });
     }));
     ASSERT_TRUE(run("xdotool", {"mousemove", "500", "400"}));
   }

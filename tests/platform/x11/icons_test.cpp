@@ -29,11 +29,8 @@ TEST(IconFromNetWmIcon, PicksTheImageNearestFortyPels) {
     std::vector<uint32_t> sizes;  // square images, each coloured by its index
     uint32_t expectedIndex;
   } const cases[] = {
-      {{16, 48}, 1},
-      {{16, 32, 128}, 1},
-      {{32, 48}, 1},  // equally near: the larger one
-      {{256, 64, 40, 22}, 2},
-      {{8}, 0},
+      {{16, 48}, 1},          {{16, 32, 128}, 1}, {{32, 48}, 1},  // equally near: the larger one
+      {{256, 64, 40, 22}, 2}, {{8}, 0},
   };
   const uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
   for (const Case& c : cases) {
@@ -62,9 +59,9 @@ TEST(IconFromNetWmIcon, RejectsMalformedData) {
   const std::vector<std::vector<uint32_t>> cases = {
       {},
       {16},
-      {16, 16, 1, 2, 3},              // fewer pixels than the size says
-      {0, 16},                        // empty image
-      {100000, 100000, 0},            // absurd size
+      {16, 16, 1, 2, 3},    // fewer pixels than the size says
+      {0, 16},              // empty image
+      {100000, 100000, 0},  // absurd size
   };
   for (const auto& data : cases)
     EXPECT_TRUE(iconFromNetWmIcon(data.data(), data.size()).empty()) << data.size() << " items";
@@ -166,9 +163,7 @@ TEST(HintIcon, BitmapIsBlackOnWhiteAndTheMaskGivesAlpha) {
   for (int x : {0, 1, 2}) setBit(mask, maskBits, x, 0);
   setBit(mask, maskBits, 1, 1);
   const std::vector<uint32_t> argb = pmx::x11::hintImageToArgb(image, bits.data(), &mask, maskBits.data());
-  const std::vector<uint32_t> expected = {4, 2,
-                                          0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0,
-                                          0,          0xFF000000, 0,          0};
+  const std::vector<uint32_t> expected = {4, 2, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 0xFF000000, 0, 0};
   EXPECT_EQ(argb, expected);
   // Without a mask every pixel is opaque.
   const std::vector<uint32_t> opaque = pmx::x11::hintImageToArgb(image, bits.data(), nullptr, nullptr);

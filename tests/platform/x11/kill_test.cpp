@@ -69,8 +69,7 @@ TEST_F(DesktopTest, KillRefusesWithoutSignalling) {
   const bool root = getuid() == 0;
   std::unique_ptr<xtest::TestClient> foreignUser;
   if (root) {
-    foreignUser = std::make_unique<xtest::TestClient>(
-        std::vector<std::string>{"--window", "nobody's"}, uid_t(65534));
+    foreignUser = std::make_unique<xtest::TestClient>(std::vector<std::string>{"--window", "nobody's"}, uid_t(65534));
     clients.push_back(foreignUser.get());
   }
   for (const xtest::TestClient* c : clients) ASSERT_TRUE(c->ready());

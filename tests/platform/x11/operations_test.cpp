@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "connection.h"
-#include "icons.h"
 #include "desktop_fixture.h"
+#include "icons.h"
 
 namespace {
 
@@ -64,16 +64,14 @@ TEST_F(OperationsTest, MinimiseAndRestore) {
 TEST_F(OperationsTest, MaximiseAndRestore) {
   xtest::Probe& p = *probe_;
   auto maximised = [&] {
-    return p.hasState(upper(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
-           p.hasState(upper(), "_NET_WM_STATE_MAXIMIZED_HORZ");
+    return p.hasState(upper(), "_NET_WM_STATE_MAXIMIZED_VERT") && p.hasState(upper(), "_NET_WM_STATE_MAXIMIZED_HORZ");
   };
   EXPECT_TRUE(driver().setForeignWindowPos(HWND(upper()), placement(SWP_MAXIMIZE, HWND_BOTTOM)));
   EXPECT_TRUE(p.waitUntil(maximised));
 
   EXPECT_TRUE(driver().setForeignWindowPos(HWND(upper()), placement(SWP_RESTORE)));
   EXPECT_TRUE(p.waitUntil([&] {
-    return !p.hasState(upper(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
-           !p.hasState(upper(), "_NET_WM_STATE_MAXIMIZED_HORZ");
+    return !p.hasState(upper(), "_NET_WM_STATE_MAXIMIZED_VERT") && !p.hasState(upper(), "_NET_WM_STATE_MAXIMIZED_HORZ");
   }));
 
   // Restoring a window in its normal state sends nothing (flagged windows get it every tick).
@@ -111,8 +109,8 @@ TEST_F(OperationsTest, RaiseOnEveryTickSendsNothingWhileTheWindowIsOnTop) {
     xcb_flush(p.connection());
     int gx = 0, gy = 0, cx = 0, cy = 0;
     // The manager puts its frame's corner there, the window inside it by the decoration's size.
-    return p.waitUntil([&] { return p.geometry(w, &gx, &gy, &cx, &cy) && std::abs(gx - x) < 40 && std::abs(gy - y) < 40; },
-                       10000, 20);
+    return p.waitUntil(
+        [&] { return p.geometry(w, &gx, &gy, &cx, &cy) && std::abs(gx - x) < 40 && std::abs(gy - y) < 40; }, 10000, 20);
   };
   // The upper window lies right over the lower one.
   ASSERT_TRUE(moveTo(lower(), 100, 100));
@@ -142,10 +140,12 @@ TEST_F(OperationsTest, RaiseOnEveryTickSendsNothingWhileTheWindowIsOnTop) {
   p.sendToManager(upper(), "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
   ASSERT_TRUE(p.waitUntil([&] { return topmost() == upper(); }));
   bool raised = false;
-  EXPECT_TRUE(p.waitUntil([&] {
-    raised = tick() > 0 || raised;
-    return raised && topmost() == lower();
-  }, 10000, 20))
+  EXPECT_TRUE(p.waitUntil(
+      [&] {
+        raised = tick() > 0 || raised;
+        return raised && topmost() == lower();
+      },
+      10000, 20))
       << "a covered window is not raised";
   ASSERT_TRUE(settles());
   EXPECT_TRUE(ticksSendNothing());
@@ -190,9 +190,8 @@ TEST_F(OperationsTest, SwitchToProgramActivatesAndChangesDesktop) {
 TEST_F(OperationsTest, CloseAsksTheProgramPolitely) {
   EXPECT_TRUE(driver().closeForeignWindow(HWND(upper())));
   EXPECT_TRUE(client_->waitForLine("closed 1")) << "the client got WM_DELETE_WINDOW";
-  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
-    return l.size() == 1 && l[0].swctl.hwnd == HWND(lower());
-  }));
+  EXPECT_TRUE(
+      waitForList([&](const std::vector<SWENTRY>& l) { return l.size() == 1 && l[0].swctl.hwnd == HWND(lower()); }));
   EXPECT_TRUE(client_->running()) << "closing a window does not end the program";
 }
 
@@ -260,8 +259,8 @@ TEST_F(OperationsTest, IconHandlesAreSharedAndGoWithTheirLastWindow) {
 }
 
 TEST_F(OperationsTest, StaleAndSpecialHandlesFailQuietly) {
-  const HWND bogus[] = {NULLHANDLE, HWND_DESKTOP, HWND_OBJECT, HWND_TOP, HWND_BOTTOM,
-                        HWND(0x80000005), HWND(0x7ffffff0), HWND(probe_->root())};
+  const HWND bogus[] = {NULLHANDLE,  HWND_DESKTOP,     HWND_OBJECT,      HWND_TOP,
+                        HWND_BOTTOM, HWND(0x80000005), HWND(0x7ffffff0), HWND(probe_->root())};
   for (HWND h : bogus) {
     SCOPED_TRACE(h);
     EXPECT_FALSE(driver().isForeignWindow(h));
@@ -288,8 +287,7 @@ TEST_F(OperationsTest, ErrorsAboutVanishedWindowsAreExpectedNotLogged) {
   driver().setForeignWindowPos(HWND(doomed), placement(SWP_ZORDER, HWND_TOP));
   // Both errors come back as events; the driver reads them while it waits.
   const int64_t deadline = driver().nowMs() + 10000;
-  while (pmx::x11ExpectedErrorCount() < expectedBefore + 1 && driver().nowMs() < deadline)
-    driver().wait(deadline);
+  while (pmx::x11ExpectedErrorCount() < expectedBefore + 1 && driver().nowMs() < deadline) driver().wait(deadline);
   EXPECT_GE(pmx::x11ExpectedErrorCount(), expectedBefore + 1);
   EXPECT_EQ(pmx::x11LoggedErrorCount(), 0u);
   p.destroyWindow(unmapped);

@@ -20,7 +20,8 @@ TEST_F(CoreOnX11Test, ADialogsFrameFlagsDecideTheManagersActions) {
       {"title bar and system menu", FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, true, false, false, false},
       {"with a minimise button", FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_DLGBORDER, true, true, false, false},
       {"no system menu", FCF_TITLEBAR | FCF_DLGBORDER, false, false, false, false},
-      {"sizing border and both buttons", FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX, true, true, true, true},
+      {"sizing border and both buttons", FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX, true, true, true,
+       true},
   };
   enum : uint32_t { FunctionsGiven = 1, DecorationsGiven = 2 };
   enum : uint32_t { Resize = 2, Move = 4, Minimise = 8, Maximise = 16, Close = 32 };

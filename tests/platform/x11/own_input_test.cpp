@@ -93,11 +93,11 @@ TEST_F(CoreOnX11Test, ThePopUpMenuHoldsThePointerUntilAPressOutsideEndsIt) {
   ASSERT_TRUE(p.geometry(pmx::x11WindowOf(frame), &x, &y, &w, &h));
   ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(x + 20), std::to_string(y + 20), "click", "1"}));
   ASSERT_TRUE(runUntil([&] { return messageSeen(WM_BUTTON1UP) && p.inputFocus() == pmx::x11WindowOf(frame); }));
-  xcb_grab_pointer_reply_t* held = xcb_grab_pointer_reply(
-      p.connection(),
-      xcb_grab_pointer(p.connection(), 0, p.root(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE,
-                       XCB_CURSOR_NONE, XCB_CURRENT_TIME),
-      nullptr);
+  xcb_grab_pointer_reply_t* held =
+      xcb_grab_pointer_reply(p.connection(),
+                             xcb_grab_pointer(p.connection(), 0, p.root(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                              XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_CURRENT_TIME),
+                             nullptr);
   ASSERT_TRUE(held && held->status == XCB_GRAB_STATUS_SUCCESS);
   free(held);
   ASSERT_TRUE(WinPopupMenu(client, client, menu, 50, 150, 0, PU_KEYBOARD | PU_MOUSEBUTTON1));

@@ -53,7 +53,7 @@ TEST_F(CoreOnX11Test, PaintingShowsAndExposeRepaintsTheExposedArea) {
   SWP swp{};
   WinQueryWindowPos(client, &swp);
   const RECTL corner{0, swp.cy - 40, 40, swp.cy};  // the client's top-left corner
-  runUntilQuiet();  // the exposures of the uncovering may still come in pieces
+  runUntilQuiet();                                 // the exposures of the uncovering may still come in pieces
   const int before = clientLog().paints;
   const uint64_t requests = pmx::x11RequestCount();
   WinInvalidateRect(client, &corner, TRUE);

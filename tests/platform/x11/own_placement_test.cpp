@@ -28,8 +28,8 @@ bool sameRect(HWND frame, LONG x, LONG y, LONG cx, LONG cy) {
 std::string describe(HWND frame) {
   SWP swp{};
   WinQueryWindowPos(frame, &swp);
-  return "(" + std::to_string(swp.x) + ", " + std::to_string(swp.y) + ") " + std::to_string(swp.cx) +
-         " x " + std::to_string(swp.cy);
+  return "(" + std::to_string(swp.x) + ", " + std::to_string(swp.y) + ") " + std::to_string(swp.cx) + " x " +
+         std::to_string(swp.cy);
 }
 
 }  // namespace
@@ -44,12 +44,11 @@ TEST_F(CoreOnX11Test, PlacementIsInBottomLeftCoordinatesWithTheOuterSize) {
   EXPECT_GT(e.top, 0) << "openbox decorates the frame";
   const auto netExtents = p.longs(window, "_NET_FRAME_EXTENTS");
   ASSERT_EQ(netExtents.size(), 4u);
-  EXPECT_EQ(netExtents, (std::vector<uint32_t>{uint32_t(e.left), uint32_t(e.right), uint32_t(e.top),
-                                                uint32_t(e.bottom)}));
+  EXPECT_EQ(netExtents,
+            (std::vector<uint32_t>{uint32_t(e.left), uint32_t(e.right), uint32_t(e.top), uint32_t(e.bottom)}));
   int x = 0, y = 0, w = 0, h = 0;
-  ASSERT_TRUE(p.waitUntil([&] {
-    return p.geometry(window, &x, &y, &w, &h) && x == 100 + e.left && w == 400 - e.left - e.right;
-  }));
+  ASSERT_TRUE(p.waitUntil(
+      [&] { return p.geometry(window, &x, &y, &w, &h) && x == 100 + e.left && w == 400 - e.left - e.right; }));
   EXPECT_EQ(h, 300 - e.top - e.bottom);
   // The frame's bottom edge is 100 pels above the screen's bottom.
   EXPECT_EQ(y + h + e.bottom, 768 - 100);
@@ -87,7 +86,8 @@ TEST_F(CoreOnX11Test, AFrameShownAtAPlaceOfItsOwnStaysInTheWorkArea) {
   ASSERT_EQ(p.longs(p.root(), "_NET_WORKAREA").size(), 8u);
   area = pmx::driver().workArea();
   EXPECT_EQ((std::vector<LONG>{area.xLeft, area.yBottom, area.xRight, area.yTop}),
-            (std::vector<LONG>{0, 40, 1024, 768})) << "the current desktop's area, y upwards";
+            (std::vector<LONG>{0, 40, 1024, 768}))
+      << "the current desktop's area, y upwards";
 
   const HWND frame = createFrame("kept above the panel", 100, 0, 400, 300, kFrameFlags, nullptr);
   const xcb_window_t window = pmx::x11WindowOf(frame);
@@ -156,7 +156,8 @@ TEST_F(CoreOnX11Test, AMinimisedFrameStaysAnIconWhenShownOrStacked) {
   };
   const Show shows[] = {
       {"SWP_SHOW | SWP_ZORDER, top", [&] { WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER); }},
-      {"SWP_SHOW | SWP_ZORDER, bottom", [&] { WinSetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER); }},
+      {"SWP_SHOW | SWP_ZORDER, bottom",
+       [&] { WinSetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER); }},
       {"WinShowWindow", [&] { WinShowWindow(frame, TRUE); }},
   };
   WinSetWindowPos(frame, NULLHANDLE, 0, 0, 0, 0, SWP_MINIMIZE);
@@ -186,7 +187,8 @@ TEST_F(CoreOnX11Test, AMinimisedFrameStaysAnIconWhenShownOrStacked) {
 
 // A window hidden and shown again before the server has said it was unmapped is mapped again.
 TEST_F(CoreOnX11Test, AWindowHiddenAndShownAgainAtOnceIsOnTheScreen) {
-  const HWND popup = WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+  const HWND popup =
+      WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
   ASSERT_NE(popup, NULLHANDLE);
   const xcb_window_t window = pmx::x11WindowOf(popup);
   xtest::Probe p;

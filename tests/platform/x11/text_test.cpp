@@ -21,12 +21,18 @@ TEST(NameToUtf8, ConvertsEachEncoding) {
       {NameEncoding::Utf8, "\xED\xA0\x80", "\xEF\xBF\xBD"},              // surrogate
       {NameEncoding::Utf8, std::string("ends\0hidden", 11), "ends"},     // read as a C string
       {NameEncoding::Utf8, "two\nlines\tand tab", "two lines and tab"},  // controls to spaces
-      {NameEncoding::Latin1, "Gr\xFC\xDF" "e", "Grüße"},
+      {NameEncoding::Latin1,
+       "Gr\xFC\xDF"
+       "e",
+       "Grüße"},
       {NameEncoding::Latin1, "\xA9 2024", "© 2024"},
-      {NameEncoding::Latin1, "a\x85" "b\x9B" "c", "a b c"},               // C1 controls
+      {NameEncoding::Latin1,
+       "a\x85"
+       "b\x9B"
+       "c",
+       "a b c"},  // C1 controls
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(nameToUtf8(c.encoding, c.in), c.out) << "input: " << c.in;
+  for (const Case& c : cases) EXPECT_EQ(nameToUtf8(c.encoding, c.in), c.out) << "input: " << c.in;
 }
 
 TEST(NameToUtf8, ConvertsCompoundText) {
@@ -52,7 +58,10 @@ TEST(NameToUtf8, ConvertsCompoundText) {
       {"UTF-8 segment to the end", "a\x1b%G\xE2\x82\xAC", "a€"},
       {"bad UTF-8 in a segment", "\x1b%G\xE2\x82\x1b%@b", fffd + "b"},
       {"mixed sets", "\x1b-Ac\xE9\x1b$)B\xC6\xFC\x1b-B\xB1", "cé日ą"},
-      {"direction CSI is skipped", "a\x9B" "2]b\x9B]c", "abc"},
+      {"direction CSI is skipped",
+       "a\x9B"
+       "2]b\x9B]c",
+       "abc"},
       // Untrusted bytes: anything not understood is U+FFFD, nothing is skipped silently that
       // holds a character, nothing reads past the end.
       {"unknown 94x94 set", "x\x1b$(D\x30\x21\x1b(By", "x" + fffd + "y"},
@@ -62,15 +71,20 @@ TEST(NameToUtf8, ConvertsCompoundText) {
       {"double-byte character split across halves", "\x1b$)B\xC6\x7Cz", fffd + "|z"},
       {"94 set has no 0xFF", "\x1b$)B\xFF", fffd},
       {"escape cut off", "ab\x1b$", "ab"},
-      {"ESC without a final byte", "a\x1b\x01" "b", "a" + fffd + "b"},
+      {"ESC without a final byte",
+       "a\x1b\x01"
+       "b",
+       "a" + fffd + "b"},
       {"extended segment skipped by its length", "a\x1b%/1\x80\x83xyzb", "a" + fffd + "b"},
       {"extended segment longer than the text", "a\x1b%/1\x80\xFFxy", "a" + fffd},
       {"extended segment without a length", "a\x1b%/1", "a" + fffd},
-      {"C0 and C1 controls", "a\tb\x01\x85" "c\x7F", "a bc"},
+      {"C0 and C1 controls",
+       "a\tb\x01\x85"
+       "c\x7F",
+       "a bc"},
       {"a NUL ends the name", std::string("ab\0\x1b$)B\xC6\xFC", 8), "ab"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(nameToUtf8(NameEncoding::CompoundText, c.in), c.out) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(nameToUtf8(NameEncoding::CompoundText, c.in), c.out) << c.what;
 }
 
 TEST(NameToUtf8, DropsDirectionControlsInEveryEncoding) {
@@ -83,7 +97,10 @@ TEST(NameToUtf8, DropsDirectionControlsInEveryEncoding) {
       {NameEncoding::Utf8, "report" + rlo + "txt.exe", "reporttxt.exe"},
       {NameEncoding::Utf8, "\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD" + rlo + "x", "x"},
       {NameEncoding::Utf8, lri + "a" + "\xE2\x81\xA7\xE2\x81\xA8" + pdi + "b", "ab"},
-      {NameEncoding::Utf8, "a\xC2\x85" "b", "a b"},  // C1 NEXT LINE as UTF-8
+      {NameEncoding::Utf8,
+       "a\xC2\x85"
+       "b",
+       "a b"},  // C1 NEXT LINE as UTF-8
       {NameEncoding::CompoundText, "\x1b%G" + rlo + "txt.exe\x1b%@", "txt.exe"},
       // Neighbours of the ranges stay: LEFT-TO-RIGHT MARK, WORD JOINER, FSI's neighbour.
       {NameEncoding::Utf8, "\xE2\x80\x8E\xE2\x81\xA0\xE2\x80\xAF", "\xE2\x80\x8E\xE2\x81\xA0\xE2\x80\xAF"},

@@ -35,7 +35,8 @@ class Actions : public testing::Test {
   // Selects the records of these windows (and no others).
   void select(std::vector<HWND> windows) {
     porlen.onProgram([windows]() {
-      for (SessionRecord* r = firstSessionRecord(hwndContainer); r != nullptr; r = nextSessionRecord(hwndContainer, r)) {
+      for (SessionRecord* r = firstSessionRecord(hwndContainer); r != nullptr;
+           r = nextSessionRecord(hwndContainer, r)) {
         BOOL on = std::find(windows.begin(), windows.end(), r->window) != windows.end();
         WinSendMsg(hwndContainer, CM_SETRECORDEMPHASIS, MPFROMP(r), MPFROM2SHORT(on, CRA_SELECTED));
       }
@@ -200,7 +201,8 @@ TEST_F(Actions, MenuCommandsActOnTheRowButtonTwoPressed) {
   auto pressOn = [&](HWND window, int button) {
     POINTL point{0, 0};
     porlen.onProgram([&]() {
-      for (SessionRecord* r = firstSessionRecord(hwndContainer); r != nullptr; r = nextSessionRecord(hwndContainer, r)) {
+      for (SessionRecord* r = firstSessionRecord(hwndContainer); r != nullptr;
+           r = nextSessionRecord(hwndContainer, r)) {
         if (r->window != window) continue;
         QUERYRECORDRECT query{sizeof(QUERYRECORDRECT), &r->recordCore, FALSE, CMA_TEXT_EXTENT};
         RECTL rect{};
@@ -345,8 +347,8 @@ TEST_F(Actions, TheContextMenuIsBroughtUpToDate) {
   EXPECT_EQ(menuText(porlen, hwndMenu, IDM_SHOW_INVISIBLE), "~All sessions");
   EXPECT_EQ(menuText(porlen, hwndMenu, IDM_TOGGLE_HOOK), "~Enable hook");
   EXPECT_EQ(menuText(porlen, hwndMenu, IDM_COLUMN_TITLES), "~Columns titles");
-  const USHORT recordItems[] = {IDM_FOCUS,      IDM_SHOW,     IDM_KILL_MENU, IDM_KILL_PROCESS, IDM_CLOSE_WINDOWS,
-                                IDM_KILL_SELECTED, IDM_SWITCH_TO, IDM_FLAG_TO_TOP, IDM_MINIMIZE,  IDM_MAXIMIZE};
+  const USHORT recordItems[] = {IDM_FOCUS,         IDM_SHOW,      IDM_KILL_MENU,   IDM_KILL_PROCESS, IDM_CLOSE_WINDOWS,
+                                IDM_KILL_SELECTED, IDM_SWITCH_TO, IDM_FLAG_TO_TOP, IDM_MINIMIZE,     IDM_MAXIMIZE};
   for (USHORT id : recordItems) EXPECT_TRUE(disabled(id)) << id;
 
   porlen.send(hwndMenu, MM_ENDMENUMODE, MPFROMSHORT(TRUE));

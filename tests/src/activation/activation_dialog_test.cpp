@@ -11,8 +11,8 @@
 #include "activation/hook_objects.h"
 #include "base/app_state.h"
 #include "base/menu_ids.h"
-#include "dialog_driver.h"
 #include "base/options.h"
+#include "dialog_driver.h"
 #include "porlen_harness.h"
 
 using namespace porlen_test;

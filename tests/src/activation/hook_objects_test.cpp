@@ -12,9 +12,9 @@
 
 #include "activation/hook_contract.h"
 #include "activation/hook_objects.h"
+#include "app/main_window.h"
 #include "base/app_state.h"
 #include "base/options.h"
-#include "app/main_window.h"
 #include "driver.h"
 #include "porlen_harness.h"
 
@@ -79,7 +79,8 @@ TEST_F(HookObjects, AWriteFindingTheMutexBusyIsDropped) {
 }
 
 int postFromAnotherProcess(const char* semaphore) {
-  std::string command = "'" + builtBinDirectory() + "/pm-post-event' --scope " + namedObjectScope() + " '" + semaphore + "'";
+  std::string command =
+      "'" + builtBinDirectory() + "/pm-post-event' --scope " + namedObjectScope() + " '" + semaphore + "'";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

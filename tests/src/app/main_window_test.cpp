@@ -9,8 +9,8 @@
 #include "base/app_state.h"
 #include "base/menu_ids.h"
 #include "base/options.h"
-#include "switchlist/title_text.h"
 #include "porlen_harness.h"
+#include "switchlist/title_text.h"
 
 using namespace porlen_test;
 
@@ -145,32 +145,40 @@ TEST_P(OptionCommand, ChangesItsOptions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, OptionCommand,
-    testing::Values(
-        CommandCase{"FocusOnSelectOn", IDM_FOCUS_ON_SELECT, FIELD(focusOnSelect), 0, 1, offsetof(Options, focusOnEnter), 1, 0},
-        CommandCase{"FocusOnSelectOff", IDM_FOCUS_ON_SELECT, FIELD(focusOnSelect), 1, 0, offsetof(Options, focusOnEnter), 1, 0},
-        CommandCase{"FocusOnSelectFromTwo", IDM_FOCUS_ON_SELECT, FIELD(focusOnSelect), 2, 0, offsetof(Options, focusOnEnter), 0, 0},
-        CommandCase{"ShowOnSelectOff", IDM_SHOW_ON_SELECT, FIELD(showOnSelect), 1, 0, offsetof(Options, showOnEnter), 1, 0},
-        CommandCase{"ShowOnSelectOn", IDM_SHOW_ON_SELECT, FIELD(showOnSelect), 0, 1, offsetof(Options, showOnEnter), 0, 0},
-        CommandCase{"FocusOnEnterSets", IDM_FOCUS_ON_ENTER, FIELD(focusOnEnter), 0, 1, offsetof(Options, focusOnSelect), 1, 0},
-        CommandCase{"FocusOnEnterStaysSet", IDM_FOCUS_ON_ENTER, FIELD(focusOnEnter), 1, 1, offsetof(Options, focusOnSelect), 0, 0},
-        CommandCase{"ShowOnEnterSets", IDM_SHOW_ON_ENTER, FIELD(showOnEnter), 0, 1, offsetof(Options, showOnSelect), 1, 0},
-        CommandCase{"ShowOnEnterStaysSet", IDM_SHOW_ON_ENTER, FIELD(showOnEnter), 1, 1, offsetof(Options, showOnSelect), 1, 0},
-        CommandCase{"HideOnShowOn", IDM_HIDE_ON_SHOW, FIELD(hideOnShow), 0, 1, NONE},
-        CommandCase{"HideOnShowOff", IDM_HIDE_ON_SHOW, FIELD(hideOnShow), 1, 0, NONE},
-        CommandCase{"HideOnSelectOn", IDM_HIDE_ON_SELECT, FIELD(hideOnSelect), 0, 1, NONE},
-        CommandCase{"FloatOnTopOn", IDM_FLOAT_ON_TOP, FIELD(floatOnTop), 0, 1, NONE},
-        CommandCase{"FloatOnTopOff", IDM_FLOAT_ON_TOP, FIELD(floatOnTop), 1, 0, NONE},
-        CommandCase{"FlagToTopClearsFloat", IDM_FLAG_TO_TOP, FIELD(floatOnTop), 1, 0, NONE},
-        CommandCase{"InvisibleHidden", IDM_SHOW_INVISIBLE, FIELD(showInvisible), 1, 0, NONE},
-        CommandCase{"InvisibleShown", IDM_SHOW_INVISIBLE, FIELD(showInvisible), 0, 1, NONE},
-        CommandCase{"InvisibleFromTwo", IDM_SHOW_INVISIBLE, FIELD(showInvisible), 2, 0, NONE},
-        CommandCase{"ColumnTitlesOff", IDM_COLUMN_TITLES, FIELD(columnTitles), 1, 0, NONE},
-        CommandCase{"ColumnTitlesOn", IDM_COLUMN_TITLES, FIELD(columnTitles), 0, 1, NONE},
-        // Submenu items, the hot key's static item, "~Unflag" and unknown ids change nothing.
-        CommandCase{"KillSubmenu", IDM_KILL_MENU, FIELD(floatOnTop), 1, 1, NONE},
-        CommandCase{"HotKeyText", IDM_HOTKEY_TEXT, FIELD(floatOnTop), 1, 1, NONE},
-        CommandCase{"UnflagSubmenu", IDM_UNFLAG_MENU, FIELD(floatOnTop), 1, 1, NONE},
-        CommandCase{"UnknownId", 9999, FIELD(floatOnTop), 1, 1, NONE}),
+    testing::Values(CommandCase{"FocusOnSelectOn", IDM_FOCUS_ON_SELECT, FIELD(focusOnSelect), 0, 1,
+                                offsetof(Options, focusOnEnter), 1, 0},
+                    CommandCase{"FocusOnSelectOff", IDM_FOCUS_ON_SELECT, FIELD(focusOnSelect), 1, 0,
+                                offsetof(Options, focusOnEnter), 1, 0},
+                    CommandCase{"FocusOnSelectFromTwo", IDM_FOCUS_ON_SELECT, FIELD(focusOnSelect), 2, 0,
+                                offsetof(Options, focusOnEnter), 0, 0},
+                    CommandCase{"ShowOnSelectOff", IDM_SHOW_ON_SELECT, FIELD(showOnSelect), 1, 0,
+                                offsetof(Options, showOnEnter), 1, 0},
+                    CommandCase{"ShowOnSelectOn", IDM_SHOW_ON_SELECT, FIELD(showOnSelect), 0, 1,
+                                offsetof(Options, showOnEnter), 0, 0},
+                    CommandCase{"FocusOnEnterSets", IDM_FOCUS_ON_ENTER, FIELD(focusOnEnter), 0, 1,
+                                offsetof(Options, focusOnSelect), 1, 0},
+                    CommandCase{"FocusOnEnterStaysSet", IDM_FOCUS_ON_ENTER, FIELD(focusOnEnter), 1, 1,
+                                offsetof(Options, focusOnSelect), 0, 0},
+                    CommandCase{"ShowOnEnterSets", IDM_SHOW_ON_ENTER, FIELD(showOnEnter), 0, 1,
+                                offsetof(Options, showOnSelect), 1, 0},
+                    CommandCase{"ShowOnEnterStaysSet", IDM_SHOW_ON_ENTER, FIELD(showOnEnter), 1, 1,
+                                offsetof(Options, showOnSelect), 1, 0},
+                    CommandCase{"HideOnShowOn", IDM_HIDE_ON_SHOW, FIELD(hideOnShow), 0, 1, NONE},
+                    CommandCase{"HideOnShowOff", IDM_HIDE_ON_SHOW, FIELD(hideOnShow), 1, 0, NONE},
+                    CommandCase{"HideOnSelectOn", IDM_HIDE_ON_SELECT, FIELD(hideOnSelect), 0, 1, NONE},
+                    CommandCase{"FloatOnTopOn", IDM_FLOAT_ON_TOP, FIELD(floatOnTop), 0, 1, NONE},
+                    CommandCase{"FloatOnTopOff", IDM_FLOAT_ON_TOP, FIELD(floatOnTop), 1, 0, NONE},
+                    CommandCase{"FlagToTopClearsFloat", IDM_FLAG_TO_TOP, FIELD(floatOnTop), 1, 0, NONE},
+                    CommandCase{"InvisibleHidden", IDM_SHOW_INVISIBLE, FIELD(showInvisible), 1, 0, NONE},
+                    CommandCase{"InvisibleShown", IDM_SHOW_INVISIBLE, FIELD(showInvisible), 0, 1, NONE},
+                    CommandCase{"InvisibleFromTwo", IDM_SHOW_INVISIBLE, FIELD(showInvisible), 2, 0, NONE},
+                    CommandCase{"ColumnTitlesOff", IDM_COLUMN_TITLES, FIELD(columnTitles), 1, 0, NONE},
+                    CommandCase{"ColumnTitlesOn", IDM_COLUMN_TITLES, FIELD(columnTitles), 0, 1, NONE},
+                    // Submenu items, the hot key's static item, "~Unflag" and unknown ids change nothing.
+                    CommandCase{"KillSubmenu", IDM_KILL_MENU, FIELD(floatOnTop), 1, 1, NONE},
+                    CommandCase{"HotKeyText", IDM_HOTKEY_TEXT, FIELD(floatOnTop), 1, 1, NONE},
+                    CommandCase{"UnflagSubmenu", IDM_UNFLAG_MENU, FIELD(floatOnTop), 1, 1, NONE},
+                    CommandCase{"UnknownId", 9999, FIELD(floatOnTop), 1, 1, NONE}),
     [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
 // "Fo~cus on select" twice leaves both focus modes off.

@@ -10,12 +10,12 @@
 #include <functional>
 #include <random>
 
-#include "base/options.h"
 #include "app/settings.h"
-#include "switchlist/title_text.h"
+#include "base/options.h"
 #include "porlen_harness.h"
 #include "read_fault_seam.h"
 #include "switchlist/container_views.h"
+#include "switchlist/title_text.h"
 
 using namespace porlen_test;
 
@@ -222,7 +222,8 @@ TEST_F(SettingsRun, WhatIsUnderTheNameIsSaidAndTheDefaultsAreUsed) {
   Porlen porlen;
   porlen.start();
   EXPECT_EQ(porlen.close(), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr().find("not read from"), std::string::npos) << "a first run says nothing";
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("not read from"), std::string::npos)
+      << "a first run says nothing";
 }
 
 // A file read and written back keeps placement, split bar and options; the reserved words and
@@ -334,7 +335,8 @@ TEST_P(DamagedSettings, NeverStopTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSettings, testing::ValuesIn(damagedFiles()),
                          [](const testing::TestParamInfo<Bytes>& info) {
-                           return "File" + std::to_string(info.index) + "Of" + std::to_string(info.param.size()) + "Bytes";
+                           return "File" + std::to_string(info.index) + "Of" + std::to_string(info.param.size()) +
+                                  "Bytes";
                          });
 
 }  // namespace

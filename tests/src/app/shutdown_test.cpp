@@ -149,26 +149,27 @@ TEST_P(UnwritableSettings, SayOnStandardErrorThatNothingWasSaved) {
 
 rlimit gSavedLimit;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnwritableSettings,
-    testing::Values(
-        // A directory under the name: nothing can replace it, and the message says what it is.
-        UnwritableCase{"DirectoryInItsPlace", [] { mkdir("prln.ini", 0700); }, [] { rmdir("prln.ini"); },
-                       "not a regular file"},
-        // The file size limit stands for a full disk: the write fails half way.
-        UnwritableCase{"DiskFull",
-                       [] {
-                         signal(SIGXFSZ, SIG_IGN);
-                         getrlimit(RLIMIT_FSIZE, &gSavedLimit);
-                         rlimit limit{50, gSavedLimit.rlim_max};
-                         setrlimit(RLIMIT_FSIZE, &limit);
-                       },
-                       [] {
-                         setrlimit(RLIMIT_FSIZE, &gSavedLimit);
-                         signal(SIGXFSZ, SIG_DFL);
-                       },
-                       "the disk is full"}),
-    [](const testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UnwritableSettings,
+                         testing::Values(
+                             // A directory under the name: nothing can replace it, and the message says what it is.
+                             UnwritableCase{"DirectoryInItsPlace", [] { mkdir("prln.ini", 0700); },
+                                            [] { rmdir("prln.ini"); }, "not a regular file"},
+                             // The file size limit stands for a full disk: the write fails half way.
+                             UnwritableCase{"DiskFull",
+                                            [] {
+                                              signal(SIGXFSZ, SIG_IGN);
+                                              getrlimit(RLIMIT_FSIZE, &gSavedLimit);
+                                              rlimit limit{50, gSavedLimit.rlim_max};
+                                              setrlimit(RLIMIT_FSIZE, &limit);
+                                            },
+                                            [] {
+                                              setrlimit(RLIMIT_FSIZE, &gSavedLimit);
+                                              signal(SIGXFSZ, SIG_DFL);
+                                            },
+                                            "the disk is full"}),
+                         [](const testing::TestParamInfo<UnwritableCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A fifo named prln.ini would block the program before any window appears: it reads as a file
 // that cannot be opened (the defaults), and the close does not write into it.

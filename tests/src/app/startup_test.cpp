@@ -9,9 +9,9 @@
 #include <string>
 
 #include "activation/hook_contract.h"
-#include "base/app_state.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "base/app_state.h"
 #include "porlen_harness.h"
 #include "switchlist/container_views.h"
 
@@ -49,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LibraryPathCase{"porlen", "vantrel.dll"},
                     LibraryPathCase{"C:/tools\\bin/x.exe", "C:/tools\\bin/vantrel.dll"},
                     LibraryPathCase{"/opt/dir\\with\\backslashes/porlen", "/opt/dir\\with\\backslashes/vantrel.dll"},
-                    LibraryPathCase{"/", "/vantrel.dll"},
-                    LibraryPathCase{nullptr, "vantrel.dll"}));
+                    LibraryPathCase{"/", "/vantrel.dll"}, LibraryPathCase{nullptr, "vantrel.dll"}));
 
 TEST(HookLibraryPathMissing, ALibraryThatIsNotThereIsMissing) {
   captureStdout([]() { loadHookLibrary("/nonexistent-porlen-dir/porlen"); });
@@ -236,16 +235,16 @@ TEST_P(HookLibraryProblems, SayWhyOnStandardError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HookLibraryProblems,
-    testing::Values(
-        LibraryProblem{"Missing", [](const std::string&) {}, "cannot load the hook library", true},
-        LibraryProblem{"NotALibrary",
-                       [](const std::string& path) { writeFile(path, Bytes{'n', 'o', 't', ' ', 'E', 'L', 'F'}); },
-                       "vantrel.dll: ", true},
-        LibraryProblem{"WithoutTheHooks",
-                       [](const std::string& path) {
-                         std::filesystem::copy_file(PARTIAL_HOOK_LIBRARY, path);
-                       },
-                       "lacks hookPreAccel, hookInPut", false}),
+    testing::Values(LibraryProblem{"Missing", [](const std::string&) {}, "cannot load the hook library", true},
+                    LibraryProblem{"NotALibrary",
+                                   [](const std::string& path) {
+                                     writeFile(path, Bytes{'n', 'o', 't', ' ', 'E', 'L', 'F'});
+                                   },
+                                   "vantrel.dll: ", true},
+                    LibraryProblem{
+                        "WithoutTheHooks",
+                        [](const std::string& path) { std::filesystem::copy_file(PARTIAL_HOOK_LIBRARY, path); },
+                        "lacks hookPreAccel, hookInPut", false}),
     [](const testing::TestParamInfo<LibraryProblem>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,10 +2,10 @@
 // marker's rules, and the apply that rebuilds the container's columns and the column layout.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include "base/app_state.h"
 #include "base/menu_ids.h"
 #include "base/options.h"
-#include <optional>
 
 #include "dialog_driver.h"
 #include "dialogs/column_setup_dialog.h"
@@ -159,7 +159,7 @@ TEST_F(ColumnSetup, HidingSesidReachesTheContainerTheLayoutAndTheFile) {
   EXPECT_EQ(openDialog(porlen, ID_COLUMNS_DIALOG), NULLHANDLE);
   EXPECT_EQ(porlen.close(), 1);
   Bytes file = readFile("prln.ini");
-  EXPECT_EQ(readU32(file, 36), 500u);          // split bar
+  EXPECT_EQ(readU32(file, 36), 500u);              // split bar
   EXPECT_EQ(readU32(file, 40 + 36), 0x10111101u);  // columnFlags
   EXPECT_EQ(readU16(file, 40 + 40), 2u);           // splitColumn
   EXPECT_EQ(readU32(file, 40 + 44), 0x432100u);    // columnOrder
@@ -238,33 +238,75 @@ TEST_P(ColumnApply, ReachesTheContainerTheOptionsAndTheFile) {
 
 const Texts kColumns = {"pid", "sesid", "title", "type", "vis", "hwnd"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Applies, ColumnApply,
-    testing::Values(
-        // Without a change: the same columns, and the split bar where the user left it, in
-        // splitBarX too.
-        ApplyCase{"WithoutChangesKeepsTheColumnsAndTakesTheSplitBar", 500, 333, {}, kColumns, {}, "title", 333, 333,
-                  0x10111111, 0x543210, 3, std::nullopt},
-        // The marker in "Available": the split bar goes (-10, no left pane), splitColumn and the
-        // split-bar flag stay, and the file's split bar record says -10.
-        ApplyCase{"TheMarkerInAvailableRemovesTheSplitBar", 500, 0,
-                  {{ID_COLUMNS_SHOWN, {"<split>"}, ID_COLUMNS_REMOVE, kColumns, {"<split>"}}},
-                  std::nullopt, {}, "", -10, 500, 0x10111111, std::nullopt, 3, -10},
-        // The marker first in "Shown" (through "-~>" into an empty "Shown") without a split bar at
-        // the start: no left-pane column, the split bar on at 200 (neither the container nor
-        // splitBarX had one), and the shown column numbered from 0.
-        ApplyCase{"TheMarkerFirstInShownGivesTheLeftPaneNoColumn", -10, 0,
-                  {{ID_COLUMNS_SHOWN, kDefaultShown, ID_COLUMNS_REMOVE, {}, kDefaultShown},
-                   {ID_COLUMNS_AVAILABLE, {"<split>", "hwnd"}, ID_COLUMNS_ADD, {"<split>", "hwnd"},
-                    {"pid", "sesid", "title", "type", "vis"}}},
-                  Texts{"hwnd", "pid", "sesid", "title", "type", "vis"}, {"pid", "sesid", "title", "type", "vis"}, "",
-                  200, 200, 0x10100000, 0, 3, std::nullopt},
-        // "Shown" emptied of its columns but holding the marker: every column hidden, the split
-        // bar on where it was.
-        ApplyCase{"EveryColumnHiddenKeepsTheSplitBar", 500, 0,
-                  {{ID_COLUMNS_SHOWN, kColumns, ID_COLUMNS_REMOVE, {"<split>"}, kColumns}}, std::nullopt, kColumns,
-                  "", 500, std::nullopt, 0x10000000, std::nullopt, std::nullopt, std::nullopt}),
-    [](const testing::TestParamInfo<ApplyCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Applies, ColumnApply,
+                         testing::Values(
+                             // Without a change: the same columns, and the split bar where the user left it, in
+                             // splitBarX too.
+                             ApplyCase{"WithoutChangesKeepsTheColumnsAndTakesTheSplitBar",
+                                       500,
+                                       333,
+                                       {},
+                                       kColumns,
+                                       {},
+                                       "title",
+                                       333,
+                                       333,
+                                       0x10111111,
+                                       0x543210,
+                                       3,
+                                       std::nullopt},
+                             // The marker in "Available": the split bar goes (-10, no left pane), splitColumn and the
+                             // split-bar flag stay, and the file's split bar record says -10.
+                             ApplyCase{"TheMarkerInAvailableRemovesTheSplitBar",
+                                       500,
+                                       0,
+                                       {{ID_COLUMNS_SHOWN, {"<split>"}, ID_COLUMNS_REMOVE, kColumns, {"<split>"}}},
+                                       std::nullopt,
+                                       {},
+                                       "",
+                                       -10,
+                                       500,
+                                       0x10111111,
+                                       std::nullopt,
+                                       3,
+                                       -10},
+                             // The marker first in "Shown" (through "-~>" into an empty "Shown") without a split bar at
+                             // the start: no left-pane column, the split bar on at 200 (neither the container nor
+                             // splitBarX had one), and the shown column numbered from 0.
+                             ApplyCase{"TheMarkerFirstInShownGivesTheLeftPaneNoColumn",
+                                       -10,
+                                       0,
+                                       {{ID_COLUMNS_SHOWN, kDefaultShown, ID_COLUMNS_REMOVE, {}, kDefaultShown},
+                                        {ID_COLUMNS_AVAILABLE,
+                                         {"<split>", "hwnd"},
+                                         ID_COLUMNS_ADD,
+                                         {"<split>", "hwnd"},
+                                         {"pid", "sesid", "title", "type", "vis"}}},
+                                       Texts{"hwnd", "pid", "sesid", "title", "type", "vis"},
+                                       {"pid", "sesid", "title", "type", "vis"},
+                                       "",
+                                       200,
+                                       200,
+                                       0x10100000,
+                                       0,
+                                       3,
+                                       std::nullopt},
+                             // "Shown" emptied of its columns but holding the marker: every column hidden, the split
+                             // bar on where it was.
+                             ApplyCase{"EveryColumnHiddenKeepsTheSplitBar",
+                                       500,
+                                       0,
+                                       {{ID_COLUMNS_SHOWN, kColumns, ID_COLUMNS_REMOVE, {"<split>"}, kColumns}},
+                                       std::nullopt,
+                                       kColumns,
+                                       "",
+                                       500,
+                                       std::nullopt,
+                                       0x10000000,
+                                       std::nullopt,
+                                       std::nullopt,
+                                       std::nullopt}),
+                         [](const testing::TestParamInfo<ApplyCase>& info) { return info.param.name; });
 
 // The list operations and the marker's rules as a table of steps.
 struct ColumnStep {
@@ -281,30 +323,90 @@ TEST_F(ColumnSetup, ListOperationsKeepTheMarkersRules) {
   startWithDefaults();
   open();
   const ColumnStep steps[] = {
-      {"~<- moves the selected, in list order", {}, {"sesid", "vis"}, ID_COLUMNS_REMOVE, {"sesid", "vis"},
-       {"pid", "title", "<split>", "type", "hwnd"}, {}},
-      {"<-> exchanges the selected of both lists", {"sesid"}, {"type"}, ID_COLUMNS_EXCHANGE, {"vis", "type"},
-       {"pid", "title", "<split>", "hwnd", "sesid"}, {}},
-      {"a~dd all appends all in the order of Available", {}, {}, ID_COLUMNS_ADD_ALL, {},
-       {"pid", "title", "<split>", "hwnd", "sesid", "vis", "type"}, {}},
-      {"a~dd all with nothing available", {}, {}, ID_COLUMNS_ADD_ALL, {},
-       {"pid", "title", "<split>", "hwnd", "sesid", "vis", "type"}, {}},
-      {"~left on the first item deselects it", {}, {"pid"}, ID_COLUMNS_LEFT, {},
-       {"pid", "title", "<split>", "hwnd", "sesid", "vis", "type"}, {}},
-      {"~left moves text and selection", {}, {"hwnd"}, ID_COLUMNS_LEFT, {},
-       {"pid", "title", "hwnd", "<split>", "sesid", "vis", "type"}, {2}},
-      {"~right on the last item deselects it", {}, {"type"}, ID_COLUMNS_RIGHT, {},
-       {"pid", "title", "hwnd", "<split>", "sesid", "vis", "type"}, {}},
-      {"~right moves text and selection", {}, {"pid"}, ID_COLUMNS_RIGHT, {},
-       {"title", "pid", "hwnd", "<split>", "sesid", "vis", "type"}, {1}},
-      {"down to one column and the marker", {}, {"title", "pid", "sesid", "vis", "type"}, ID_COLUMNS_REMOVE,
-       {"title", "pid", "sesid", "vis", "type"}, {"hwnd", "<split>"}, {}},
-      {"~<- then moves nothing, whatever is selected", {}, {"hwnd", "<split>"}, ID_COLUMNS_REMOVE,
-       {"title", "pid", "sesid", "vis", "type"}, {"hwnd", "<split>"}, {0, 1}},
-      {"~right on the first item with the marker below does nothing", {}, {"hwnd"}, ID_COLUMNS_RIGHT,
-       {"title", "pid", "sesid", "vis", "type"}, {"hwnd", "<split>"}, {0}},
-      {"~left on the marker in second place does nothing", {}, {"<split>"}, ID_COLUMNS_LEFT,
-       {"title", "pid", "sesid", "vis", "type"}, {"hwnd", "<split>"}, {1}},
+      {"~<- moves the selected, in list order",
+       {},
+       {"sesid", "vis"},
+       ID_COLUMNS_REMOVE,
+       {"sesid", "vis"},
+       {"pid", "title", "<split>", "type", "hwnd"},
+       {}},
+      {"<-> exchanges the selected of both lists",
+       {"sesid"},
+       {"type"},
+       ID_COLUMNS_EXCHANGE,
+       {"vis", "type"},
+       {"pid", "title", "<split>", "hwnd", "sesid"},
+       {}},
+      {"a~dd all appends all in the order of Available",
+       {},
+       {},
+       ID_COLUMNS_ADD_ALL,
+       {},
+       {"pid", "title", "<split>", "hwnd", "sesid", "vis", "type"},
+       {}},
+      {"a~dd all with nothing available",
+       {},
+       {},
+       ID_COLUMNS_ADD_ALL,
+       {},
+       {"pid", "title", "<split>", "hwnd", "sesid", "vis", "type"},
+       {}},
+      {"~left on the first item deselects it",
+       {},
+       {"pid"},
+       ID_COLUMNS_LEFT,
+       {},
+       {"pid", "title", "<split>", "hwnd", "sesid", "vis", "type"},
+       {}},
+      {"~left moves text and selection",
+       {},
+       {"hwnd"},
+       ID_COLUMNS_LEFT,
+       {},
+       {"pid", "title", "hwnd", "<split>", "sesid", "vis", "type"},
+       {2}},
+      {"~right on the last item deselects it",
+       {},
+       {"type"},
+       ID_COLUMNS_RIGHT,
+       {},
+       {"pid", "title", "hwnd", "<split>", "sesid", "vis", "type"},
+       {}},
+      {"~right moves text and selection",
+       {},
+       {"pid"},
+       ID_COLUMNS_RIGHT,
+       {},
+       {"title", "pid", "hwnd", "<split>", "sesid", "vis", "type"},
+       {1}},
+      {"down to one column and the marker",
+       {},
+       {"title", "pid", "sesid", "vis", "type"},
+       ID_COLUMNS_REMOVE,
+       {"title", "pid", "sesid", "vis", "type"},
+       {"hwnd", "<split>"},
+       {}},
+      {"~<- then moves nothing, whatever is selected",
+       {},
+       {"hwnd", "<split>"},
+       ID_COLUMNS_REMOVE,
+       {"title", "pid", "sesid", "vis", "type"},
+       {"hwnd", "<split>"},
+       {0, 1}},
+      {"~right on the first item with the marker below does nothing",
+       {},
+       {"hwnd"},
+       ID_COLUMNS_RIGHT,
+       {"title", "pid", "sesid", "vis", "type"},
+       {"hwnd", "<split>"},
+       {0}},
+      {"~left on the marker in second place does nothing",
+       {},
+       {"<split>"},
+       ID_COLUMNS_LEFT,
+       {"title", "pid", "sesid", "vis", "type"},
+       {"hwnd", "<split>"},
+       {1}},
   };
   for (const ColumnStep& step : steps) {
     SCOPED_TRACE(step.what);

@@ -160,8 +160,7 @@ TEST_F(ExtrasDialog, TheExtrasItemsMnemonicIsItsOwn) {
   for (SHORT position = 0; position < count; ++position) {
     const USHORT id = SHORT1FROMMR(porlen.send(hwndMenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(position)));
     char text[64] = {};
-    porlen.onProgram(
-        [&]() { WinSendMsg(hwndMenu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof(text)), MPFROMP(text)); });
+    porlen.onProgram([&]() { WinSendMsg(hwndMenu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof(text)), MPFROMP(text)); });
     const char* tilde = strchr(text, '~');
     if (tilde == nullptr || tilde[1] == '\0') continue;
     letters.insert(char(tolower((unsigned char)tilde[1])));

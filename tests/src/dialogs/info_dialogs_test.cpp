@@ -10,8 +10,8 @@
 #include "dialog_driver.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/info_dialogs.h"
-#include "porlen_harness.h"
 #include "pm/resources.h"
+#include "porlen_harness.h"
 
 using namespace porlen_test;
 
@@ -22,7 +22,8 @@ class InfoDialogs : public testing::Test {
   // The own frame and `windows` foreign windows, the first `invisible` of them invisible.
   void startWithWindows(int windows, int invisible) {
     for (int i = 0; i < windows; i++) {
-      headless::desktop().openWindow("Window " + std::to_string(i), 3000 + i, i < invisible ? SWL_INVISIBLE : SWL_VISIBLE);
+      headless::desktop().openWindow("Window " + std::to_string(i), 3000 + i,
+                                     i < invisible ? SWL_INVISIBLE : SWL_VISIBLE);
     }
     porlen.start();
     porlen.tick();
@@ -93,7 +94,8 @@ TEST_F(InfoDialogs, StatisticsShowTheCountsOfTheLastRefreshOnce) {
   porlen.choose(IDM_STATS);
   HWND again = openDialog(porlen, ID_STATS_DIALOG);
   ASSERT_NE(again, NULLHANDLE);
-  EXPECT_EQ(mleText(again), "Statistics on sessions.\n   sessions opened: 13\n   invisible: 3\n<stats are under development>");
+  EXPECT_EQ(mleText(again),
+            "Statistics on sessions.\n   sessions opened: 13\n   invisible: 3\n<stats are under development>");
 }
 
 // Esc, and any command but the dialog's own button, leave both dialogs open; the button, the

@@ -8,8 +8,8 @@
 #include "base/options.h"
 #include "dialog_driver.h"
 #include "dialogs/dialog_ids.h"
-#include "switchlist/title_text.h"
 #include "porlen_harness.h"
+#include "switchlist/title_text.h"
 
 using namespace porlen_test;
 using Texts = std::vector<std::string>;
@@ -25,7 +25,8 @@ class TitleBarDialog : public testing::Test {
     stored.titleLayout[0] = TitleTime;
     stored.titleLayout[1] = TitleDate;
     writeFile("prln.ini", settingsFile(100, 100, 600, 300, 500, &stored));
-    for (int i = 0; i < 6; i++) headless::desktop().openWindow("W" + std::to_string(i), 3000 + i, i < 2 ? SWL_INVISIBLE : SWL_VISIBLE);
+    for (int i = 0; i < 6; i++)
+      headless::desktop().openWindow("W" + std::to_string(i), 3000 + i, i < 2 ? SWL_INVISIBLE : SWL_VISIBLE);
     porlen.start();
     porlen.tick();
     porlen.choose(IDM_SETUP_TITLEBAR);
@@ -50,7 +51,8 @@ TEST_F(TitleBarDialog, OpensWithBothPiecesAvailableAndAnApplyClearsTheLayout) {
   EXPECT_EQ(available(), (Texts{"Date", "Time"}));
   EXPECT_EQ(shown(), Texts{});
   // The stored time and date pieces are in the title, the fourth slot set at creation adds nothing.
-  EXPECT_TRUE(std::regex_match(porlen.title(), std::regex(R"(Porlen\.7 active\(2 invisible\)\. \d\d:\d\d\. .{10} \d{4}\.)")))
+  EXPECT_TRUE(
+      std::regex_match(porlen.title(), std::regex(R"(Porlen\.7 active\(2 invisible\)\. \d\d:\d\d\. .{10} \d{4}\.)")))
       << porlen.title();
 
   press(porlen, dialog, ID_TITLE_APPLY);
@@ -126,7 +128,8 @@ TEST_F(TitleBarDialog, OkAppliesShownInOrderAndCancelKeepsTheLayout) {
   EXPECT_EQ(titleDialogOpen, 0u);
   EXPECT_EQ(openDialog(porlen, ID_TITLEBAR_DIALOG), NULLHANDLE);
   EXPECT_EQ(layout(), std::string("dt\0\0", 4));
-  EXPECT_TRUE(std::regex_match(porlen.title(), std::regex(R"(Porlen\.7 active\(2 invisible\)\. .{10} \d{4}\. \d\d:\d\d\.)")))
+  EXPECT_TRUE(
+      std::regex_match(porlen.title(), std::regex(R"(Porlen\.7 active\(2 invisible\)\. .{10} \d{4}\. \d\d:\d\d\.)")))
       << porlen.title();
 
   for (int way = 0; way < 2; way++) {

@@ -72,7 +72,7 @@ TEST_F(CallUp, TheFrameComesOntoThePointersMonitorAtItsSize) {
     ULONG follow;
     LONG frameX, frameY;  // before the call-up; 600 x 300
     LONG pointerX, pointerY;
-    LONG x, y;            // after it
+    LONG x, y;  // after it
   } cases[] = {
       {"to the right monitor, as far from its corner", 1, 100, 120, 1500, 400, 1124, 120},
       {"back to the left one", 1, 1300, 50, 10, 10, 276, 50},

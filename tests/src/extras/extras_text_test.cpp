@@ -44,7 +44,9 @@ std::string format(const std::string& old, const Extras& values, const HotKeyCod
   return result;
 }
 
-std::vector<int> codesOf(const HotKeyCodes& hotKey) { return std::vector<int>(hotKey.slots, hotKey.slots + hotKey.length); }
+std::vector<int> codesOf(const HotKeyCodes& hotKey) {
+  return std::vector<int>(hotKey.slots, hotKey.slots + hotKey.length);
+}
 
 Extras defaults() {
   Extras e;
@@ -59,8 +61,8 @@ HotKeyCodes noHotKey() {
 }
 
 constexpr ExtrasLineKind BLANK = EXTRAS_LINE_BLANK, COMMENT = EXTRAS_LINE_COMMENT, SETTING = EXTRAS_LINE_SETTING,
-                         DUPLICATE = EXTRAS_LINE_DUPLICATE, UNKNOWN = EXTRAS_LINE_UNKNOWN,
-                         BAD = EXTRAS_LINE_BAD_VALUE, DAMAGED = EXTRAS_LINE_DAMAGED;
+                         DUPLICATE = EXTRAS_LINE_DUPLICATE, UNKNOWN = EXTRAS_LINE_UNKNOWN, BAD = EXTRAS_LINE_BAD_VALUE,
+                         DAMAGED = EXTRAS_LINE_DAMAGED;
 
 struct ParseCase {
   const char* name;
@@ -79,32 +81,78 @@ TEST(ExtrasText, EachKindOfLineIsClassedAndOnlyValidSettingsCount) {
   const std::string longValue(EXTRAS_MAX_LINE, 'x');
   const std::vector<ParseCase> cases = {
       {"empty text", "", {}},
-      {"every key set, LF", "findAsYouType = off\norder = mru\nactivateOnCallUp = on\ndesktops = current\n"
-                            "followPointer = on\nhotKey = 29 56 25\n",
-       {SETTING, SETTING, SETTING, SETTING, SETTING, SETTING}, 0, LIST_ORDER_MRU, 1, DESKTOPS_CURRENT, 1, {29, 56, 25}},
-      {"CRLF line ends and no spaces", "order=mru\r\nhotKey=0x1d 0x38 0X19\r\n", {SETTING, SETTING}, 1, LIST_ORDER_MRU,
-       0, DESKTOPS_ALL, 0, {0x1d, 0x38, 0x19}},
-      {"blanks and tabs around everything, no final newline", "  \t\n\t order \t=\t mru \t", {BLANK, SETTING}, 1,
+      {"every key set, LF",
+       "findAsYouType = off\norder = mru\nactivateOnCallUp = on\ndesktops = current\n"
+       "followPointer = on\nhotKey = 29 56 25\n",
+       {SETTING, SETTING, SETTING, SETTING, SETTING, SETTING},
+       0,
+       LIST_ORDER_MRU,
+       1,
+       DESKTOPS_CURRENT,
+       1,
+       {29, 56, 25}},
+      {"CRLF line ends and no spaces",
+       "order=mru\r\nhotKey=0x1d 0x38 0X19\r\n",
+       {SETTING, SETTING},
+       1,
+       LIST_ORDER_MRU,
+       0,
+       DESKTOPS_ALL,
+       0,
+       {0x1d, 0x38, 0x19}},
+      {"blanks and tabs around everything, no final newline",
+       "  \t\n\t order \t=\t mru \t",
+       {BLANK, SETTING},
+       1,
        LIST_ORDER_MRU},
-      {"comments, also indented, and ones that look like settings", "# order = mru\n   #x\n#\n", {COMMENT, COMMENT, COMMENT}},
-      {"a later setting of a key wins", "order = mru\norder = switchlist\nfollowPointer = on\n",
-       {SETTING, DUPLICATE, SETTING}, 1, LIST_ORDER_SWITCHLIST, 0, DESKTOPS_ALL, 1},
-      {"a bad value neither counts nor hides a valid line", "order = sideways\norder = mru\ndesktops = On\n",
-       {BAD, SETTING, BAD}, 1, LIST_ORDER_MRU},
-      {"keys are spelt exactly", "FindAsYouType = off\nfind as you type = off\nhotkey = 1\n", {UNKNOWN, DAMAGED, UNKNOWN}},
+      {"comments, also indented, and ones that look like settings",
+       "# order = mru\n   #x\n#\n",
+       {COMMENT, COMMENT, COMMENT}},
+      {"a later setting of a key wins",
+       "order = mru\norder = switchlist\nfollowPointer = on\n",
+       {SETTING, DUPLICATE, SETTING},
+       1,
+       LIST_ORDER_SWITCHLIST,
+       0,
+       DESKTOPS_ALL,
+       1},
+      {"a bad value neither counts nor hides a valid line",
+       "order = sideways\norder = mru\ndesktops = On\n",
+       {BAD, SETTING, BAD},
+       1,
+       LIST_ORDER_MRU},
+      {"keys are spelt exactly",
+       "FindAsYouType = off\nfind as you type = off\nhotkey = 1\n",
+       {UNKNOWN, DAMAGED, UNKNOWN}},
       {"lines that are not key = value", "order\n= mru\n=\nplain words\n", {DAMAGED, DAMAGED, DAMAGED, DAMAGED}},
-      {"an empty hot key clears it; an empty flag is bad", "hotKey = 29\nhotKey =\nfollowPointer =\n",
+      {"an empty hot key clears it; an empty flag is bad",
+       "hotKey = 29\nhotKey =\nfollowPointer =\n",
        {SETTING, DUPLICATE, BAD}},
       {"hot keys the dialog cannot record are refused",
        "hotKey = 1 2 3 4 5 6 7\nhotKey = 0\nhotKey = 256\nhotKey = 29 29\nhotKey = -1\nhotKey = 0x\nhotKey = 12a\n",
        {BAD, BAD, BAD, BAD, BAD, BAD, BAD}},
-      {"six codes is the most", "hotKey = 1 2 3 4 5 6\n", {SETTING}, 1, LIST_ORDER_SWITCHLIST, 0, DESKTOPS_ALL, 0,
+      {"six codes is the most",
+       "hotKey = 1 2 3 4 5 6\n",
+       {SETTING},
+       1,
+       LIST_ORDER_SWITCHLIST,
+       0,
+       DESKTOPS_ALL,
+       0,
        {1, 2, 3, 4, 5, 6}},
-      {"a NUL byte damages its line only", "order = mru\0x\nfollowPointer = on\n"s, {DAMAGED, SETTING},
-       1, LIST_ORDER_SWITCHLIST, 0, DESKTOPS_ALL, 1},
+      {"a NUL byte damages its line only",
+       "order = mru\0x\nfollowPointer = on\n"s,
+       {DAMAGED, SETTING},
+       1,
+       LIST_ORDER_SWITCHLIST,
+       0,
+       DESKTOPS_ALL,
+       1},
       {"an over-long line is damaged, the longest allowed is read",
        "followPointer = o" + longValue + "\n" + "order = mru" + std::string(EXTRAS_MAX_LINE - 11, ' ') + "\r\n",
-       {DAMAGED, SETTING}, 1, LIST_ORDER_MRU},
+       {DAMAGED, SETTING},
+       1,
+       LIST_ORDER_MRU},
       {"a lone CR is part of its line", "order = mru\rfollowPointer = on\n", {BAD}},
   };
   for (const ParseCase& c : cases) {
@@ -173,19 +221,19 @@ TEST(ExtrasText, ANewFileListsEveryKeyInAFixedOrderAndReadsBackTheSame) {
 TEST(ExtrasText, WritingKeepsEveryLineNotTheProgramsOwnByteForByte) {
   const std::string nul = "bad\0line\n"s;
   const std::string longLine = "followPointer = " + std::string(EXTRAS_MAX_LINE, 'o') + "\n";
-  const std::string old = "# my settings\r\n"
-                          "\n"
-                          "  order =   mru  \r\n"
-                          "futureKey = some value \t\n"
-                          "order = switchlist\n"
-                          "desktops = sometimes\n" +
-                          nul + longLine +
-                          "  # indented comment\n"
-                          "findAsYouType=off";  // no final newline
+  const std::string old =
+      "# my settings\r\n"
+      "\n"
+      "  order =   mru  \r\n"
+      "futureKey = some value \t\n"
+      "order = switchlist\n"
+      "desktops = sometimes\n" +
+      nul + longLine +
+      "  # indented comment\n"
+      "findAsYouType=off";  // no final newline
   Parsed parsed = parse(old);
-  ASSERT_EQ(parsed.kinds,
-            (std::vector<ExtrasLineKind>{COMMENT, BLANK, SETTING, UNKNOWN, DUPLICATE, BAD, DAMAGED, DAMAGED, COMMENT,
-                                         SETTING}));
+  ASSERT_EQ(parsed.kinds, (std::vector<ExtrasLineKind>{COMMENT, BLANK, SETTING, UNKNOWN, DUPLICATE, BAD, DAMAGED,
+                                                       DAMAGED, COMMENT, SETTING}));
   EXPECT_EQ(parsed.values.order, LIST_ORDER_SWITCHLIST);
 
   parsed.values.order = LIST_ORDER_MRU;
@@ -196,18 +244,19 @@ TEST(ExtrasText, WritingKeepsEveryLineNotTheProgramsOwnByteForByte) {
   const std::string written = format(old, parsed.values, hotKey);
   // Each setting on the line that set it (CRLF kept), the duplicate gone, the damaged and bad
   // lines as they were, the keys without a valid line after them in the fixed order.
-  EXPECT_EQ(written, "# my settings\r\n"
-                     "\n"
-                     "order = mru\r\n"
-                     "futureKey = some value \t\n"
-                     "desktops = sometimes\n" +
-                         nul + longLine +
-                         "  # indented comment\n"
-                         "findAsYouType = on\n"
-                         "activateOnCallUp = off\n"
-                         "desktops = all\n"
-                         "followPointer = off\n"
-                         "hotKey = 88\n");
+  EXPECT_EQ(written,
+            "# my settings\r\n"
+            "\n"
+            "order = mru\r\n"
+            "futureKey = some value \t\n"
+            "desktops = sometimes\n" +
+                nul + longLine +
+                "  # indented comment\n"
+                "findAsYouType = on\n"
+                "activateOnCallUp = off\n"
+                "desktops = all\n"
+                "followPointer = off\n"
+                "hotKey = 88\n");
   // Read again, the kept bad line still warns and the appended one gives the value.
   const Parsed back = parse(written);
   EXPECT_EQ(back.values.order, LIST_ORDER_MRU);
@@ -217,8 +266,8 @@ TEST(ExtrasText, WritingKeepsEveryLineNotTheProgramsOwnByteForByte) {
 }
 
 TEST(ExtrasText, KeyNamesAreTheOnesOtherPartsRead) {
-  const std::vector<std::string> names = {"findAsYouType", "order", "activateOnCallUp", "desktops", "followPointer",
-                                          "hotKey"};
+  const std::vector<std::string> names = {"findAsYouType", "order",         "activateOnCallUp",
+                                          "desktops",      "followPointer", "hotKey"};
   for (int key = 0; key < EXTRAS_KEY_COUNT; ++key) EXPECT_EQ(extrasKeyName(ExtrasKey(key)), names[key]);
   EXPECT_STREQ(extrasKeyName(EXTRAS_KEY_NONE), "");
 }

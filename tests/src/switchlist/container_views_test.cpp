@@ -67,24 +67,51 @@ const Titles kNatural = {"pid", "sesid", "title", "type", "vis", "hwnd"};
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ColumnLayout,
-    testing::Values(
-        LayoutCase{"Defaults", 0x10111111, 0x543210, 3, 500, kNatural, {}, "title", 500},
-        LayoutCase{"SesidHidden", 0x10111101, 0x543210, 3, 500, kNatural, {"sesid"}, "title", 500},
-        LayoutCase{"Reversed", 0x10111111, 0x012345, 3, 420, {"hwnd", "vis", "type", "title", "sesid", "pid"}, {},
-                   "type", 420},
-        LayoutCase{"ThreeShown", 0x10100101, 0x000102, 3, 300, {"hwnd", "title", "pid", "sesid", "type", "vis"},
-                   {"sesid", "type", "vis"}, "pid", 300},
-        LayoutCase{"SavedWithoutSesid", 0x10111101, 0x432100, 2, 250, {"pid", "title", "type", "vis", "hwnd", "sesid"},
-                   {"sesid"}, "title", 250},
-        LayoutCase{"NoSplitBar", 0x00111111, 0x543210, 3, 500, kNatural, {}, "title", NO_SPLIT_BAR},
-        LayoutCase{"SplitBarRemovedBefore", 0x10111111, 0x543210, 3, -10, kNatural, {}, "title", -10},
-        LayoutCase{"SplitColumnZero", 0x10111111, 0x543210, 0, 500, kNatural, {}, nullptr, 500},
-        LayoutCase{"SplitColumnSeven", 0x10111111, 0x543210, 7, 500, kNatural, {}, nullptr, 500},
-        LayoutCase{"SplitColumnSix", 0x10111111, 0x543210, 6, 500, kNatural, {}, "hwnd", 500},
-        LayoutCase{"PlacesOutOfRange", 0x10111111, 0xFFFFFFFF, 3, 500, kNatural, {}, "title", 500},
-        LayoutCase{"AllOnePlace", 0x10111111, 0x000000, 1, 500, {"hwnd", "pid", "sesid", "title", "type", "vis"}, {},
-                   "hwnd", 500},
-        LayoutCase{"AllHidden", 0x00000000, 0x012345, 3, 500, kNatural, kNatural, "title", NO_SPLIT_BAR}),
+    testing::Values(LayoutCase{"Defaults", 0x10111111, 0x543210, 3, 500, kNatural, {}, "title", 500},
+                    LayoutCase{"SesidHidden", 0x10111101, 0x543210, 3, 500, kNatural, {"sesid"}, "title", 500},
+                    LayoutCase{"Reversed",
+                               0x10111111,
+                               0x012345,
+                               3,
+                               420,
+                               {"hwnd", "vis", "type", "title", "sesid", "pid"},
+                               {},
+                               "type",
+                               420},
+                    LayoutCase{"ThreeShown",
+                               0x10100101,
+                               0x000102,
+                               3,
+                               300,
+                               {"hwnd", "title", "pid", "sesid", "type", "vis"},
+                               {"sesid", "type", "vis"},
+                               "pid",
+                               300},
+                    LayoutCase{"SavedWithoutSesid",
+                               0x10111101,
+                               0x432100,
+                               2,
+                               250,
+                               {"pid", "title", "type", "vis", "hwnd", "sesid"},
+                               {"sesid"},
+                               "title",
+                               250},
+                    LayoutCase{"NoSplitBar", 0x00111111, 0x543210, 3, 500, kNatural, {}, "title", NO_SPLIT_BAR},
+                    LayoutCase{"SplitBarRemovedBefore", 0x10111111, 0x543210, 3, -10, kNatural, {}, "title", -10},
+                    LayoutCase{"SplitColumnZero", 0x10111111, 0x543210, 0, 500, kNatural, {}, nullptr, 500},
+                    LayoutCase{"SplitColumnSeven", 0x10111111, 0x543210, 7, 500, kNatural, {}, nullptr, 500},
+                    LayoutCase{"SplitColumnSix", 0x10111111, 0x543210, 6, 500, kNatural, {}, "hwnd", 500},
+                    LayoutCase{"PlacesOutOfRange", 0x10111111, 0xFFFFFFFF, 3, 500, kNatural, {}, "title", 500},
+                    LayoutCase{"AllOnePlace",
+                               0x10111111,
+                               0x000000,
+                               1,
+                               500,
+                               {"hwnd", "pid", "sesid", "title", "type", "vis"},
+                               {},
+                               "hwnd",
+                               500},
+                    LayoutCase{"AllHidden", 0x00000000, 0x012345, 3, 500, kNatural, kNatural, "title", NO_SPLIT_BAR}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 class ContainerViews : public testing::Test {
@@ -103,9 +130,9 @@ TEST_F(ContainerViews, TheContainerStartsInDetailsViewWithFortyPelIcons) {
   ASSERT_EQ(columns.size(), 6u);
   const ULONG flData[] = {0x20611, 0x20611, 0xC11, 0xE14, 0xE14, 0x20614};
   const ULONG flTitle[] = {0x10011, 0x10011, 0x10011, 0x10014, 0x10014, 0x10014};
-  const ULONG offsets[] = {offsetof(SessionRecord, pid),      offsetof(SessionRecord, sessionId),
-                           offsetof(SessionRecord, title),    offsetof(SessionRecord, typeText),
-                           offsetof(SessionRecord, visibilityText), offsetof(SessionRecord, window)};
+  const ULONG offsets[] = {
+      offsetof(SessionRecord, pid),      offsetof(SessionRecord, sessionId),      offsetof(SessionRecord, title),
+      offsetof(SessionRecord, typeText), offsetof(SessionRecord, visibilityText), offsetof(SessionRecord, window)};
   for (int k = 0; k < 6; k++) {
     EXPECT_EQ(columns[k].flData, flData[k]) << k;
     EXPECT_EQ(columns[k].flTitle, flTitle[k]) << k;

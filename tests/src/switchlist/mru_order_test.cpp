@@ -100,9 +100,7 @@ TEST_F(MruOrder, NewWindowsComeBeforeTheOwnRecordAndFirstOnceActive) {
 // Switching to a window from the list is an activation like any other.
 TEST_F(MruOrder, ASwitchFromTheListCountsAsAnActivation) {
   porlen.start();
-  porlen.onProgram([&] {
-    WinSwitchToProgram(WinQuerySwitchHandle(windows["D"], 0));
-  });
+  porlen.onProgram([&] { WinSwitchToProgram(WinQuerySwitchHandle(windows["D"], 0)); });
   porlen.tick();
   EXPECT_EQ(order().front(), "D");
 }

@@ -89,13 +89,13 @@ TEST_P(TypeText, IsTheNameOrTheNumberCutToSixCharacters) {
   formatTypeText(GetParam().value, text);
   EXPECT_STREQ(text, GetParam().text);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Values, TypeText,
-    testing::Values(TextCase{0, "dflt"}, TextCase{1, "fs"}, TextCase{2, "wnvio"}, TextCase{3, "pm"}, TextCase{4, "vdm"},
-                    TextCase{5, "group"}, TextCase{6, "dll"}, TextCase{7, "wnvdm"}, TextCase{8, "pdd"},
-                    TextCase{9, "vdd"}, TextCase{10, "wnreal"}, TextCase{11, "wnreal"}, TextCase{255, "reserd"},
-                    TextCase{12, "12"}, TextCase{254, "254"}, TextCase{ULONG(-1), "-1"},
-                    TextCase{12345678, "123456"}));
+INSTANTIATE_TEST_SUITE_P(Values, TypeText,
+                         testing::Values(TextCase{0, "dflt"}, TextCase{1, "fs"}, TextCase{2, "wnvio"},
+                                         TextCase{3, "pm"}, TextCase{4, "vdm"}, TextCase{5, "group"},
+                                         TextCase{6, "dll"}, TextCase{7, "wnvdm"}, TextCase{8, "pdd"},
+                                         TextCase{9, "vdd"}, TextCase{10, "wnreal"}, TextCase{11, "wnreal"},
+                                         TextCase{255, "reserd"}, TextCase{12, "12"}, TextCase{254, "254"},
+                                         TextCase{ULONG(-1), "-1"}, TextCase{12345678, "123456"}));
 
 TEST_F(SwitchList, EntriesWithoutASwitchHandleNeverGetARecord) {
   headless::Entry entry;

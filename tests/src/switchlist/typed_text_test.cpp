@@ -228,18 +228,15 @@ TEST_P(TitleFolding, MatchesWithoutRegardToCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Unicode, TitleFolding,
-                         testing::Values(FoldCase{"STRASSE map", "straße", true},   // ß folds to ss
-                                         FoldCase{"Straße", "STRASSE", true},
-                                         FoldCase{"Straße", "strase", false},
-                                         FoldCase{"ΣΊΣΥΦΟΣ", "σίσυφος", true},    // final sigma
+                         testing::Values(FoldCase{"STRASSE map", "straße", true},  // ß folds to ss
+                                         FoldCase{"Straße", "STRASSE", true}, FoldCase{"Straße", "strase", false},
+                                         FoldCase{"ΣΊΣΥΦΟΣ", "σίσυφος", true},  // final sigma
                                          FoldCase{"Москва — Почта", "ПОЧТА", true},
-                                         FoldCase{"ǅemal", "ǆ", true},            // title case
-                                         FoldCase{"ﬁle manager", "FILE", true},    // a ligature
+                                         FoldCase{"ǅemal", "ǆ", true},           // title case
+                                         FoldCase{"ﬁle manager", "FILE", true},  // a ligature
                                          FoldCase{"日本語のテキスト", "テキスト", true},
-                                         FoldCase{"שלום עולם", "עולם", true},
-                                         FoldCase{"Editor", "edit", true},
-                                         FoldCase{"Editor", "tide", false},
-                                         FoldCase{"Editor", "", true},
+                                         FoldCase{"שלום עולם", "עולם", true}, FoldCase{"Editor", "edit", true},
+                                         FoldCase{"Editor", "tide", false}, FoldCase{"Editor", "", true},
                                          FoldCase{"bad \xff\xfe bytes", "BYTES", true}));
 
 // A folded title that would not fit its room is cut on a character boundary.

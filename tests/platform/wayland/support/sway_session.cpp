@@ -77,11 +77,12 @@ std::string SwaySession::start(const std::string& extraConfig) {
   {
     FILE* f = fopen(configPath_.c_str(), "w");
     if (!f) return "cannot write sway's configuration";
-    fputs("output HEADLESS-1 resolution 1024x768 position 0 0\n"
-          "xwayland disable\n"
-          "default_border normal\n"
-          "focus_on_window_activation focus\n",
-          f);
+    fputs(
+        "output HEADLESS-1 resolution 1024x768 position 0 0\n"
+        "xwayland disable\n"
+        "default_border normal\n"
+        "focus_on_window_activation focus\n",
+        f);
     fputs(extraConfig.c_str(), f);
     fclose(f);
     chmod(configPath_.c_str(), 0644);

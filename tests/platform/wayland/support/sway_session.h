@@ -53,7 +53,6 @@ class SwaySession {
   std::string runnable(const std::string& program) const;
 
  private:
-
   pid_t sway_ = -1;
   uid_t uid_ = uid_t(-1);
   gid_t gid_ = gid_t(-1);

@@ -26,8 +26,7 @@ Probe::~Probe() {
 bool Probe::ok() const { return c_ && !xcb_connection_has_error(c_); }
 
 xcb_atom_t Probe::atom(const char* name) {
-  xcb_intern_atom_reply_t* r =
-      xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr);
+  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(name)), name), nullptr);
   const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
   free(r);
   return a;
@@ -35,8 +34,7 @@ xcb_atom_t Probe::atom(const char* name) {
 
 std::vector<uint32_t> Probe::longs(xcb_window_t window, const char* property) {
   xcb_get_property_reply_t* r = xcb_get_property_reply(
-      c_, xcb_get_property(c_, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
-      nullptr);
+      c_, xcb_get_property(c_, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16), nullptr);
   std::vector<uint32_t> out;
   if (r && r->format == 32) {
     auto* p = static_cast<uint32_t*>(xcb_get_property_value(r));
@@ -48,8 +46,7 @@ std::vector<uint32_t> Probe::longs(xcb_window_t window, const char* property) {
 
 std::string Probe::bytes(xcb_window_t window, const char* property) {
   xcb_get_property_reply_t* r = xcb_get_property_reply(
-      c_, xcb_get_property(c_, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
-      nullptr);
+      c_, xcb_get_property(c_, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16), nullptr);
   std::string out;
   if (r && r->format == 8)
     out.assign(static_cast<char*>(xcb_get_property_value(r)), size_t(xcb_get_property_value_length(r)));
@@ -57,17 +54,15 @@ std::string Probe::bytes(xcb_window_t window, const char* property) {
   return out;
 }
 
-void Probe::setLongs(xcb_window_t window, const char* property, xcb_atom_t type,
-                     std::vector<uint32_t> values) {
-  xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, atom(property), type, 32,
-                      uint32_t(values.size()), values.data());
+void Probe::setLongs(xcb_window_t window, const char* property, xcb_atom_t type, std::vector<uint32_t> values) {
+  xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, atom(property), type, 32, uint32_t(values.size()),
+                      values.data());
   xcb_flush(c_);
 }
 
-void Probe::setString(xcb_window_t window, const char* property, const char* type,
-                      const std::string& value) {
-  xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, atom(property), atom(type), 8,
-                      uint32_t(value.size()), value.data());
+void Probe::setString(xcb_window_t window, const char* property, const char* type, const std::string& value) {
+  xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, atom(property), atom(type), 8, uint32_t(value.size()),
+                      value.data());
   xcb_flush(c_);
 }
 
@@ -110,8 +105,8 @@ xcb_window_t Probe::inputFocus() {
 
 bool Probe::geometry(xcb_window_t window, int* x, int* y, int* width, int* height) {
   xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr);
-  xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
-      c_, xcb_translate_coordinates(c_, window, root_, 0, 0), nullptr);
+  xcb_translate_coordinates_reply_t* t =
+      xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, window, root_, 0, 0), nullptr);
   const bool ok = g && t;
   if (ok) {
     *x = t->dst_x;
@@ -133,11 +128,11 @@ bool Probe::viewable(xcb_window_t window) {
 }
 
 bool Probe::canGrabPointer() {
-  xcb_grab_pointer_reply_t* r = xcb_grab_pointer_reply(
-      c_,
-      xcb_grab_pointer(c_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE,
-                       XCB_CURSOR_NONE, XCB_CURRENT_TIME),
-      nullptr);
+  xcb_grab_pointer_reply_t* r =
+      xcb_grab_pointer_reply(c_,
+                             xcb_grab_pointer(c_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                              XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_CURRENT_TIME),
+                             nullptr);
   const bool grabbed = r && r->status == XCB_GRAB_STATUS_SUCCESS;
   free(r);
   if (grabbed) {
@@ -150,8 +145,8 @@ bool Probe::canGrabPointer() {
 xcb_window_t Probe::windowAt(int x, int y) {
   xcb_window_t at = root_;
   for (;;) {
-    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
-        c_, xcb_translate_coordinates(c_, root_, at, int16_t(x), int16_t(y)), nullptr);
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, root_, at, int16_t(x), int16_t(y)), nullptr);
     const xcb_window_t child = t ? t->child : xcb_window_t(XCB_WINDOW_NONE);
     free(t);
     if (child == XCB_WINDOW_NONE) return at;
@@ -190,8 +185,7 @@ void Probe::sendToManager(xcb_window_t window, const char* type, std::array<uint
   e.window = window;
   e.type = atom(type);
   std::copy(data.begin(), data.end(), e.data.data32);
-  xcb_send_event(c_, 0, root_,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+  xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&e));
   xcb_flush(c_);
 }
@@ -199,9 +193,8 @@ void Probe::sendToManager(xcb_window_t window, const char* type, std::array<uint
 xcb_window_t Probe::createWindow(bool map) {
   const xcb_window_t w = xcb_generate_id(c_);
   const uint32_t values[] = {1};  // override-redirect: no window manager takes it
-  xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 10, 10, 50, 50, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
-                    values);
+  xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 10, 10, 50, 50, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, values);
   if (map) xcb_map_window(c_, w);
   free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // done on return
   return w;
@@ -244,8 +237,7 @@ void Probe::warpPointer(int x, int y) {
 }
 
 void Probe::watch(xcb_window_t window) {
-  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE |
-                        XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
                         (window == root_ ? uint32_t(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) : 0u);
   xcb_change_window_attributes(c_, window, XCB_CW_EVENT_MASK, &mask);
   xcb_flush(c_);

@@ -28,7 +28,7 @@ class Probe {
   void setLongs(xcb_window_t window, const char* property, xcb_atom_t type, std::vector<uint32_t> values);
   void setString(xcb_window_t window, const char* property, const char* type, const std::string& value);
 
-  uint32_t wmState(xcb_window_t window);  // ICCCM: 1 normal, 3 iconic, 0 none
+  uint32_t wmState(xcb_window_t window);                      // ICCCM: 1 normal, 3 iconic, 0 none
   bool hasState(xcb_window_t window, const char* stateAtom);  // in _NET_WM_STATE
   xcb_window_t activeWindow();
   std::vector<xcb_window_t> clientList();

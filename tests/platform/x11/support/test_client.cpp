@@ -39,7 +39,8 @@ TestClient::TestClient(const std::vector<std::string>& args, uid_t runAs) {
   std::string program = PORLEN_TESTCLIENT_PATH;
   if (runAs != uid_t(-1)) {
     program = copyForAnotherUser(&copyDir_);
-    if (program.empty()) std::fprintf(stderr, "TestClient: cannot copy %s for uid %u\n", PORLEN_TESTCLIENT_PATH, unsigned(runAs));
+    if (program.empty())
+      std::fprintf(stderr, "TestClient: cannot copy %s for uid %u\n", PORLEN_TESTCLIENT_PATH, unsigned(runAs));
   }
   pid_ = program.empty() ? -1 : spawn(program, args, in[0], out[1], runAs, runAs != uid_t(-1) ? "/" : nullptr);
   close(in[0]);

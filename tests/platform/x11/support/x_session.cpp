@@ -1,6 +1,7 @@
 // A private X display for tests: Xvfb with -displayfd and openbox, with bounded waits.
 #include "x_session.h"
 
+#include <cairo.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,15 +10,14 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-#include <cairo.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <functional>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace xtest {
 
@@ -40,8 +40,7 @@ void armWatchdog(int seconds) {
 }
 
 static xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* r =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
   const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
   free(r);
   return atom;
@@ -97,8 +96,8 @@ static bool waitForAnnouncement(xcb_connection_t* c, xcb_window_t root, int time
 static bool waitForManagedWindow(xcb_connection_t* c, xcb_window_t root, int timeoutMs) {
   const xcb_atom_t clientList = internAtom(c, "_NET_CLIENT_LIST");
   auto listed = [&](xcb_window_t w) {
-    xcb_get_property_reply_t* p = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 4096), nullptr);
     bool found = false;
     if (p && p->format == 32) {
       auto* ids = static_cast<xcb_window_t*>(xcb_get_property_value(p));
@@ -110,8 +109,8 @@ static bool waitForManagedWindow(xcb_connection_t* c, xcb_window_t root, int tim
   const int64_t deadline = monotonicMs() + timeoutMs;
   while (monotonicMs() < deadline) {
     const xcb_window_t probe = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
     xcb_map_window(c, probe);
     xcb_flush(c);
     const int64_t attemptEnd = std::min(deadline, monotonicMs() + 500);
@@ -133,8 +132,8 @@ std::string XSession::start(bool windowManager) {
   if (std::string missing = missingTools(windowManager); !missing.empty()) return missing;
   int fds[2];
   if (pipe(fds) != 0) return "pipe failed";
-  xvfb_ = spawn("Xvfb", {"-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                         "-nolisten", "tcp", "-noreset"});
+  xvfb_ = spawn("Xvfb",
+                {"-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
   close(fds[1]);
   // Xvfb writes the display number once it accepts connections.
   std::string number;

@@ -47,7 +47,6 @@ using testproc::waitExit;
 // A watchdog: ends the process loudly when a test hangs longer than `seconds`.
 void armWatchdog(int seconds);
 
-
 // Saves the whole screen of $DISPLAY as a PNG; false if it could not.
 bool screenshot(const std::string& path);
 
