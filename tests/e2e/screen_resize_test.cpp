@@ -51,8 +51,8 @@ class ScreenResizeTest : public ProgramFixture, public ::testing::WithParamInter
   bool cornerWindowAt(int x, int y) {
     const xcb_window_t w = probe_->windowAt(x, y);
     int wx, wy, width, height;
-    return w != probe_->root() && probe_->geometry(w, &wx, &wy, &width, &height) && wx == x && wy == y &&
-           width == 1 && height == 1;
+    return w != probe_->root() && probe_->geometry(w, &wx, &wy, &width, &height) && wx == x && wy == y && width == 1 &&
+           height == 1;
   }
 
   bool rootSizeIs(int width, int height) {
