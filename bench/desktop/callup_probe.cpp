@@ -16,10 +16,11 @@
 //       Presses the keys in order, times from the last key-down until a window whose WM_CLASS
 //       holds CLASS is mapped on the root (an override-redirect pop-up, or a frame holding it),
 //       then releases the keys in reverse order. Prints one figure in milliseconds.
-//   porlen-callupprobe type KEYCODE RATE SECONDS
+//   porlen-callupprobe type KEYCODE RATE SECONDS [HOLD_MS]
 //       Presses and releases the key RATE times a second (on a fixed schedule, not a delay after
 //       each key) for SECONDS, into whatever window has the focus; prints the keys per second
-//       it managed.
+//       it managed. The release follows the press at once, or HOLD_MS later (a person holds a
+//       key for some tens of milliseconds; HOLD_MS less than the period).
 //
 // Every time is read from CLOCK_MONOTONIC, the clock of the trace lines. An event is timed when
 // it is read, before the look-ups that decide whether it is the one awaited. Exit status: 0
@@ -272,13 +273,18 @@ int timePopup(const std::string& className, const std::vector<xcb_keycode_t>& ke
   return 0;
 }
 
-int typeKeys(xcb_keycode_t key, double rate, double seconds) {
+int typeKeys(xcb_keycode_t key, double rate, double seconds, double holdMs) {
   const double start = nowMs(), period = 1e3 / rate;
   long typed = 0;
   for (double due = start; due < start + seconds * 1e3; due += period) {
     const double wait = due - nowMs();
     if (wait > 0) usleep(useconds_t(wait * 1e3));
     fakeKey(XCB_KEY_PRESS, key);
+    if (holdMs > 0) {
+      xcb_flush(c);
+      const double held = due + holdMs - nowMs();
+      if (held > 0) usleep(useconds_t(held * 1e3));
+    }
     fakeKey(XCB_KEY_RELEASE, key);
     xcb_flush(c);
     ++typed;
@@ -303,7 +309,7 @@ int usage() {
                "usage: porlen-callupprobe porlen-key WINDOW TRACE KEYCODE...\n"
                "       porlen-callupprobe porlen-pointer WINDOW TRACE X Y\n"
                "       porlen-callupprobe popup CLASS KEYCODE...\n"
-               "       porlen-callupprobe type KEYCODE RATE SECONDS\n");
+               "       porlen-callupprobe type KEYCODE RATE SECONDS [HOLD_MS]\n");
   return 2;
 }
 
@@ -330,11 +336,12 @@ int main(int argc, char** argv) {
     const std::vector<xcb_keycode_t> keys = keycodes(argc, argv, 3);
     return keys.empty() ? usage() : timePopup(argv[2], keys);
   }
-  if (command == "type" && argc == 5) {
+  if (command == "type" && (argc == 5 || argc == 6)) {
     const std::vector<xcb_keycode_t> keys = keycodes(3, argv, 2);
     const double rate = std::atof(argv[3]), seconds = std::atof(argv[4]);
-    if (keys.empty() || !(rate > 0) || !(seconds > 0)) return usage();
-    return typeKeys(keys[0], rate, seconds);
+    const double holdMs = argc == 6 ? std::atof(argv[5]) : 0;
+    if (keys.empty() || !(rate > 0) || !(seconds > 0) || holdMs < 0 || holdMs >= 1e3 / rate) return usage();
+    return typeKeys(keys[0], rate, seconds, holdMs);
   }
   if (argc < 5) return usage();
   const xcb_window_t window = xcb_window_t(std::strtoul(argv[2], nullptr, 0));

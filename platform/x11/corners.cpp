@@ -13,7 +13,16 @@ namespace {
 struct Corner {
   xcb_window_t window = XCB_WINDOW_NONE;
   bool aside = false;  // unmapped while the pointer is on its pel
+  // Raw motion follows the pointer only once it has rested on the pel a while: selecting it
+  // makes the server walk every window of the screen, which at a thousand windows takes longer
+  // than the call-up that the entry sets off, and would hold up the requests of the call-up and
+  // of the window manager behind it. Until then the looks alone tell when the pointer leaves.
+  bool followMotion = false;
+  int64_t asideSinceMs = 0;
 };
+
+// How long the pointer rests on a pel before raw motion follows it.
+constexpr int64_t kRestBeforeMotionMs = 100;
 
 std::array<Corner, 4> gCorners{};  // top left, top right, bottom right, bottom left
 bool gRaisePending = false;        // something went above the corners since the last batch
@@ -125,6 +134,8 @@ bool cornersCrossing(const xcb_enter_notify_event_t& e, bool* report, POINTL* at
   d.lastUserTime = e.time;  // the user moved there
   // Step aside, so that a press on the pel reaches the window beneath.
   c->aside = true;
+  c->followMotion = false;
+  c->asideSinceMs = monotonicMs();
   request(xcb_unmap_window, d.c, c->window);
   xcb_flush(d.c);
   *report = true;
@@ -132,14 +143,20 @@ bool cornersCrossing(const xcb_enter_notify_event_t& e, bool* report, POINTL* at
   return true;
 }
 
-bool cornersNeedMotion() {
+bool cornersAside() {
   for (const Corner& c : gCorners)
     if (c.aside) return true;
   return false;
 }
 
+bool cornersNeedMotion() {
+  for (const Corner& c : gCorners)
+    if (c.aside && c.followMotion) return true;
+  return false;
+}
+
 bool cornersPointerMoved(POINTL* at) {
-  if (!cornersNeedMotion() || !connected()) return false;
+  if (!cornersAside() || !connected()) return false;
   Display& d = display();
   xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(d.c, request(xcb_query_pointer, d.c, d.root), nullptr);
   if (!reply) return false;
@@ -148,9 +165,14 @@ bool cornersPointerMoved(POINTL* at) {
   bool left = false;
   for (size_t i = 0; i < gCorners.size(); ++i) {
     Corner& c = gCorners[i];
-    if (!c.aside || cornerPosition(i) == std::pair<int, int>{x, y}) continue;
+    if (!c.aside) continue;
+    if (cornerPosition(i) == std::pair<int, int>{x, y}) {
+      if (monotonicMs() - c.asideSinceMs >= kRestBeforeMotionMs) c.followMotion = true;
+      continue;
+    }
     // Back on top before it is mapped: a pointer that returns meanwhile enters it again.
     c.aside = false;
+    c.followMotion = false;
     raise(c);
     request(xcb_map_window, d.c, c.window);
     left = true;

@@ -9,7 +9,9 @@
 // events of the pointer say when to look where the pointer went, and the window comes back as
 // soon as the pointer has left the pel. So the program wakes only while the pointer moves inside
 // the corner pel's reach, never while it moves elsewhere; and while it rests on the pel the
-// driver looks for it every 50 ms, since a warped pointer makes no motion event at all.
+// driver looks for it every 50 ms, since a warped pointer makes no motion event at all. Raw
+// motion is asked for only once the pointer has rested there a tenth of a second, so that the
+// call-up the entry sets off is not queued behind it.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -34,10 +36,16 @@ void cornersAfterEvents();
 // whether the pointer's position in platform coordinates (origin bottom-left) in *at is news for
 // the feed; false for every other window.
 bool cornersCrossing(const xcb_enter_notify_event_t& e, bool* report, POINTL* at);
-// True while a corner window has stepped aside and raw pointer motion must be followed.
+// True while a corner window has stepped aside: the pointer is looked for until it leaves.
+bool cornersAside();
+// True once a look has found the pointer resting on the pel of a corner that stands aside for
+// a tenth of a second: from then on raw pointer motion says at once when it leaves. Not
+// before: the selection costs the server a walk of the whole window tree, which must not hold
+// up the call-up that the entry set off.
 bool cornersNeedMotion();
-// Raw pointer motion while a corner window stands aside: true, with the pointer's position in
-// *at, when the pointer has left the corner pel (the window is back).
+// A look at the pointer while a corner window stands aside (after raw motion, or on the
+// driver's timer): true, with the pointer's position in *at, when the pointer has left the
+// corner pel (the window is back).
 bool cornersPointerMoved(POINTL* at);
 // Whether `window` is one of the corner windows (input-only: they cover nothing on the screen).
 bool isCornerWindow(xcb_window_t window);

@@ -217,13 +217,13 @@ void globalInputRawEvent(const xcb_ge_generic_event_t& ge) {
   }
 }
 
-bool globalInputPolling() { return gFeedOn && cornersNeedMotion(); }
+bool globalInputPolling() { return gFeedOn && cornersAside(); }
 
 void globalInputPoll() {
   POINTL at{};
-  if (!gFeedOn || !cornersPointerMoved(&at)) return;
-  feed(WM_MOUSEMOVE, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, 0), at);
-  selectRawEvents();
+  if (!gFeedOn) return;
+  if (cornersPointerMoved(&at)) feed(WM_MOUSEMOVE, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, 0), at);
+  selectRawEvents();  // raw motion once the pointer rests there; none once it has left
 }
 
 void globalInputClose() {

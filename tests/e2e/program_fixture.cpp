@@ -84,9 +84,9 @@ static pid_t spawnLogged(const std::string& program, const std::string& dir, con
 }
 
 void ProgramFixture::SetUp() {
-  if (std::string missing = xtest::missingTools(true); !missing.empty()) GTEST_SKIP() << missing;
+  if (std::string missing = xtest::missingTools(true, server_); !missing.empty()) GTEST_SKIP() << missing;
   xtest::armWatchdog(150);
-  ASSERT_EQ(session_.start(true), "");
+  ASSERT_EQ(session_.start(true, server_), "");
   probe_ = std::make_unique<xtest::Probe>();
   ASSERT_TRUE(probe_->ok());
   screenHeight_ = xcb_setup_roots_iterator(xcb_get_setup(probe_->connection())).data->height_in_pixels;

@@ -90,6 +90,8 @@ class ProgramFixture : public ::testing::Test {
 
   // Starts the program with its standard output and error closed, as some launchers do.
   bool closeStandardStreams_ = false;
+  // The X server SetUp starts; a fixture that resizes the screen sets Xvnc in its constructor.
+  xtest::XServer server_ = xtest::XServer::Xvfb;
 
   xtest::XSession session_;
   std::unique_ptr<xtest::Probe> probe_;

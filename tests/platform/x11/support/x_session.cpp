@@ -1,4 +1,4 @@
-// A private X display for tests: Xvfb with -displayfd and openbox, with bounded waits.
+// A private X display for tests: Xvfb (or Xvnc) with -displayfd and openbox, with bounded waits.
 #include "x_session.h"
 
 #include <cairo.h>
@@ -21,8 +21,10 @@
 
 namespace xtest {
 
-std::string missingTools(bool windowManager) {
-  if (!onPath("Xvfb")) return "Xvfb is not installed";
+static const char* serverProgram(XServer server) { return server == XServer::Xvnc ? "Xvnc" : "Xvfb"; }
+
+std::string missingTools(bool windowManager, XServer server) {
+  if (!onPath(serverProgram(server))) return std::string(serverProgram(server)) + " is not installed";
   if (windowManager && !onPath("openbox")) return "openbox is not installed";
   return {};
 }
@@ -128,14 +130,25 @@ static bool waitForWindowManager(xcb_connection_t* c, xcb_window_t root, int tim
          waitForManagedWindow(c, root, int(std::max<int64_t>(0, deadline - monotonicMs())));
 }
 
-std::string XSession::start(bool windowManager) {
-  if (std::string missing = missingTools(windowManager); !missing.empty()) return missing;
+std::string XSession::start(bool windowManager, XServer server) {
+  if (std::string missing = missingTools(windowManager, server); !missing.empty()) return missing;
   int fds[2];
   if (pipe(fds) != 0) return "pipe failed";
-  xvfb_ = spawn("Xvfb",
-                {"-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+  const std::string fd = std::to_string(fds[1]);
+  if (server == XServer::Xvnc) {
+    // No VNC port and no password: the display is reached through its local socket alone. Its
+    // log of every change of the frame buffer goes nowhere.
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    xvfb_ = spawn("Xvnc",
+                  {"-displayfd", fd, "-geometry", "1024x768", "-depth", "24", "-SecurityTypes", "None", "-rfbport",
+                   "-1", "-nolisten", "tcp", "-noreset"},
+                  -1, quiet, uid_t(-1), nullptr, quiet);
+    if (quiet >= 0) close(quiet);
+  } else {
+    xvfb_ = spawn("Xvfb", {"-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+  }
   close(fds[1]);
-  // Xvfb writes the display number once it accepts connections.
+  // The server writes the display number once it accepts connections.
   std::string number;
   pollfd pfd{fds[0], POLLIN, 0};
   const int64_t deadline = monotonicMs() + 20000;
@@ -150,7 +163,7 @@ std::string XSession::start(bool windowManager) {
   close(fds[0]);
   if (number.find('\n') == std::string::npos) {
     stop();
-    return "Xvfb did not report a display number";
+    return std::string(serverProgram(server)) + " did not report a display number";
   }
   display_ = ":" + number.substr(0, number.find('\n'));
   setenv("DISPLAY", display_.c_str(), 1);

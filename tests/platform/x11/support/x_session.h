@@ -12,8 +12,13 @@
 
 namespace xtest {
 
-// Empty when Xvfb (and openbox, if wanted) can be run here; else which one is missing.
-std::string missingTools(bool windowManager);
+// The X server of a session. Xvfb's screen keeps the size it started with (its RandR accepts a
+// new size and changes nothing); Xvnc's can be resized through RandR (`xrandr -s`), as a
+// monitor plugged in or a resolution changed does on a real desktop.
+enum class XServer { Xvfb, Xvnc };
+
+// Empty when the server (and openbox, if wanted) can be run here; else which one is missing.
+std::string missingTools(bool windowManager, XServer server = XServer::Xvfb);
 
 class XSession {
  public:
@@ -22,9 +27,10 @@ class XSession {
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
-  // Starts Xvfb (1024 x 768) and, if asked, openbox, and waits (bounded) until the window
-  // manager has announced itself. Sets $DISPLAY. Returns an empty string or what went wrong.
-  std::string start(bool windowManager = true);
+  // Starts the server (a 1024 x 768 screen) and, if asked, openbox, and waits (bounded) until
+  // the window manager has announced itself. Sets $DISPLAY. Returns an empty string or what went
+  // wrong.
+  std::string start(bool windowManager = true, XServer server = XServer::Xvfb);
   void stop();
 
   const std::string& displayName() const { return display_; }
