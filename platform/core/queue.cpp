@@ -5,6 +5,7 @@
 // returned), then the driver's wait until the next timer deadline.
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/core_state.h"
 #include "dos/program_name.h"
@@ -227,6 +228,22 @@ namespace pmx {
 
 void deliverScreenSizeChanged() {
   Core& c = state();
+  // A shown frame that the new screen cuts off (a monitor unplugged, a smaller resolution) comes
+  // back onto it whole, at most the screen's size, as near its old place as it fits.
+  const SIZEL screen = driver().screenSize();
+  std::vector<HWND> frames;
+  for (HWND h : c.topLevels) {
+    const Window* w = window(h);
+    if (w && w->isFrame && (w->style & WS_VISIBLE) && w->state == ShowState::Normal) frames.push_back(h);
+  }
+  for (HWND h : frames) {
+    const Window* w = window(h);  // each move may reach the program, which may destroy windows
+    if (!w) continue;
+    const LONG cx = std::min(w->cx, screen.cx), cy = std::min(w->cy, screen.cy);
+    const LONG x = std::clamp(w->x, LONG(0), screen.cx - cx), y = std::clamp(w->y, LONG(0), screen.cy - cy);
+    if (x != w->x || y != w->y || cx != w->cx || cy != w->cy)
+      WinSetWindowPos(h, NULLHANDLE, x, y, cx, cy, SWP_MOVE | SWP_SIZE);
+  }
   for (HWND h : c.topLevels) {
     Window* w = window(h);
     if (!w || !w->isFrame) continue;

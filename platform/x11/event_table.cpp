@@ -197,10 +197,13 @@ void report(const xcb_generic_event_t& event) {
 
 // After each batch of reports: what was only marked while the events came.
 void afterBatch() {
+  // The screen changed size (RandR): our windows' places are reported again first (the core
+  // counts from the bottom edge, which moved), then the core tells the program, which tells its
+  // hooks.
+  if (display().screenResized) ownScreenResized();
   ownReportChanges();
   cornersAfterEvents();
   activeWindowAfterEvents();
-  // The screen changed size (RandR): the core tells the program, which tells its hooks.
   if (display().screenResized) {
     display().screenResized = false;
     pmx::deliverScreenSizeChanged();

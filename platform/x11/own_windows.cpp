@@ -559,6 +559,10 @@ void ownReportChanges() {
   if (connected()) xcb_flush(display().c);
 }
 
+void ownScreenResized() {
+  for (HWND hwnd : ownAllWindows()) ownByHwnd(hwnd)->reportDue = true;
+}
+
 HWND ownFocusedWindow() { return gXFocus; }
 
 void ownForgetFocusToReturn() { gFocusToReturn = NULLHANDLE; }

@@ -38,6 +38,8 @@ void ownReportDestroyed(OwnWindow& w, const xcb_destroy_notify_event_t& e);
 void ownReportFocus(OwnWindow& w, const xcb_focus_in_event_t& e);
 // After a batch of events: reports geometry and state changes to the core.
 void ownReportChanges();
+// The screen changed height: every window's place, counted from the bottom, is reported again.
+void ownScreenResized();
 // The own window that has the X input focus, or 0.
 HWND ownFocusedWindow();
 // The program waits for events: a focus given back by a pop-up menu that just ended is no longer

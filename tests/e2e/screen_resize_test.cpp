@@ -1,6 +1,6 @@
 // The hot corner on a screen that changes size through RandR, as when a monitor is plugged in or
-// its resolution changed: the corner's window moves to the screen's new corner, and the pointer
-// there calls the program up, with no restart.
+// its resolution changed: the corner's window moves to the screen's new corner, the frame stays
+// on the screen, and the pointer at the new corner calls the program up, with no restart.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -55,6 +55,12 @@ class ScreenResizeTest : public ProgramFixture, public ::testing::WithParamInter
            height == 1;
   }
 
+  // Whether the program's frame lies wholly on a screen of that size.
+  bool frameOnScreen(int width, int height) {
+    int x, y, w, h;
+    return probe_->geometry(frame_, &x, &y, &w, &h) && x >= 0 && y >= 0 && x + w <= width && y + h <= height;
+  }
+
   bool rootSizeIs(int width, int height) {
     int x, y, w, h;
     return probe_->geometry(probe_->root(), &x, &y, &w, &h) && w == width && h == height;
@@ -76,6 +82,10 @@ TEST_P(ScreenResizeTest, TheCornerFollowsTheScreenAndCallsTheProgramUp) {
   const int right = resize.width - 1, bottom = resize.height - 1;
   EXPECT_TRUE(probe_->waitUntil([&] { return cornerWindowAt(right, bottom); }, 5000, 20))
       << "the corner window did not move to (" << right << ", " << bottom << ")";
+
+  // A frame the smaller screen cut off comes back onto it.
+  EXPECT_TRUE(probe_->waitUntil([&] { return frameOnScreen(resize.width, resize.height); }, 5000, 20))
+      << "the frame is not wholly on the " << resize.width << " x " << resize.height << " screen";
 
   // Minimised, another program active, the pointer away from the corner; then onto the new
   // corner pel (XTEST moves it there at once, crossing nothing on the way).

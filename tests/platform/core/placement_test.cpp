@@ -88,6 +88,38 @@ TEST_F(FramePlacement, AUsablePlaceIsKeptAsAsked) {
   }
 }
 
+// When the screen becomes smaller (a monitor unplugged, a lower resolution), a shown frame that
+// it cuts off comes back onto it whole; a frame that still fits, and one not shown, stay put.
+TEST_F(FramePlacement, AFrameTheSmallerScreenCutsOffComesBackOntoIt) {
+  constexpr LONG kNewCx = 800, kNewCy = 600;
+  struct Case {
+    const char* what;
+    LONG x, y, cx, cy;
+    ULONG show;  // SWP_SHOW, or 0: hidden
+    LONG toX, toY, toCx, toCy;
+  } const cases[] = {
+      {"still wholly on the screen", 100, 100, 600, 300, SWP_SHOW, 100, 100, 600, 300},
+      {"past the new right and top edges", 600, 500, 400, 200, SWP_SHOW, 400, 400, 400, 200},
+      {"larger than the new screen", 0, 0, 1000, 700, SWP_SHOW, 0, 0, kNewCx, kNewCy},
+      {"partly off to the left before", -100, 100, 400, 200, SWP_SHOW, 0, 100, 400, 200},
+      {"hidden", 600, 500, 400, 200, 0, 600, 500, 400, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::setScreenSize(kScreenCx, kScreenCy);
+    HWND client;
+    const HWND frame = makeFrame(&client);
+    ASSERT_TRUE(WinSetWindowPos(frame, HWND_TOP, c.x, c.y, c.cx, c.cy, SWP_SIZE | SWP_MOVE | c.show));
+    headless::setScreenSize(kNewCx, kNewCy);
+    pmx::deliverScreenSizeChanged();
+    SWP swp;
+    ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
+    EXPECT_EQ((std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}), (std::vector<LONG>{c.toX, c.toY, c.toCx, c.toCy}));
+    WinDestroyWindow(frame);
+  }
+  headless::setScreenSize(kScreenCx, kScreenCy);
+}
+
 TEST_F(FramePlacement, WindowsThatAreNotFramesArePlacedAsAsked) {
   // Child windows and the program's own object windows follow their parent's coordinates.
   HWND client;
