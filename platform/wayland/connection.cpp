@@ -11,6 +11,7 @@
 #include "dos/program_name.h"
 #include "driver.h"
 #include "foreign_toplevels.h"
+#include "own_surfaces.h"
 #include "protocols/wlr_protocols.h"
 #include "seat.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
@@ -30,7 +31,8 @@ void onMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t heigh
   for (Output& o : gDisplay.outputs)
     if (o.name == uint32_t(uintptr_t(data))) o.width = width, o.height = height;
 }
-void onOutputDone(void*, wl_output*) {}
+// An output's description is whole at `done`: our surfaces follow its scale from there.
+void onOutputDone(void*, wl_output*) { ownOutputsChanged(); }
 void onScale(void* data, wl_output*, int32_t factor) {
   for (Output& o : gDisplay.outputs)
     if (o.name == uint32_t(uintptr_t(data))) o.scale = factor;
@@ -79,6 +81,7 @@ void onGlobalRemove(void*, wl_registry*, uint32_t name) {
   auto& outs = gDisplay.outputs;
   for (auto it = outs.begin(); it != outs.end(); ++it)
     if (it->name == name) {
+      ownOutputGone(it->output);
       wl_output_destroy(it->output);
       outs.erase(it);
       break;

@@ -48,6 +48,12 @@ HWND ownByListName(HWND listed);
 // The application id our toplevels carry: the compositor's list shows them under it.
 const char* ownAppId();
 
+// An output's scale changed: surfaces paint at their outputs' largest scale, and a change
+// repaints them whole.
+void ownOutputsChanged();
+// An output went away: no surface is on it any more. Called before it is destroyed.
+void ownOutputGone(wl_output* output);
+
 // Input reached a surface: the pop-up menus of later presses belong to its window.
 void ownNoteInput(OwnSurface* s);
 void ownCloseAll();
