@@ -362,6 +362,7 @@ OwnSurface* ownBySurface(wl_surface* surface) {
 
 HWND ownHwnd(const OwnSurface& s) { return s.hwnd; }
 int ownHeight(const OwnSurface& s) { return int(s.cy); }
+int32_t ownScale(const OwnSurface& s) { return s.scale; }
 
 const char* ownAppId() { return pmx::programName().c_str(); }
 

@@ -22,6 +22,8 @@ OwnSurface* ownBySurface(wl_surface* surface);
 HWND ownHwnd(const OwnSurface& s);
 // Height of the surface in pels, for turning its top-left coordinates into the platform's.
 int ownHeight(const OwnSurface& s);
+// The scale the surface paints at (1 on a scale-1 output).
+int32_t ownScale(const OwnSurface& s);
 
 bool ownCreate(HWND hwnd, const TopLevelInfo& info);
 void ownDestroy(HWND hwnd);

@@ -38,16 +38,19 @@ std::string boxOf(const wltest::PorlenOnSwayFixture::View& v) {
          std::to_string(v.height);
 }
 
-// Aligned 2 x 2 blocks of pels in the picture's upper half (where the list's rows are), inside
-// its border, that are not one colour. A scale-1 picture the compositor enlarges twice (sway
-// does so pel for pel) has none; text painted at scale 2 has many, along every glyph's edges.
-int mixedBlocks(const Picture& p) {
+// Aligned 2 x 2 blocks of pels from (x0, y0) to (x1, y1) that are not one colour. A scale-1
+// picture the compositor enlarges twice (sway does so pel for pel) has none; text painted at
+// scale 2 has many, along every glyph's edges.
+int mixedBlocks(const Picture& p, int x0, int y0, int x1, int y1) {
   int mixed = 0;
-  for (int y = 8; y + 1 < p.height / 2; y += 2)
-    for (int x = 8; x + 1 < p.width - 8; x += 2)
+  for (int y = y0 & ~1; y + 1 < std::min(y1, p.height); y += 2)
+    for (int x = x0 & ~1; x + 1 < std::min(x1, p.width); x += 2)
       if (!p.sameAt(x, y, x + 1, y) || !p.sameAt(x, y, x, y + 1) || !p.sameAt(x, y, x + 1, y + 1)) ++mixed;
   return mixed;
 }
+
+// The list's rows are in the frame's upper half; sway's border is left out.
+int rowsMixedBlocks(const Picture& p) { return mixedBlocks(p, 8, 8, p.width - 8, p.height / 2); }
 
 class ScaleOnSway : public wltest::PorlenOnSwayFixture {
  protected:
@@ -81,7 +84,8 @@ class ScaleOnSway : public wltest::PorlenOnSwayFixture {
 TEST_F(ScaleOnSway, TheFrameIsPaintedAtTheOutputsScaleAndAgainWhenItChanges) {
   // A floating frame of a size that fits the output at either scale: the change of scale alone,
   // with no new size, has to bring the new picture.
-  ASSERT_NO_FATAL_FAILURE(startSession("for_window [app_id=porlen] floating enable, resize set 400 300, move position 0 0\n"));
+  ASSERT_NO_FATAL_FAILURE(
+      startSession("for_window [app_id=porlen] floating enable, resize set 400 300, move position 0 0\n"));
   wltest::WlClient client;
   ASSERT_EQ(client.start(sway_, {"first window", "second window with a longer title"}), "");
   ASSERT_NO_FATAL_FAILURE(startAlone(3));
@@ -98,13 +102,27 @@ TEST_F(ScaleOnSway, TheFrameIsPaintedAtTheOutputsScaleAndAgainWhenItChanges) {
   // sway tells the frame the output's new scale and its new logical size: the frame repaints
   // at scale 2, and grim takes the output's pels, two for each logical one.
   Picture atTwo;
-  const bool crisp = settledFrame(&view, &atTwo, [](const Picture& p) { return mixedBlocks(p) > 200; });
+  const bool crisp = settledFrame(&view, &atTwo, [](const Picture& p) { return rowsMixedBlocks(p) > 200; });
   ASSERT_FALSE(atTwo.rgb.empty()) << "grim gave no picture";
   EXPECT_EQ(atTwo.width, 2 * view.width);
   EXPECT_EQ(atTwo.height, 2 * view.height);
-  EXPECT_TRUE(crisp) << "the frame is a scale-1 picture enlarged: " << mixedBlocks(atTwo)
+  EXPECT_TRUE(crisp) << "the frame is a scale-1 picture enlarged: " << rowsMixedBlocks(atTwo)
                      << " blocks of 2 x 2 pels are not one colour";
   keepScreenshot("scale-2-frame", &view);
+
+  // Over the frame the cursor is Porlen's, drawn at the scale too: a blank part of the list
+  // under the pointer shows nothing but the arrow, whose edges cross blocks of 2 x 2 pels.
+  // (The input tool's box has two of its units for each logical pel at scale 2.)
+  View spot;
+  spot.x = view.x + 100, spot.y = view.y + 160, spot.width = spot.height = 32;
+  ASSERT_TRUE(move(2 * spot.x, 2 * spot.y));
+  Picture cursor;
+  EXPECT_TRUE(pollUntil([&] {
+    return cursor.parse(sway_.screenshot("ppm", boxOf(spot))) &&
+           mixedBlocks(cursor, 0, 0, cursor.width, cursor.height) > 20;
+  })) << "the cursor over the frame is a scale-1 picture enlarged: "
+      << mixedBlocks(cursor, 0, 0, cursor.width, cursor.height) << " mixed blocks";
+  keepScreenshot("scale-2-cursor", &spot);
 
   // Back at scale 1 the frame has its first size again and shows what it showed then, pel for
   // pel: a scale-2 buffer the compositor shrank would differ.

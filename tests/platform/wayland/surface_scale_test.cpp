@@ -19,11 +19,10 @@ TEST(SurfaceScale, TheLargestScaleOfTheOutputsShowingTheSurfaceOnNoneTheOneItHas
     std::vector<int32_t> outputs;
     int32_t current, want;
   } cases[] = {
-      {{}, 1, 1},      {{}, 2, 2},     // on no output yet, or moved off every one: unchanged
-      {{}, 0, 1},                      // never below 1
-      {{1}, 2, 1},                     // moved to a scale-1 output: back to 1
-      {{2}, 1, 2},     {{1, 3, 2}, 1, 3},
-      {{0, -4}, 2, 1},                 // outputs that never said their scale count as 1
+      {{}, 1, 1},  {{}, 2, 2},                          // on no output yet, or moved off every one: unchanged
+      {{}, 0, 1},                                       // never below 1
+      {{1}, 2, 1},                                      // moved to a scale-1 output: back to 1
+      {{2}, 1, 2}, {{1, 3, 2}, 1, 3}, {{0, -4}, 2, 1},  // outputs that never said their scale count as 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.outputs) + " current " + std::to_string(c.current));
@@ -35,11 +34,15 @@ TEST(SurfaceScale, AScaleIsLoweredUntilItsBufferFitsOnePool) {
   struct Case {
     int32_t cx, cy, wanted, want;
   } cases[] = {
-      {640, 480, 2, 2},     {640, 480, 1, 1},  {640, 480, 0, 1},
+      {640, 480, 2, 2},
+      {640, 480, 1, 1},
+      {640, 480, 0, 1},
       // 4 * 16384 * 16384 * 2 * 2 bytes is past 2 GiB; at scale 1 it is 1 GiB.
       {16384, 16384, 2, 1},
       // 23170 is the largest square whose four bytes a pel fit: 2147395600 bytes.
-      {1, 1, 23170, 23170}, {1, 1, 23171, 23170}, {1, 1, INT32_MAX, 23170},
+      {1, 1, 23170, 23170},
+      {1, 1, 23171, 23170},
+      {1, 1, INT32_MAX, 23170},
       {32768, 32768, 1, 0},  // not even scale 1 fits
       {0, 0, 3, 3},          // a surface not sized yet counts as 1 x 1
   };
@@ -81,7 +84,8 @@ TEST(SurfaceScale, RepaintedAreasAreCutToTheSurfaceThenScaledToBufferPels) {
 TEST(SurfaceScale, AreasOutsideTheSurfaceAreEmpty) {
   const PelRect outside[] = {{200, 0, 10, 10}, {0, 100, 10, 10}, {-10, 0, 10, 10}, {5, 5, 0, 10}, {5, 5, 10, -3}};
   for (const PelRect& r : outside) {
-    SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.cx) + "x" + std::to_string(r.cy));
+    SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.cx) + "x" +
+                 std::to_string(r.cy));
     EXPECT_TRUE(clipToSurface(r, 200, 100).empty());
   }
 }
