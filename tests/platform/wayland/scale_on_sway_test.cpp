@@ -67,17 +67,20 @@ class ScaleOnSway : public wltest::PorlenOnSwayFixture {
   }
 
   // The frame's view (its area without sway's title bar) and its pels once they have stopped
-  // changing: the same picture three times in a row, and `settled` true of it.
+  // changing: the same picture three times in a row, and `settled` true of it. The bound is
+  // generous: on a loaded machine each of grim's pictures takes a while.
   bool settledFrame(View* view, Picture* picture, const std::function<bool(const Picture&)>& settled) {
     std::string last;
     int same = 0;
-    return pollUntil([&] {
-      if (!viewOfApp("porlen", view)) return false;
-      const std::string now = sway_.screenshot("ppm", boxOf(*view));
-      same = !now.empty() && now == last ? same + 1 : 0;
-      last = now;
-      return same >= 2 && picture->parse(now) && settled(*picture);
-    });
+    return pollUntil(
+        [&] {
+          if (!viewOfApp("porlen", view)) return false;
+          const std::string now = sway_.screenshot("ppm", boxOf(*view));
+          same = !now.empty() && now == last ? same + 1 : 0;
+          last = now;
+          return same >= 2 && picture->parse(now) && settled(*picture);
+        },
+        20000);
   }
 };
 
@@ -117,10 +120,13 @@ TEST_F(ScaleOnSway, TheFrameIsPaintedAtTheOutputsScaleAndAgainWhenItChanges) {
   spot.x = view.x + 100, spot.y = view.y + 160, spot.width = spot.height = 32;
   ASSERT_TRUE(move(2 * spot.x, 2 * spot.y));
   Picture cursor;
-  EXPECT_TRUE(pollUntil([&] {
-    return cursor.parse(sway_.screenshot("ppm", boxOf(spot))) &&
-           mixedBlocks(cursor, 0, 0, cursor.width, cursor.height) > 20;
-  })) << "the cursor over the frame is a scale-1 picture enlarged: "
+  EXPECT_TRUE(pollUntil(
+      [&] {
+        return cursor.parse(sway_.screenshot("ppm", boxOf(spot))) &&
+               mixedBlocks(cursor, 0, 0, cursor.width, cursor.height) > 20;
+      },
+      20000))
+      << "the cursor over the frame is a scale-1 picture enlarged: "
       << mixedBlocks(cursor, 0, 0, cursor.width, cursor.height) << " mixed blocks";
   keepScreenshot("scale-2-cursor", &spot);
 
@@ -167,12 +173,17 @@ TEST_F(ScaleOnSway, AClickAtALogicalPlaceSelectsTheRowDrawnThere) {
   wltest::WlClient client;
   ASSERT_EQ(client.start(sway_, {"x", "a middling title"}), "");
   ASSERT_NO_FATAL_FAILURE(startAlone(3));
+  // The pointer goes to the output's bottom-right corner, right of where rows are looked for:
+  // the cursor would read as one more row of text.
+  ASSERT_TRUE(move(1023, 767));
   View view;
   Picture picture;
   // Text rows are looked for left of the scroll bar, inside sway's border.
   const auto rowsIn = [](const Picture& p) { return textRows(p, 16, p.width - 60); };
   ASSERT_TRUE(settledFrame(&view, &picture, [&](const Picture& p) { return rowsIn(p).size() == 3; }))
-      << rowsIn(picture).size() << " rows of text found" << porlenStderr();
+      << (picture.rgb.empty() ? "the frame's picture did not settle"
+                              : std::to_string(rowsIn(picture).size()) + " rows of text found")
+      << porlenStderr();
   keepScreenshot("scale-2-rows", &view);
   std::vector<TextRow> rows = rowsIn(picture);
   std::vector<TextRow> byLength = rows;
