@@ -55,11 +55,12 @@ int rowsMixedBlocks(const Picture& p) { return mixedBlocks(p, 8, 8, p.width - 8,
 class ScaleOnSway : public wltest::PorlenOnSwayFixture {
  protected:
   // Porlen's frame alone on a workspace (the whole output is its own), its title showing
-  // `entries` windows.
+  // `entries` windows. (A sanitizer's build on a loaded machine takes seconds to start.)
   void startAlone(int entries) {
     ASSERT_FALSE(sway_.swaymsg("command", "workspace 2").empty());
     startPorlen();
-    ASSERT_TRUE(frameTitleBecomes("Porlen." + std::to_string(entries) + " active(0 invisible).")) << porlenStderr();
+    ASSERT_TRUE(frameTitleBecomes("Porlen." + std::to_string(entries) + " active(0 invisible).", 20000))
+        << porlenStderr();
   }
 
   bool setScale(int scale) {
