@@ -11,15 +11,33 @@
 #include "dos/program_name.h"
 #include "driver.h"
 #include "foreign_toplevels.h"
+#include "own_surfaces.h"
 #include "protocols/wlr_protocols.h"
 #include "seat.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace pmx::wl {
 namespace {
 
 Display gDisplay;
+// The screen's size as the core last heard it, told again when an output's change alters it.
+int32_t gToldWidth = 0, gToldHeight = 0;
+bool gOpen = false;  // past openDisplay's round trips: changes from here on are delivered
+
+void checkScreenSize() {
+  const int32_t width = screenWidth(), height = screenHeight();
+  if (width == gToldWidth && height == gToldHeight) return;
+  gToldWidth = width, gToldHeight = height;
+  if (gOpen) pmx::deliverScreenSizeChanged();
+}
+
+Output* outputNamed(void* data) {
+  for (Output& o : gDisplay.outputs)
+    if (o.name == uint32_t(uintptr_t(data))) return &o;
+  return nullptr;
+}
 
 void onPing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 const xdg_wm_base_listener wmBaseListener = {onPing};
@@ -30,7 +48,12 @@ void onMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t heigh
   for (Output& o : gDisplay.outputs)
     if (o.name == uint32_t(uintptr_t(data))) o.width = width, o.height = height;
 }
-void onOutputDone(void*, wl_output*) {}
+// An output's description is whole at `done` (its xdg-output's too, from version 3): our
+// surfaces follow its scale from there, and the screen's size may have changed.
+void onOutputDone(void*, wl_output*) {
+  ownOutputsChanged();
+  checkScreenSize();
+}
 void onScale(void* data, wl_output*, int32_t factor) {
   for (Output& o : gDisplay.outputs)
     if (o.name == uint32_t(uintptr_t(data))) o.scale = factor;
@@ -42,6 +65,28 @@ const wl_output_listener outputListener = {.geometry = onGeometry,
                                            .scale = onScale,
                                            .name = nullptr,
                                            .description = nullptr};
+
+// An output's size in logical pels, which at a fractional scale is not its mode over the whole
+// scale the output announces.
+void onLogicalPosition(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void onLogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+  if (Output* o = outputNamed(data)) o->logicalWidth = width, o->logicalHeight = height;
+}
+// Before version 3 the xdg-output's own `done` ends its description.
+void onXdgOutputDone(void*, zxdg_output_v1*) { checkScreenSize(); }
+void onXdgOutputName(void*, zxdg_output_v1*, const char*) {}
+void onXdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
+const zxdg_output_v1_listener xdgOutputListener = {.logical_position = onLogicalPosition,
+                                                   .logical_size = onLogicalSize,
+                                                   .done = onXdgOutputDone,
+                                                   .name = onXdgOutputName,
+                                                   .description = onXdgOutputDescription};
+
+void watchLogicalSize(Output& o) {
+  if (!gDisplay.outputManager || o.xdgOutput) return;
+  o.xdgOutput = zxdg_output_manager_v1_get_xdg_output(gDisplay.outputManager, o.output);
+  zxdg_output_v1_add_listener(o.xdgOutput, &xdgOutputListener, reinterpret_cast<void*>(uintptr_t(o.name)));
+}
 
 template <typename T>
 T* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered, uint32_t wanted) {
@@ -71,7 +116,11 @@ void onGlobal(void*, wl_registry* registry, uint32_t name, const char* interface
     o.name = name;
     o.output = bind<wl_output>(registry, name, &wl_output_interface, version, 2);
     wl_output_add_listener(o.output, &outputListener, reinterpret_cast<void*>(uintptr_t(name)));
+    watchLogicalSize(o);
     d.outputs.push_back(o);
+  } else if (strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 && !d.outputManager) {
+    d.outputManager = bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 3);
+    for (Output& o : d.outputs) watchLogicalSize(o);
   }
 }
 
@@ -79,8 +128,11 @@ void onGlobalRemove(void*, wl_registry*, uint32_t name) {
   auto& outs = gDisplay.outputs;
   for (auto it = outs.begin(); it != outs.end(); ++it)
     if (it->name == name) {
+      ownOutputGone(it->output);
+      if (it->xdgOutput) zxdg_output_v1_destroy(it->xdgOutput);
       wl_output_destroy(it->output);
       outs.erase(it);
+      checkScreenSize();
       break;
     }
 }
@@ -123,6 +175,14 @@ bool openDisplay(const char** why) {
     closeDisplay();
     return false;
   }
+  // The outputs' logical sizes come in answer to the requests the round trips' events made.
+  if (d.outputManager && wl_display_roundtrip(d.display) < 0) {
+    *why = "the Wayland display went away at once";
+    closeDisplay();
+    return false;
+  }
+  gToldWidth = screenWidth(), gToldHeight = screenHeight();
+  gOpen = true;
   return true;
 }
 
@@ -133,7 +193,12 @@ void closeDisplay() {
   cornersForget();
   foreignToplevelsClose();
   seatDetach();
-  for (Output& o : d.outputs) wl_output_destroy(o.output);
+  gOpen = false;
+  for (Output& o : d.outputs) {
+    if (o.xdgOutput) zxdg_output_v1_destroy(o.xdgOutput);
+    wl_output_destroy(o.output);
+  }
+  if (d.outputManager) zxdg_output_manager_v1_destroy(d.outputManager);
   if (d.layerShell) wlr::destroy(d.layerShell);
   if (d.decorations) zxdg_decoration_manager_v1_destroy(d.decorations);
   if (d.wmBase) xdg_wm_base_destroy(d.wmBase);
@@ -169,14 +234,18 @@ void waitForEvents(int timeoutMs) {
 }
 
 int32_t screenWidth() {
-  for (const Output& o : gDisplay.outputs)
+  for (const Output& o : gDisplay.outputs) {
+    if (o.logicalWidth > 0) return o.logicalWidth;
     if (o.width > 0) return o.width / (o.scale > 0 ? o.scale : 1);
+  }
   return 1024;
 }
 
 int32_t screenHeight() {
-  for (const Output& o : gDisplay.outputs)
+  for (const Output& o : gDisplay.outputs) {
+    if (o.logicalHeight > 0) return o.logicalHeight;
     if (o.height > 0) return o.height / (o.scale > 0 ? o.scale : 1);
+  }
   return 768;
 }
 

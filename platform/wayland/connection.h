@@ -8,15 +8,19 @@
 
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 struct zwlr_layer_shell_v1;
 
 namespace pmx::wl {
 
 struct Output {
   wl_output* output = nullptr;
+  zxdg_output_v1* xdgOutput = nullptr;  // its logical size, where the compositor says it
   uint32_t name = 0;
   int32_t width = 0, height = 0;  // the current mode, in pels
   int32_t scale = 1;
+  int32_t logicalWidth = 0, logicalHeight = 0;  // in logical pels; 0 while unknown
 };
 
 struct Display {
@@ -27,6 +31,7 @@ struct Display {
   wl_seat* seat = nullptr;
   xdg_wm_base* wmBase = nullptr;
   zxdg_decoration_manager_v1* decorations = nullptr;  // null: the compositor draws none for us
+  zxdg_output_manager_v1* outputManager = nullptr;    // null: logical sizes from mode and scale
   zwlr_layer_shell_v1* layerShell = nullptr;
   std::vector<Output> outputs;
   uint32_t lastSerial = 0;  // of the latest input event: what grabs and activations quote
@@ -45,7 +50,8 @@ bool connected();
 void waitForEvents(int timeoutMs);
 void flush();
 
-// The screen: the first output's current mode (1024 x 768 before one is known).
+// The screen: the first output's logical size (its mode over its scale where the compositor
+// does not say it; 1024 x 768 before one is known). A change is delivered to the core.
 int32_t screenWidth();
 int32_t screenHeight();
 

@@ -14,6 +14,7 @@
 #include "connection.h"
 #include "dos/program_name.h"
 #include "foreign_toplevels.h"
+#include "surface_scale.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -21,12 +22,14 @@ namespace pmx::wl {
 
 namespace {
 
-// A shared-memory buffer the size of its surface; the compositor reads it until it releases it.
+// A shared-memory buffer for its surface's logical size at a scale; the compositor reads it until
+// it releases it.
 struct Buffer {
   wl_buffer* buffer = nullptr;
   void* data = nullptr;
   size_t size = 0;
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // in the buffer's pels: the logical size times `scale`
+  int32_t scale = 1;
   bool busy = false;  // attached and not yet released
 };
 
@@ -60,6 +63,9 @@ struct OwnSurface {
   Buffer* painting = nullptr;  // between beginPaint and endPaint
   int paintX = 0, paintY = 0, paintCx = 0, paintCy = 0;
   int geometryCx = 0, geometryCy = 0;  // the window geometry last told the compositor
+  std::vector<wl_output*> outputs;     // the outputs the compositor shows the surface on
+  int32_t scale = 1;                   // the scale the next buffer is painted at
+  int32_t committedScale = 1;          // the buffer scale the surface was last given
 };
 
 namespace {
@@ -106,10 +112,11 @@ void freeBuffer(Buffer& b) {
   b = Buffer{};
 }
 
-std::unique_ptr<Buffer> newBuffer(int width, int height) {
+std::unique_ptr<Buffer> newBuffer(int width, int height, int32_t scale) {
   auto b = std::make_unique<Buffer>();
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
   b->size = size_t(stride) * size_t(height);
+  if (stride <= 0 || b->size > size_t(INT32_MAX)) return nullptr;  // more than one pool can hold
   const int fd = memfd_create("porlen-surface", MFD_CLOEXEC);
   if (fd < 0 || ftruncate(fd, off_t(b->size)) != 0) {
     if (fd >= 0) close(fd);
@@ -128,29 +135,73 @@ std::unique_ptr<Buffer> newBuffer(int width, int height) {
   wl_buffer_add_listener(b->buffer, &bufferListener, b.get());
   b->width = width;
   b->height = height;
+  b->scale = scale;
   return b;
 }
 
-// A buffer of the surface's size that the compositor is not reading, or null.
+// Whether a buffer fits the surface's logical size at the scale it paints at now.
+bool fits(const Buffer& b, const OwnSurface& s) {
+  return b.scale == s.scale && b.width == s.cx * s.scale && b.height == s.cy * s.scale;
+}
+
+// A buffer of the surface's size and scale that the compositor is not reading, or null.
 Buffer* freeBufferFor(OwnSurface& s) {
-  // Buffers of another size are of no more use once the compositor lets them go.
+  // Buffers of another size or scale are of no more use once the compositor lets them go.
   std::erase_if(s.buffers, [&s](std::unique_ptr<Buffer>& b) {
-    if (b->busy || (b->width == s.cx && b->height == s.cy)) return false;
+    if (b->busy || fits(*b, s)) return false;
     if (s.newest == b.get()) s.newest = nullptr;
     freeBuffer(*b);
     return true;
   });
   for (auto& b : s.buffers)
-    if (!b->busy && b.get() != s.newest && b->width == s.cx && b->height == s.cy) return b.get();
+    if (!b->busy && b.get() != s.newest && fits(*b, s)) return b.get();
   if (s.buffers.size() < kMaxBuffers) {
-    if (auto b = newBuffer(s.cx, s.cy)) {
+    if (auto b = newBuffer(s.cx * s.scale, s.cy * s.scale, s.scale)) {
       s.buffers.push_back(std::move(b));
       return s.buffers.back().get();
     }
   }
   // The compositor holds every buffer: paint over the one it shows (it may tear, never grow).
-  return s.newest && s.newest->width == s.cx && s.newest->height == s.cy ? s.newest : nullptr;
+  return s.newest && fits(*s.newest, s) ? s.newest : nullptr;
 }
+
+// The scale of an output we know, 1 for one we do not.
+int32_t outputScale(wl_output* output) {
+  for (const Output& o : display().outputs)
+    if (o.output == output) return o.scale;
+  return 1;
+}
+
+// The scale the surface paints at: the largest of its outputs' (set_buffer_scale needs version
+// 3 of the surface), lowered where its buffer would not fit in memory.
+int32_t wantedScale(const OwnSurface& s) {
+  if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(s.surface)) < WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION)
+    return 1;
+  std::vector<int32_t> scales;
+  for (wl_output* o : s.outputs) scales.push_back(outputScale(o));
+  return std::max(1, fittingScale(s.cx, s.cy, surfaceScale(scales, s.scale)));
+}
+
+// A change of scale repaints the whole surface at the new one.
+void rescale(OwnSurface& s) {
+  if (!s.surface) return;
+  const int32_t scale = wantedScale(s);
+  if (scale == s.scale) return;
+  s.scale = scale;
+  if (s.configured) pmx::deliverExpose(s.hwnd, 0, 0, s.cx, s.cy);
+}
+
+void onSurfaceEnter(void* data, wl_surface*, wl_output* output) {
+  OwnSurface& s = *static_cast<OwnSurface*>(data);
+  if (std::find(s.outputs.begin(), s.outputs.end(), output) == s.outputs.end()) s.outputs.push_back(output);
+  rescale(s);
+}
+void onSurfaceLeave(void* data, wl_surface*, wl_output* output) {
+  OwnSurface& s = *static_cast<OwnSurface*>(data);
+  std::erase(s.outputs, output);
+  rescale(s);
+}
+const wl_surface_listener wlSurfaceListener = {onSurfaceEnter, onSurfaceLeave};
 
 void reportConfigure(OwnSurface& s) {
   const ShowState state = !s.wantVisible ? ShowState::Hidden
@@ -172,6 +223,7 @@ void onSurfaceConfigure(void* data, xdg_surface* xsurface, uint32_t serial) {
     s.y += s.cy - s.pendingHeight;
     s.cx = s.pendingWidth;
     s.cy = s.pendingHeight;
+    s.scale = wantedScale(s);
     resized = true;
   }
   if (resized) reportConfigure(s);
@@ -236,6 +288,7 @@ void unmap(OwnSurface& s) {
   s.configured = s.grabbed = false;
   s.listName = NULLHANDLE;
   s.geometryCx = s.geometryCy = 0;
+  s.outputs.clear();
 }
 
 void map(OwnSurface& s) {
@@ -243,7 +296,14 @@ void map(OwnSurface& s) {
   OwnSurface* parent = s.info.kind == TopLevelKind::Menu ? popupParent(s) : nullptr;
   if (s.info.kind == TopLevelKind::Menu && !parent) return;  // a pop-up needs a window to belong to
   s.surface = wl_compositor_create_surface(d.compositor);
-  wl_surface_set_user_data(s.surface, &s);
+  wl_surface_add_listener(s.surface, &wlSurfaceListener, &s);
+  // Until the compositor says which outputs show the surface, the largest scale of them all
+  // is the best guess: one HiDPI screen then needs no second first paint.
+  std::vector<int32_t> scales;
+  for (const Output& o : d.outputs) scales.push_back(o.scale);
+  s.scale = surfaceScale(scales, 1);
+  s.scale = wantedScale(s);
+  s.committedScale = 1;
   s.xsurface = xdg_wm_base_get_xdg_surface(d.wmBase, s.surface);
   xdg_surface_add_listener(s.xsurface, &surfaceListener, &s);
   if (parent) {
@@ -302,6 +362,7 @@ OwnSurface* ownBySurface(wl_surface* surface) {
 
 HWND ownHwnd(const OwnSurface& s) { return s.hwnd; }
 int ownHeight(const OwnSurface& s) { return int(s.cy); }
+int32_t ownScale(const OwnSurface& s) { return s.scale; }
 
 const char* ownAppId() { return pmx::programName().c_str(); }
 
@@ -333,6 +394,7 @@ void ownPlace(HWND hwnd, const Placement& p) {
     const bool changed = p.cx != s->cx || p.cy != s->cy;
     s->cx = std::max<LONG>(1, p.cx);
     s->cy = std::max<LONG>(1, p.cy);
+    if (s->surface) s->scale = wantedScale(*s);
     if (changed && s->configured) pmx::deliverExpose(hwnd, 0, 0, s->cx, s->cy);
   }
   if (p.fl & SWP_HIDE) {
@@ -396,14 +458,13 @@ bool ownGrabPointer(HWND hwnd) {
 cairo_t* ownBeginPaint(HWND hwnd, int x, int y, int cx, int cy) {
   OwnSurface* s = byHwnd(hwnd);
   if (!s || !s->surface || !s->configured || s->painting) return nullptr;
-  const int x0 = std::max(0, x), y0 = std::max(0, y);
-  const int x1 = std::min<int>(s->cx, x + cx), y1 = std::min<int>(s->cy, y + cy);
-  if (x1 <= x0 || y1 <= y0) return nullptr;
+  const PelRect area = clipToSurface(PelRect{x, y, cx, cy}, int32_t(s->cx), int32_t(s->cy));
+  if (area.empty()) return nullptr;
   Buffer* b = freeBufferFor(*s);
   if (!b) return nullptr;
   // The new buffer starts as what the surface shows, so that only the area changes.
   if (b != s->newest) {
-    if (s->newest && s->newest->width == b->width && s->newest->height == b->height)
+    if (s->newest && s->newest->scale == b->scale && s->newest->width == b->width && s->newest->height == b->height)
       memcpy(b->data, s->newest->data, b->size);
     else
       memset(b->data, 0xff, b->size);
@@ -411,12 +472,14 @@ cairo_t* ownBeginPaint(HWND hwnd, int x, int y, int cx, int cy) {
   cairo_surface_t* image =
       cairo_image_surface_create_for_data(static_cast<unsigned char*>(b->data), CAIRO_FORMAT_ARGB32, b->width,
                                           b->height, cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, b->width));
+  // The painters work in logical pels; cairo puts `scale` of the buffer's pels in each of them.
+  cairo_surface_set_device_scale(image, b->scale, b->scale);
   cairo_t* cr = cairo_create(image);
   cairo_surface_destroy(image);
-  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+  cairo_rectangle(cr, area.x, area.y, area.cx, area.cy);
   cairo_clip(cr);
   s->painting = b;
-  s->paintX = x0, s->paintY = y0, s->paintCx = x1 - x0, s->paintCy = y1 - y0;
+  s->paintX = area.x, s->paintY = area.y, s->paintCx = area.cx, s->paintCy = area.cy;
   return cr;
 }
 
@@ -429,14 +492,21 @@ void ownEndPaint(HWND hwnd, cairo_t* cr) {
   if (!s || !s->painting || !s->surface) return;
   Buffer* b = s->painting;
   s->painting = nullptr;
-  // The window is the whole buffer: told again whenever its size changes, as the compositor may
-  // keep the first size it saw for placing the window and for routing the pointer.
-  if (b->width != s->geometryCx || b->height != s->geometryCy) {
-    xdg_surface_set_window_geometry(s->xsurface, 0, 0, b->width, b->height);
-    s->geometryCx = b->width, s->geometryCy = b->height;
+  // The window is the whole buffer (in logical pels): told again whenever its size changes, as
+  // the compositor may keep the first size it saw for placing the window and routing the pointer.
+  const int logicalCx = b->width / b->scale, logicalCy = b->height / b->scale;
+  if (logicalCx != s->geometryCx || logicalCy != s->geometryCy) {
+    xdg_surface_set_window_geometry(s->xsurface, 0, 0, logicalCx, logicalCy);
+    s->geometryCx = logicalCx, s->geometryCy = logicalCy;
+  }
+  // A new scale takes effect with the commit that brings the buffer painted at it.
+  if (b->scale != s->committedScale) {
+    wl_surface_set_buffer_scale(s->surface, b->scale);
+    s->committedScale = b->scale;
   }
   wl_surface_attach(s->surface, b->buffer, 0, 0);
-  wl_surface_damage_buffer(s->surface, s->paintX, s->paintY, s->paintCx, s->paintCy);
+  const PelRect damage = bufferArea(PelRect{s->paintX, s->paintY, s->paintCx, s->paintCy}, b->scale);
+  wl_surface_damage_buffer(s->surface, damage.x, damage.y, damage.cx, damage.cy);
   wl_surface_commit(s->surface);
   b->busy = true;
   s->newest = b;
@@ -468,6 +538,15 @@ HWND ownByListName(HWND listed) {
   for (auto& [hwnd, s] : gByHwnd)
     if (s->listName == listed) return hwnd;
   return NULLHANDLE;
+}
+
+void ownOutputsChanged() {
+  for (auto& [hwnd, s] : gByHwnd) rescale(*s);
+}
+
+void ownOutputGone(wl_output* output) {
+  for (auto& [hwnd, s] : gByHwnd) std::erase(s->outputs, output);
+  ownOutputsChanged();
 }
 
 void ownNoteInput(OwnSurface* s) {

@@ -22,6 +22,8 @@ OwnSurface* ownBySurface(wl_surface* surface);
 HWND ownHwnd(const OwnSurface& s);
 // Height of the surface in pels, for turning its top-left coordinates into the platform's.
 int ownHeight(const OwnSurface& s);
+// The scale the surface paints at (1 on a scale-1 output).
+int32_t ownScale(const OwnSurface& s);
 
 bool ownCreate(HWND hwnd, const TopLevelInfo& info);
 void ownDestroy(HWND hwnd);
@@ -47,6 +49,12 @@ HWND ownListName(HWND hwnd);
 HWND ownByListName(HWND listed);
 // The application id our toplevels carry: the compositor's list shows them under it.
 const char* ownAppId();
+
+// An output's scale changed: surfaces paint at their outputs' largest scale, and a change
+// repaints them whole.
+void ownOutputsChanged();
+// An output went away: no surface is on it any more. Called before it is destroyed.
+void ownOutputGone(wl_output* output);
 
 // Input reached a surface: the pop-up menus of later presses belong to its window.
 void ownNoteInput(OwnSurface* s);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "connection.h"
 #include "corners.h"
@@ -36,6 +37,7 @@ struct Seat {
   uint32_t repeatKey = 0;                      // the XKB code of the key that repeats, or 0
   int64_t repeatDue = -1;
   wl_cursor_theme* cursorTheme = nullptr;
+  int32_t cursorScale = 1;  // the scale the theme was loaded for
   wl_surface* cursorSurface = nullptr;
   struct Scroll {
     double distance = 0;  // axis units not yet a whole notch
@@ -64,22 +66,43 @@ void deliverPointer(pmx::MouseAction action, int button) {
   pmx::deliverMouse(ownHwnd(*gSeat.pointerIn), action, button, x, y, gSeat.shift);
 }
 
+// The cursor over our surfaces: the theme's arrow at the scale the surface under it paints at
+// (a theme of that many times the size, its buffer told so), crisp on a scaled output.
+constexpr int kCursorSize = 24;
 void showCursor(uint32_t serial) {
-  if (!gSeat.cursorTheme) {
-    gSeat.cursorTheme = wl_cursor_theme_load(nullptr, 24, display().shm);
-    if (!gSeat.cursorTheme) return;
-    gSeat.cursorSurface = wl_compositor_create_surface(display().compositor);
+  const int32_t scale = gSeat.pointerIn ? ownScale(*gSeat.pointerIn) : 1;
+  wl_cursor_theme* old = nullptr;  // the theme of the former scale, kept until another is shown
+  const int32_t oldScale = gSeat.cursorScale;
+  if (!gSeat.cursorTheme || gSeat.cursorScale != scale) {
+    if (wl_cursor_theme* theme = wl_cursor_theme_load(nullptr, kCursorSize * scale, display().shm)) {
+      old = gSeat.cursorTheme;
+      gSeat.cursorTheme = theme;
+      gSeat.cursorScale = scale;
+    }
   }
+  if (!gSeat.cursorTheme) return;
+  if (!gSeat.cursorSurface) gSeat.cursorSurface = wl_compositor_create_surface(display().compositor);
   wl_cursor* cursor = wl_cursor_theme_get_cursor(gSeat.cursorTheme, "left_ptr");
-  if (!cursor || cursor->image_count == 0) return;
-  wl_cursor_image* image = cursor->images[0];
-  wl_buffer* buffer = wl_cursor_image_get_buffer(image);
-  if (!buffer) return;
-  wl_pointer_set_cursor(gSeat.pointer, serial, gSeat.cursorSurface, int32_t(image->hotspot_x),
-                        int32_t(image->hotspot_y));
-  wl_surface_attach(gSeat.cursorSurface, buffer, 0, 0);
-  wl_surface_damage_buffer(gSeat.cursorSurface, 0, 0, int32_t(image->width), int32_t(image->height));
-  wl_surface_commit(gSeat.cursorSurface);
+  wl_cursor_image* image = cursor && cursor->image_count > 0 ? cursor->images[0] : nullptr;
+  wl_buffer* buffer = image ? wl_cursor_image_get_buffer(image) : nullptr;
+  if (buffer) {
+    // A buffer scale has to divide the image's size; a theme without the size stays at scale 1.
+    const bool canScale = wl_surface_get_version(gSeat.cursorSurface) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION;
+    const auto themeScale = uint32_t(gSeat.cursorScale);
+    const int32_t bufferScale =
+        canScale && image->width % themeScale == 0 && image->height % themeScale == 0 ? gSeat.cursorScale : 1;
+    wl_pointer_set_cursor(gSeat.pointer, serial, gSeat.cursorSurface, int32_t(image->hotspot_x) / bufferScale,
+                          int32_t(image->hotspot_y) / bufferScale);
+    if (canScale) wl_surface_set_buffer_scale(gSeat.cursorSurface, bufferScale);
+    wl_surface_attach(gSeat.cursorSurface, buffer, 0, 0);
+    wl_surface_damage_buffer(gSeat.cursorSurface, 0, 0, int32_t(image->width), int32_t(image->height));
+    wl_surface_commit(gSeat.cursorSurface);
+  } else if (old) {
+    // The new theme has no arrow: the surface keeps showing the former one's.
+    std::swap(old, gSeat.cursorTheme);
+    gSeat.cursorScale = oldScale;
+  }
+  if (old) wl_cursor_theme_destroy(old);
 }
 
 // The pointer at a corner, for the system hooks, as the X11 driver hands it over.

@@ -46,7 +46,8 @@ MRESULT EXPENTRY paintingClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     }
     case WM_BUTTON1DOWN:
-    case WM_CHAR: {
+    case WM_CHAR:
+    case WM_SCREENSIZECHANGED: {
       QMSG q{};
       q.hwnd = hwnd, q.msg = msg, q.mp1 = mp1, q.mp2 = mp2;
       clientMessages().push_back(q);
@@ -179,6 +180,41 @@ TEST_F(CoreOnSway, AFrameIsListedUnderItsOwnHandleAndTakesClicksAndKeys) {
       std::find_if(clientMessages().begin(), clientMessages().end(), [](const QMSG& q) { return q.msg == WM_CHAR; });
   EXPECT_EQ(CHAR4FROMMP(key->mp1), 30) << "a's scan code is its kernel code, as on X11 (key code less 8)";
   EXPECT_EQ(SHORT1FROMMP(key->mp2), 'a');
+  WinDestroyWindow(frame);
+}
+
+// The screen is the output's logical size: its mode over its scale, and at a fractional scale
+// (which sway announces as the next whole one) what the compositor says through xdg-output. A
+// change reaches the frames as on X11.
+TEST_F(CoreOnSway, TheScreenIsTheOutputsLogicalSizeAtEveryScale) {
+  ULONG fcf = FCF_TITLEBAR | FCF_SIZEBORDER;
+  HWND client = NULLHANDLE;
+  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "PorlenWlTest", "screen", 0, NULLHANDLE, 0, &client);
+  ASSERT_NE(frame, NULLHANDLE);
+  frames_.push_back(frame);
+  WinSetWindowPos(frame, HWND_TOP, 100, 100, 300, 200, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 1024);
+  EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), 768);
+  const struct {
+    const char* scale;
+    LONG cx, cy;  // as sway lays the output out (its "rect" in get_outputs)
+  } cases[] = {{"2", 512, 384}, {"1.5", 682, 512}, {"1", 1024, 768}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    const auto changes = [] {
+      return std::count_if(clientMessages().begin(), clientMessages().end(),
+                           [](const QMSG& q) { return q.msg == WM_SCREENSIZECHANGED; });
+    };
+    const auto before = changes();
+    ASSERT_FALSE(sway_.swaymsg("command", std::string("output HEADLESS-1 scale ") + c.scale).empty());
+    ASSERT_NE(sway_.swaymsg("get_outputs").find("\"width\": " + std::to_string(c.cx) + ","), std::string::npos)
+        << sway_.swaymsg("get_outputs");
+    EXPECT_TRUE(runUntil([&] {
+      return WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) == c.cx && WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) == c.cy;
+    })) << WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)
+        << " x " << WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    EXPECT_TRUE(runUntil([&] { return changes() > before; })) << "the frame did not hear of the new screen size";
+  }
   WinDestroyWindow(frame);
 }
 
