@@ -26,7 +26,6 @@
 // it is read, before the look-ups that decide whether it is the one awaited. Exit status: 0
 // done, 1 timed out (5 s), 2 bad arguments, no display or no XTEST.
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -36,9 +35,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
+
+#include "x_display.h"
 
 namespace {
 
@@ -46,25 +46,11 @@ xcb_connection_t* c;
 xcb_screen_t* screen;
 constexpr double kTimeoutMs = 5000;
 
-double nowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+using probe::nowMs;
 
-void roundTrip() { free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+void roundTrip() { probe::roundTrip(c); }
 
-// Waits for the next event until `deadlineMs`; null when the time is up or the display is gone.
-xcb_generic_event_t* nextEvent(double deadlineMs) {
-  for (;;) {
-    if (xcb_generic_event_t* e = xcb_poll_for_event(c)) return e;
-    if (xcb_connection_has_error(c)) return nullptr;
-    const double remaining = deadlineMs - nowMs();
-    if (remaining <= 0) return nullptr;
-    pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
-    poll(&pfd, 1, int(remaining) + 1);
-  }
-}
+xcb_generic_event_t* nextEvent(double deadlineMs) { return probe::nextEvent(c, deadlineMs); }
 
 void fakeKey(uint8_t type, xcb_keycode_t key) {
   xcb_test_fake_input(c, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -219,18 +205,7 @@ int timePorlen(xcb_window_t window, const char* trace, Input input, After after)
 
 // WM_CLASS of `w` holds `name` as its instance or its class.
 bool hasClass(xcb_window_t w, const std::string& name) {
-  xcb_get_property_reply_t* r =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
-  std::string value;
-  if (r && r->format == 8)
-    value.assign(static_cast<const char*>(xcb_get_property_value(r)), size_t(xcb_get_property_value_length(r)));
-  free(r);
-  for (size_t start = 0; start < value.size();) {
-    const size_t end = std::min(value.find('\0', start), value.size());
-    if (value.compare(start, end - start, name) == 0) return true;
-    start = end + 1;
-  }
-  return false;
+  return probe::classNames(probe::readString(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256), name);
 }
 
 // `w` or a child of it (a frame's client) has the class.
@@ -318,15 +293,10 @@ int usage() {
 int main(int argc, char** argv) {
   if (argc < 3) return usage();
   const std::string command = argv[1];
-  int screenNumber = 0;
-  c = xcb_connect(nullptr, &screenNumber);
-  if (xcb_connection_has_error(c)) {
-    std::fprintf(stderr, "porlen-callupprobe: cannot open the display\n");
-    return 2;
-  }
-  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
-  screen = it.data;
+  probe::XDisplay display;
+  if (!probe::openDisplay("porlen-callupprobe", &display)) return 2;
+  c = display.c;
+  screen = display.screen;
   if (!xcb_get_extension_data(c, &xcb_test_id)->present) {
     std::fprintf(stderr, "porlen-callupprobe: the display has no XTEST\n");
     return 2;

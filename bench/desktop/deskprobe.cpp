@@ -32,7 +32,6 @@
 // string of WM_CLASS equals NAME). The window that is mapped on the root may be a frame: the
 // match is looked for in it and in its descendants. Exit status: 0 done, 1 timed out or the
 // program ended first, 2 bad arguments or no display.
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -44,48 +43,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
+
+#include "x_display.h"
 
 namespace {
 
 xcb_connection_t* c;
 xcb_window_t root;
 
-double nowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+using probe::nowMs;
 
-xcb_atom_t atom(const char* name) {
-  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-  const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-  free(r);
-  return a;
-}
+xcb_atom_t atom(const char* name) { return probe::internAtom(c, name); }
 
-std::string readString(xcb_window_t w, xcb_atom_t property) {
-  xcb_get_property_reply_t* r =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
-  std::string value;
-  if (r && r->format == 8)
-    value.assign(static_cast<const char*>(xcb_get_property_value(r)), size_t(xcb_get_property_value_length(r)));
-  free(r);
-  return value;
-}
+std::string readString(xcb_window_t w, xcb_atom_t property) { return probe::readString(c, w, property); }
 
 std::vector<xcb_window_t> readWindows(xcb_window_t w, xcb_atom_t property) {
-  xcb_get_property_reply_t* r =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_ATOM_WINDOW, 0, 65536), nullptr);
-  std::vector<xcb_window_t> ids;
-  if (r && r->format == 32) {
-    const auto* p = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
-    ids.assign(p, p + xcb_get_property_value_length(r) / 4);
-  }
-  free(r);
-  return ids;
+  return probe::readWindows(c, w, property);
 }
 
 struct Match {
@@ -100,14 +75,7 @@ bool matchesItself(xcb_window_t w, const Match& m) {
       if (readString(w, property).rfind(m.namePrefix, 0) == 0) return true;
     return false;
   }
-  // WM_CLASS is two NUL-terminated strings: instance, then class.
-  const std::string wmClass = readString(w, XCB_ATOM_WM_CLASS);
-  for (size_t start = 0; start < wmClass.size();) {
-    const size_t end = std::min(wmClass.find('\0', start), wmClass.size());
-    if (wmClass.compare(start, end - start, m.className) == 0) return true;
-    start = end + 1;
-  }
-  return false;
+  return probe::classNames(readString(w, XCB_ATOM_WM_CLASS), m.className);
 }
 
 // The window or one of its descendants (a frame holds the client a few levels down) that `m`
@@ -134,20 +102,10 @@ bool isViewable(xcb_window_t w) {
 
 void selectOnRoot(uint32_t mask) {
   xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // in force from here on
+  probe::roundTrip(c);  // in force from here on
 }
 
-// Waits for the next event until `deadlineMs`; null when the time is up or the display is gone.
-xcb_generic_event_t* nextEvent(double deadlineMs) {
-  for (;;) {
-    if (xcb_generic_event_t* e = xcb_poll_for_event(c)) return e;
-    if (xcb_connection_has_error(c)) return nullptr;
-    const double remaining = deadlineMs - nowMs();
-    if (remaining <= 0) return nullptr;
-    pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
-    poll(&pfd, 1, int(remaining) + 1);
-  }
-}
+xcb_generic_event_t* nextEvent(double deadlineMs) { return probe::nextEvent(c, deadlineMs); }
 
 // The window that `m` names which a MapNotify on the root shows, or XCB_WINDOW_NONE.
 xcb_window_t matchingMap(const xcb_generic_event_t* e, const Match& m) {
@@ -264,7 +222,7 @@ void endChild(pid_t pid, xcb_window_t window) {
     // A round trip, so that the request has reached the window before the probe exits: the X
     // server may drop what a client sent just before it hung up, and the window then never
     // hears of the close.
-    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    probe::roundTrip(c);
     if (exitedWithin(pid, 5000)) return;
   }
   kill(pid, SIGTERM);
@@ -302,14 +260,15 @@ bool showsAList(xcb_window_t w) {
   return bands >= 2;
 }
 
-int timeMap(const Match& m, const char* cwd, int timeoutMs, bool painted, char** argv) {
-  selectOnRoot(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+// Starts PROGRAM (argv[0], found on PATH) in `cwd` (null: here) with its standard output on
+// standard error; `start` is the moment just before the fork. -1 when it cannot fork.
+pid_t startProgram(char** argv, const char* cwd, double* start) {
   const pid_t parent = getpid();
-  const double start = nowMs();
+  *start = nowMs();
   const pid_t pid = fork();
   if (pid < 0) {
     std::perror("porlen-deskprobe: fork");
-    return 2;
+    return -1;
   }
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // the program never outlives the probe
@@ -323,6 +282,14 @@ int timeMap(const Match& m, const char* cwd, int timeoutMs, bool painted, char**
     std::fprintf(stderr, "porlen-deskprobe: cannot run %s: %s\n", argv[0], std::strerror(errno));
     _exit(127);
   }
+  return pid;
+}
+
+int timeMap(const Match& m, const char* cwd, int timeoutMs, bool painted, char** argv) {
+  selectOnRoot(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  double start = 0;
+  const pid_t pid = startProgram(argv, cwd, &start);
+  if (pid < 0) return 2;
   const double deadline = start + timeoutMs;
   double mapped = -1;
   xcb_window_t window = XCB_WINDOW_NONE;
@@ -387,21 +354,9 @@ int timeShown(xcb_window_t window, int timeoutMs, char** argv) {
     std::fprintf(stderr, "porlen-deskprobe: the window is shown already\n");
     return 1;
   }
-  const pid_t parent = getpid();
-  const double start = nowMs();
-  const pid_t pid = fork();
-  if (pid < 0) {
-    std::perror("porlen-deskprobe: fork");
-    return 2;
-  }
-  if (pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(127);
-    dup2(2, 1);
-    execvp(argv[0], argv);
-    std::fprintf(stderr, "porlen-deskprobe: cannot run %s: %s\n", argv[0], std::strerror(errno));
-    _exit(127);
-  }
+  double start = 0;
+  const pid_t pid = startProgram(argv, nullptr, &start);
+  if (pid < 0) return 2;
   const double deadline = start + timeoutMs;
   double shown = -1;
   while (shown < 0 && nowMs() < deadline && !xcb_connection_has_error(c)) {
@@ -438,7 +393,7 @@ int appendClients(uint32_t count) {
     xcb_change_property(c, XCB_PROP_MODE_APPEND, root, list, XCB_ATOM_WINDOW, 32, n, ids.data() + done);
     done += n;
   }
-  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // a round trip: all applied
+  probe::roundTrip(c);  // all applied
   return 0;
 }
 
@@ -473,15 +428,10 @@ bool readMatch(int argc, char** argv, int& i, Match& m) {
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string command = argv[1];
-  int screenNumber = 0;
-  c = xcb_connect(nullptr, &screenNumber);
-  if (xcb_connection_has_error(c)) {
-    std::fprintf(stderr, "porlen-deskprobe: cannot open the display\n");
-    return 2;
-  }
-  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
-  root = it.data->root;
+  probe::XDisplay display;
+  if (!probe::openDisplay("porlen-deskprobe", &display)) return 2;
+  c = display.c;
+  root = display.screen->root;
 
   int i = 2;
   auto timeoutArg = [&](int fallback) { return i < argc ? std::atoi(argv[i]) : fallback; };

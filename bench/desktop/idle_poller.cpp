@@ -12,18 +12,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-namespace {
+#include "x_display.h"
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-  const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-  free(r);
-  return a;
-}
+namespace {
 
 std::string valueOf(xcb_get_property_reply_t* r) {
   std::string value;
@@ -40,18 +34,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: porlen-idlepoller [PERIOD_MS]\n");
     return 2;
   }
-  int screenNumber = 0;
-  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-  if (xcb_connection_has_error(c)) {
-    std::fprintf(stderr, "porlen-idlepoller: cannot open the display\n");
-    return 2;
-  }
-  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
-  const xcb_window_t root = it.data->root;
-  const xcb_atom_t clientList = atom(c, "_NET_CLIENT_LIST");
-  const xcb_atom_t properties[] = {atom(c, "_NET_WM_NAME"), atom(c, "_NET_WM_PID"), atom(c, "_NET_WM_STATE"),
-                                   XCB_ATOM_WM_CLASS};
+  probe::XDisplay display;
+  if (!probe::openDisplay("porlen-idlepoller", &display)) return 2;
+  xcb_connection_t* c = display.c;
+  const xcb_window_t root = display.screen->root;
+  using probe::internAtom;
+  const xcb_atom_t clientList = internAtom(c, "_NET_CLIENT_LIST");
+  const xcb_atom_t properties[] = {internAtom(c, "_NET_WM_NAME"), internAtom(c, "_NET_WM_PID"),
+                                   internAtom(c, "_NET_WM_STATE"), XCB_ATOM_WM_CLASS};
   constexpr size_t perWindow = sizeof properties / sizeof properties[0];
 
   std::vector<std::string> titles;
@@ -60,14 +50,7 @@ int main(int argc, char** argv) {
   clock_gettime(CLOCK_MONOTONIC, &next);
   while (!xcb_connection_has_error(c)) {
     size_t requests = 1;
-    xcb_get_property_reply_t* list =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 65536), nullptr);
-    std::vector<xcb_window_t> windows;
-    if (list && list->format == 32) {
-      const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
-      windows.assign(ids, ids + xcb_get_property_value_length(list) / 4);
-    }
-    free(list);
+    const std::vector<xcb_window_t> windows = probe::readWindows(c, root, clientList);
 
     std::vector<xcb_get_property_cookie_t> cookies;
     for (xcb_window_t w : windows)

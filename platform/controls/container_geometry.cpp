@@ -1,7 +1,8 @@
 // The container's geometry: the layout of what is shown (measured text cached), the viewport,
-// records from rectangles and their rectangles, scrolling and paging, and hit testing. Points that
-// cross the interface are the platform's (bottom-left origin); the layout's are top-left.
-#include "controls/container_model.h"
+// records from rectangles and their rectangles, scrolling and paging, hit testing and the cursor
+// keys' targets. Points that cross the interface are the platform's (bottom-left origin); the
+// layout's are top-left.
+#include "controls/container_geometry.h"
 
 #include <algorithm>
 
@@ -11,7 +12,27 @@ namespace {
 constexpr size_t kMeasureCacheLimit = 8192;
 }
 
-TextExtent ContainerModel::measureCached(std::string_view text) {
+ContainerGeometry::ContainerGeometry(ContainerData& data, ContainerSelection& selection, TextMeasure measure)
+    : data_(data), selection_(selection), measure_(std::move(measure)) {
+  data_.addClient(this);
+}
+
+ContainerGeometry::~ContainerGeometry() { data_.removeClient(this); }
+
+void ContainerGeometry::setSize(LONG cx, LONG cy) {
+  if (cx == cx_ && cy == cy_) return;
+  cx_ = std::max<LONG>(0, cx);
+  cy_ = std::max<LONG>(0, cy);
+  layoutValid_ = false;
+}
+
+// Another view starts at its top-left corner.
+void ContainerGeometry::viewChanged() {
+  scrollY_ = 0;
+  scrollX_[0] = scrollX_[1] = 0;
+}
+
+TextExtent ContainerGeometry::measureCached(std::string_view text) {
   auto it = measureCache_.find(std::string(text));
   if (it != measureCache_.end()) return it->second;
   if (measureCache_.size() >= kMeasureCacheLimit) measureCache_.clear();
@@ -20,14 +41,13 @@ TextExtent ContainerModel::measureCached(std::string_view text) {
   return extent;
 }
 
-const ContainerLayout& ContainerModel::layout() {
+const ContainerLayout& ContainerGeometry::layout() {
   if (layoutValid_) return layout_;
   LayoutInput in;
-  in.info = &info_;
-  in.fields = &fields_.order();
-  for (PRECORDCORE r = records_.first(); r; r = records_.next(r))
-    if (!(r->flRecordAttr & CRA_FILTERED)) in.shown.push_back(r);
-  in.recordBytes = [this](const RECORDCORE* r) { return recordBytes(r); };
+  in.info = &data_.info();
+  in.fields = &data_.fields().order();
+  in.shown = data_.shownRecords();
+  in.recordBytes = [this](const RECORDCORE* r) { return data_.records().allocationSize(r); };
   in.cx = cx_;
   in.cy = cy_;
   in.scrollY = scrollY_;
@@ -48,11 +68,11 @@ const ContainerLayout& ContainerModel::layout() {
   return layout_;
 }
 
-RECTL ContainerModel::toWindowRect(const Box& box) const {
+RECTL ContainerGeometry::toWindowRect(const Box& box) const {
   return RECTL{box.x, cy_ - box.bottom(), box.right(), cy_ - box.y};
 }
 
-bool ContainerModel::viewportRect(USHORT which, bool rightPane, RECTL* out) {
+bool ContainerGeometry::viewportRect(USHORT which, bool rightPane, RECTL* out) {
   if (!out || (which != CMA_WINDOW && which != CMA_WORKSPACE)) return false;
   const ContainerLayout& L = layout();
   const int p = rightPane && L.paneCount == 2 ? 1 : 0;
@@ -66,18 +86,32 @@ bool ContainerModel::viewportRect(USHORT which, bool rightPane, RECTL* out) {
   return true;
 }
 
-PRECORDCORE ContainerModel::recordFromRect(const RECORDCORE* after, const QUERYRECFROMRECT& query, bool* ok) {
+POINTL ContainerGeometry::origin() {
+  RECTL workspace{};
+  viewportRect(CMA_WORKSPACE, false, &workspace);
+  return POINTL{workspace.xLeft, workspace.yBottom};
+}
+
+void ContainerGeometry::setOrigin(POINTL origin) {
+  const ContainerLayout& L = layout();
+  scrollX_[0] = std::clamp<LONG>(origin.x, 0, L.maxScrollX(0));
+  scrollY_ = std::clamp<LONG>(L.contentHeight - L.data.cy - origin.y, 0, L.maxScrollY());
+  layout_.scrollY = scrollY_;
+  layout_.panes[0].scrollX = scrollX_[0];
+}
+
+PRECORDCORE ContainerGeometry::recordFromRect(const RECORDCORE* after, const QUERYRECFROMRECT& query, bool* ok) {
   if (ok) *ok = true;
   const ContainerLayout& L = layout();
   size_t start = 0;
   if (after != recordCode(CMA_FIRST)) {
-    if (!records_.isInserted(after)) {
+    if (!data_.records().isInserted(after)) {
       if (ok) *ok = false;
       return nullptr;
     }
     // Continue behind `after` in item order, also when `after` itself is filtered.
     const RECORDCORE* r = after;
-    while ((r = records_.next(r)) && !L.indexOf.count(r)) {
+    while ((r = data_.records().next(r)) && !L.indexOf.count(r)) {
     }
     start = r ? L.indexOf.at(r) : L.shown.size();
   }
@@ -101,8 +135,8 @@ PRECORDCORE ContainerModel::recordFromRect(const RECORDCORE* after, const QUERYR
   return nullptr;
 }
 
-bool ContainerModel::recordRect(const QUERYRECORDRECT& query, RECTL* out) {
-  if (!out || !isShown(query.pRecord)) return false;
+bool ContainerGeometry::recordRect(const QUERYRECORDRECT& query, RECTL* out) {
+  if (!out || !data_.isShown(query.pRecord)) return false;
   const ContainerLayout& L = layout();
   const size_t i = L.indexOf.at(query.pRecord);
   Box box;
@@ -124,7 +158,7 @@ bool ContainerModel::recordRect(const QUERYRECORDRECT& query, RECTL* out) {
   return true;
 }
 
-bool ContainerModel::scrollVertical(LONG pels) {
+bool ContainerGeometry::scrollVertical(LONG pels) {
   layout();
   const LONG before = scrollY_;
   scrollY_ = std::clamp<LONG>(scrollY_ + pels, 0, layout_.maxScrollY());
@@ -132,13 +166,13 @@ bool ContainerModel::scrollVertical(LONG pels) {
   return scrollY_ != before;
 }
 
-bool ContainerModel::scrollLines(LONG lines) {
+bool ContainerGeometry::scrollLines(LONG lines) {
   const ContainerLayout& L = layout();
   const LONG unit = L.rowHeight > 0 ? L.rowHeight : std::max<LONG>(1, L.lineHeight);
   return scrollVertical(lines * unit);
 }
 
-bool ContainerModel::pageAt(LONG x, LONG y) {
+bool ContainerGeometry::pageAt(LONG x, LONG y) {
   const Hit hit = hitTest(x, y);
   const ContainerLayout& L = layout();
   const LONG ly = toLayoutY(y);
@@ -157,7 +191,7 @@ bool ContainerModel::pageAt(LONG x, LONG y) {
   return false;
 }
 
-bool ContainerModel::scrollHorizontal(int pane, LONG pels) {
+bool ContainerGeometry::scrollHorizontal(int pane, LONG pels) {
   layout();
   if (pane < 0 || pane >= layout_.paneCount) return false;
   const LONG before = scrollX_[pane];
@@ -166,7 +200,7 @@ bool ContainerModel::scrollHorizontal(int pane, LONG pels) {
   return scrollX_[pane] != before;
 }
 
-bool ContainerModel::scrollIntoView(const RECORDCORE* record) {
+bool ContainerGeometry::scrollIntoView(const RECORDCORE* record) {
   const ContainerLayout& L = layout();
   auto it = L.indexOf.find(record);
   if (it == L.indexOf.end()) return false;
@@ -189,12 +223,7 @@ bool ContainerModel::scrollIntoView(const RECORDCORE* record) {
   return moved;
 }
 
-void ContainerModel::setSplitBar(LONG x) {
-  info_.xVertSplitbar = x;
-  layoutValid_ = false;
-}
-
-Hit ContainerModel::hitTest(LONG x, LONG y) {
+Hit ContainerGeometry::hitTest(LONG x, LONG y) {
   const ContainerLayout& L = layout();
   const LONG ly = toLayoutY(y);
   Hit hit;
@@ -214,6 +243,49 @@ Hit ContainerModel::hitTest(LONG x, LONG y) {
     }
   }
   return Hit{HitArea::Nothing, nullptr, pane};
+}
+
+PRECORDCORE ContainerGeometry::cursorTarget(CursorMove move) {
+  const ContainerLayout& L = layout();
+  const long n = static_cast<long>(L.shown.size());
+  if (n == 0) return nullptr;
+  PRECORDCORE current = selection_.cursored();
+  auto it = current ? L.indexOf.find(current) : L.indexOf.end();
+  const long index = it == L.indexOf.end() ? -1 : static_cast<long>(it->second);
+  long perRow = 1;
+  if (L.view == ContainerView::Icon) {
+    perRow = 0;
+    for (const Box& cell : L.cells) {
+      if (cell.y != L.cells.front().y) break;
+      ++perRow;
+    }
+  }
+  const long page = std::max<long>(1, L.rowHeight > 0 ? L.data.cy / L.rowHeight : 1);
+  long target = index;
+  if (index < 0) {
+    target = move == CursorMove::End ? n - 1 : 0;
+  } else {
+    switch (move) {
+      case CursorMove::Up: target = index - perRow; break;
+      case CursorMove::Down: target = index + perRow; break;
+      case CursorMove::Left: target = L.view == ContainerView::Icon ? index - 1 : index; break;
+      case CursorMove::Right: target = L.view == ContainerView::Icon ? index + 1 : index; break;
+      case CursorMove::Home: target = 0; break;
+      case CursorMove::End: target = n - 1; break;
+      case CursorMove::PageUp: target = index - page * perRow; break;
+      case CursorMove::PageDown: target = index + page * perRow; break;
+    }
+    if (target < 0 || target >= n) target = std::clamp<long>(target, 0, n - 1);
+  }
+  return L.shown[static_cast<size_t>(target)];
+}
+
+EmphasisChanges ContainerGeometry::moveCursor(CursorMove move, ULONG kc) {
+  PRECORDCORE record = cursorTarget(move);
+  if (!record) return {};
+  EmphasisChanges changes = selection_.moveCursorTo(record, kc);
+  scrollIntoView(record);
+  return changes;
 }
 
 }  // namespace pmx::controls

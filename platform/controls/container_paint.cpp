@@ -72,8 +72,8 @@ void paintScrollBar(cairo_t* cr, const Box& track, const Box& thumb, bool vertic
     fillBox(cr, Box{thumb.x, thumb.y + 2, thumb.cx, thumb.cy - 4});
 }
 
-void paintDetails(cairo_t* cr, ContainerModel& model, const ContainerLayout& L, const Graphics& g, bool focused) {
-  const auto& records = model.records();
+void paintDetails(cairo_t* cr, const ContainerData& data, const ContainerLayout& L, const Graphics& g, bool focused) {
+  const auto& records = data.records();
   const Box headings{0, L.data.y - L.headingHeight, L.data.cx, L.headingHeight};
   for (int p = 0; p < L.paneCount; ++p) {
     const PaneGeometry& pane = L.panes[p];
@@ -207,12 +207,13 @@ void paintList(cairo_t* cr, const ContainerLayout& L, const Graphics& g, bool fo
 
 }  // namespace
 
-void paintContainer(cairo_t* cr, ContainerModel& model, const Graphics& g, bool focused) {
-  const ContainerLayout& L = model.layout();
+void paintContainer(cairo_t* cr, const ContainerData& data, ContainerGeometry& geometry, const Graphics& g,
+                    bool focused) {
+  const ContainerLayout& L = geometry.layout();
   cairo_save(cr);
   setColour(cr, 1, 1, 1);
   cairo_paint(cr);
-  const CNRINFO& info = model.info();
+  const CNRINFO& info = data.info();
   if (!L.title.empty()) {
     if (info.pszCnrTitle) {
       std::string title(info.pszCnrTitle, strnlen(info.pszCnrTitle, 4096));
@@ -230,7 +231,7 @@ void paintContainer(cairo_t* cr, ContainerModel& model, const Graphics& g, bool 
     }
   }
   switch (L.view) {
-    case ContainerView::Details: paintDetails(cr, model, L, g, focused); break;
+    case ContainerView::Details: paintDetails(cr, data, L, g, focused); break;
     case ContainerView::Icon: paintIcons(cr, L, g, focused); break;
     default: paintList(cr, L, g, focused); break;
   }

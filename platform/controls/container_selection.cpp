@@ -1,12 +1,20 @@
 // The container's emphasis and selection: the CRA_* bits of its records, the single cursor, the
 // selection styles (single, extended, multiple), clicks, cursor keys and the context menu's pick.
-#include "controls/container_model.h"
+#include "controls/container_selection.h"
 
 #include <algorithm>
 
 namespace pmx::controls {
 
-void ContainerModel::change(PRECORDCORE record, ULONG mask, bool on, EmphasisChanges* changes) {
+ContainerSelection::ContainerSelection(ContainerData& data) : data_(data) { data_.addClient(this); }
+
+ContainerSelection::~ContainerSelection() { data_.removeClient(this); }
+
+void ContainerSelection::recordRemoved(const RECORDCORE* record) {
+  if (anchor_ == record) anchor_ = nullptr;
+}
+
+void ContainerSelection::change(PRECORDCORE record, ULONG mask, bool on, EmphasisChanges* changes) {
   const ULONG before = record->flRecordAttr;
   const ULONG after = on ? before | mask : before & ~mask;
   if (before == after) return;
@@ -14,77 +22,81 @@ void ContainerModel::change(PRECORDCORE record, ULONG mask, bool on, EmphasisCha
   if (changes) changes->push_back({record, before ^ after});
 }
 
-void ContainerModel::clearOthers(PRECORDCORE keep, ULONG mask, EmphasisChanges* changes) {
-  for (PRECORDCORE r = records_.first(); r; r = records_.next(r))
+void ContainerSelection::clearOthers(PRECORDCORE keep, ULONG mask, EmphasisChanges* changes) {
+  for (PRECORDCORE r = data_.records().first(); r; r = data_.records().next(r))
     if (r != keep) change(r, mask, false, changes);
 }
 
-bool ContainerModel::setEmphasis(PRECORDCORE record, bool on, ULONG mask, EmphasisChanges* changes) {
+bool ContainerSelection::setEmphasis(PRECORDCORE record, bool on, ULONG mask, EmphasisChanges* changes) {
   if (!record) {
     if (mask != CRA_SOURCE) return false;
     containerSource_ = on;
     return true;
   }
-  if (!records_.isInserted(record)) return false;
+  if (!data_.records().isInserted(record)) return false;
   if (on && (mask & CRA_CURSORED)) clearOthers(record, CRA_CURSORED, changes);
   if (on && (mask & CRA_SELECTED) && !severalSelectable()) clearOthers(record, CRA_SELECTED, changes);
   change(record, mask, on, changes);
-  if (mask & CRA_FILTERED) layoutValid_ = false;
+  if (mask & CRA_FILTERED) data_.recordsChanged();
   return true;
 }
 
-PRECORDCORE ContainerModel::queryEmphasis(const RECORDCORE* after, ULONG mask) const {
+PRECORDCORE ContainerSelection::queryEmphasis(const RECORDCORE* after, ULONG mask) const {
   PRECORDCORE r;
   if (after == recordCode(CMA_FIRST))
-    r = records_.first();
-  else if (records_.isInserted(after))
-    r = records_.next(after);
+    r = data_.records().first();
+  else if (data_.records().isInserted(after))
+    r = data_.records().next(after);
   else
     return nullptr;
-  for (; r; r = records_.next(r))
+  for (; r; r = data_.records().next(r))
     if ((r->flRecordAttr & mask) == mask) return r;
   return nullptr;
 }
 
-PRECORDCORE ContainerModel::cursored() const {
-  for (PRECORDCORE r = records_.first(); r; r = records_.next(r))
+PRECORDCORE ContainerSelection::cursored() const {
+  for (PRECORDCORE r = data_.records().first(); r; r = data_.records().next(r))
     if (r->flRecordAttr & CRA_CURSORED) return r;
   return nullptr;
 }
 
-void ContainerModel::setCursor(PRECORDCORE record, EmphasisChanges* changes) {
+void ContainerSelection::setCursor(PRECORDCORE record, EmphasisChanges* changes) {
   clearOthers(record, CRA_CURSORED, changes);
   change(record, CRA_CURSORED, true, changes);
 }
 
-void ContainerModel::selectOnly(PRECORDCORE record, EmphasisChanges* changes) {
+void ContainerSelection::selectOnly(PRECORDCORE record, EmphasisChanges* changes) {
   clearOthers(record, CRA_SELECTED, changes);
   change(record, CRA_SELECTED, true, changes);
 }
 
-void ContainerModel::selectRange(PRECORDCORE from, PRECORDCORE to, bool keepOthers, EmphasisChanges* changes) {
-  const ContainerLayout& L = layout();
-  auto toIt = L.indexOf.find(to);
-  if (toIt == L.indexOf.end()) return;
-  auto fromIt = L.indexOf.find(from);
-  size_t a = fromIt == L.indexOf.end() ? toIt->second : fromIt->second;
-  size_t b = toIt->second;
+// Selects the shown records from `from` to `to` (either way round; `from` not shown: `to` alone)
+// and, unless `keepOthers`, clears every other record's selection.
+void ContainerSelection::selectRange(PRECORDCORE from, PRECORDCORE to, bool keepOthers, EmphasisChanges* changes) {
+  const std::vector<PRECORDCORE> shown = data_.shownRecords();
+  auto place = [&](const RECORDCORE* record) { return std::find(shown.begin(), shown.end(), record) - shown.begin(); };
+  const long b0 = place(to);
+  if (b0 == static_cast<long>(shown.size())) return;
+  const long a0 = place(from);
+  long a = a0 == static_cast<long>(shown.size()) ? b0 : a0;
+  long b = b0;
   if (a > b) std::swap(a, b);
   if (!keepOthers) {
-    for (PRECORDCORE r = records_.first(); r; r = records_.next(r)) {
-      auto it = L.indexOf.find(r);
-      const bool inRange = it != L.indexOf.end() && it->second >= a && it->second <= b;
+    long index = 0;
+    for (PRECORDCORE r = data_.records().first(); r; r = data_.records().next(r)) {
+      const bool isShown = !(r->flRecordAttr & CRA_FILTERED);
+      const bool inRange = isShown && index >= a && index <= b;
+      if (isShown) ++index;
       if (!inRange) change(r, CRA_SELECTED, false, changes);
     }
   }
-  for (size_t i = a; i <= b; ++i) change(L.shown[i], CRA_SELECTED, true, changes);
+  for (long i = a; i <= b; ++i) change(shown[static_cast<size_t>(i)], CRA_SELECTED, true, changes);
 }
 
-EmphasisChanges ContainerModel::click(PRECORDCORE record, ULONG kc) {
+EmphasisChanges ContainerSelection::click(PRECORDCORE record, ULONG kc) {
   EmphasisChanges changes;
-  if (!record || !isShown(record)) return changes;
-  layout();
-  if (style_ & CCS_EXTENDSEL) {
+  if (!record || !data_.isShown(record)) return changes;
+  if (data_.style() & CCS_EXTENDSEL) {
     if (kc & KC_SHIFT) {
       selectRange(anchor_ ? anchor_ : record, record, (kc & KC_CTRL) != 0, &changes);
     } else if (kc & KC_CTRL) {
@@ -94,7 +106,7 @@ EmphasisChanges ContainerModel::click(PRECORDCORE record, ULONG kc) {
       selectOnly(record, &changes);
       anchor_ = record;
     }
-  } else if (style_ & CCS_MULTIPLESEL) {
+  } else if (data_.style() & CCS_MULTIPLESEL) {
     change(record, CRA_SELECTED, !(record->flRecordAttr & CRA_SELECTED), &changes);
     anchor_ = record;
   } else {
@@ -104,51 +116,20 @@ EmphasisChanges ContainerModel::click(PRECORDCORE record, ULONG kc) {
   return changes;
 }
 
-EmphasisChanges ContainerModel::selectForMenu(PRECORDCORE record) {
+EmphasisChanges ContainerSelection::selectForMenu(PRECORDCORE record) {
   EmphasisChanges changes;
-  if (!record || !isShown(record) || (record->flRecordAttr & CRA_SELECTED)) return changes;
-  layout();
+  if (!record || !data_.isShown(record) || (record->flRecordAttr & CRA_SELECTED)) return changes;
   selectOnly(record, &changes);
-  if (style_ & CCS_EXTENDSEL) anchor_ = record;
+  if (data_.style() & CCS_EXTENDSEL) anchor_ = record;
   setCursor(record, &changes);
   return changes;
 }
 
-EmphasisChanges ContainerModel::moveCursor(CursorMove move, ULONG kc) {
+EmphasisChanges ContainerSelection::moveCursorTo(PRECORDCORE record, ULONG kc) {
   EmphasisChanges changes;
-  const ContainerLayout& L = layout();
-  const long n = static_cast<long>(L.shown.size());
-  if (n == 0) return changes;
+  if (!record || !data_.isShown(record)) return changes;
   PRECORDCORE current = cursored();
-  auto it = current ? L.indexOf.find(current) : L.indexOf.end();
-  const long index = it == L.indexOf.end() ? -1 : static_cast<long>(it->second);
-  long perRow = 1;
-  if (L.view == ContainerView::Icon) {
-    perRow = 0;
-    for (const Box& cell : L.cells) {
-      if (cell.y != L.cells.front().y) break;
-      ++perRow;
-    }
-  }
-  const long page = std::max<long>(1, L.rowHeight > 0 ? L.data.cy / L.rowHeight : 1);
-  long target = index;
-  if (index < 0) {
-    target = move == CursorMove::End ? n - 1 : 0;
-  } else {
-    switch (move) {
-      case CursorMove::Up: target = index - perRow; break;
-      case CursorMove::Down: target = index + perRow; break;
-      case CursorMove::Left: target = L.view == ContainerView::Icon ? index - 1 : index; break;
-      case CursorMove::Right: target = L.view == ContainerView::Icon ? index + 1 : index; break;
-      case CursorMove::Home: target = 0; break;
-      case CursorMove::End: target = n - 1; break;
-      case CursorMove::PageUp: target = index - page * perRow; break;
-      case CursorMove::PageDown: target = index + page * perRow; break;
-    }
-    if (target < 0 || target >= n) target = std::clamp<long>(target, 0, n - 1);
-  }
-  PRECORDCORE record = L.shown[static_cast<size_t>(target)];
-  if (style_ & CCS_EXTENDSEL) {
+  if (data_.style() & CCS_EXTENDSEL) {
     if (kc & KC_SHIFT) {
       selectRange(anchor_ ? anchor_ : (current ? current : record), record, (kc & KC_CTRL) != 0, &changes);
       if (!anchor_) anchor_ = current ? current : record;
@@ -156,24 +137,23 @@ EmphasisChanges ContainerModel::moveCursor(CursorMove move, ULONG kc) {
       selectOnly(record, &changes);
       anchor_ = record;
     }
-  } else if (!(style_ & CCS_MULTIPLESEL)) {
+  } else if (!(data_.style() & CCS_MULTIPLESEL)) {
     selectOnly(record, &changes);
   }
   setCursor(record, &changes);
-  scrollIntoView(record);
   return changes;
 }
 
-EmphasisChanges ContainerModel::selectCursored(ULONG kc) {
+EmphasisChanges ContainerSelection::selectCursored(ULONG kc) {
   EmphasisChanges changes;
-  const ContainerLayout& L = layout();
   PRECORDCORE record = cursored();
-  if (!record || !isShown(record)) {
-    if (L.shown.empty()) return changes;
-    record = L.shown.front();
+  if (!record || !data_.isShown(record)) {
+    const std::vector<PRECORDCORE> shown = data_.shownRecords();
+    if (shown.empty()) return changes;
+    record = shown.front();
     setCursor(record, &changes);
   }
-  if ((style_ & CCS_MULTIPLESEL) || ((style_ & CCS_EXTENDSEL) && (kc & KC_CTRL))) {
+  if ((data_.style() & CCS_MULTIPLESEL) || ((data_.style() & CCS_EXTENDSEL) && (kc & KC_CTRL))) {
     change(record, CRA_SELECTED, !(record->flRecordAttr & CRA_SELECTED), &changes);
   } else {
     selectOnly(record, &changes);

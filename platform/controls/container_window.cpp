@@ -1,5 +1,6 @@
-// The container control's window procedure: container messages into model calls, mouse and keys
-// into selection and scrolling, painting, and notifications to the owner.
+// The container control's window procedure: container messages into calls of its data, selection
+// and geometry, mouse and keys into selection and scrolling, painting, and notifications to the
+// owner.
 #include <algorithm>
 
 #include "controls/container_paint.h"
@@ -14,8 +15,12 @@ namespace {
 
 struct ContainerWindow {
   explicit ContainerWindow(ULONG style)
-      : model(style, [](std::string_view text) { return pmx::measureText(FontRequest{}, text); }) {}
-  ContainerModel model;
+      : data(style),
+        selection(data),
+        geometry(data, selection, [](std::string_view text) { return pmx::measureText(FontRequest{}, text); }) {}
+  ContainerData data;
+  ContainerSelection selection;
+  ContainerGeometry geometry;
   bool focused = false;
 };
 
@@ -26,17 +31,18 @@ InstanceTable<ContainerWindow>& containers() {
 
 ContainerWindow& containerOf(HWND hwnd) { return containers().of(hwnd); }
 
-ContainerModel& syncedModel(HWND hwnd) {
-  ContainerModel& model = containerOf(hwnd).model;
+// The container with its geometry sized to the window as it is now.
+ContainerWindow& synced(HWND hwnd) {
+  ContainerWindow& window = containerOf(hwnd);
   RECTL rect{};
-  if (WinQueryWindowRect(hwnd, &rect)) model.setSize(rect.xRight - rect.xLeft, rect.yTop - rect.yBottom);
-  return model;
+  if (WinQueryWindowRect(hwnd, &rect)) window.geometry.setSize(rect.xRight - rect.xLeft, rect.yTop - rect.yBottom);
+  return window;
 }
 
 void notifyEmphasis(HWND hwnd, const EmphasisChanges& changes) {
   for (const EmphasisChange& change : changes) {
     ContainerWindow* window = containers().find(hwnd);
-    if (!window || !window->model.records().isInserted(change.record)) continue;
+    if (!window || !window->data.records().isInserted(change.record)) continue;
     NOTIFYRECORDEMPHASIS note{hwnd, change.record, change.mask};
     notifyOwner(hwnd, CN_EMPHASIS, &note);
   }
@@ -48,7 +54,7 @@ void notifyEnter(HWND hwnd, PRECORDCORE record, bool fromKey) {
 }
 
 PRECORDCORE recordAt(HWND hwnd, MPARAM mp1) {
-  Hit hit = syncedModel(hwnd).hitTest(static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1)));
+  Hit hit = synced(hwnd).geometry.hitTest(static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1)));
   return hit.area == HitArea::Record ? hit.record : nullptr;
 }
 
@@ -56,7 +62,7 @@ PRECORDCORE recordAt(HWND hwnd, MPARAM mp1) {
 // already), so that the owner's menu acts on the record the user pointed at.
 void contextMenuAt(HWND hwnd, MPARAM mp1) {
   PRECORDCORE record = recordAt(hwnd, mp1);
-  EmphasisChanges changes = containerOf(hwnd).model.selectForMenu(record);
+  EmphasisChanges changes = containerOf(hwnd).selection.selectForMenu(record);
   if (!changes.empty()) repaint(hwnd);
   notifyEmphasis(hwnd, changes);
   if (containers().find(hwnd)) notifyOwner(hwnd, CN_CONTEXTMENU, record);
@@ -67,7 +73,7 @@ void contextMenuAt(HWND hwnd, MPARAM mp1) {
 void trackSplitBar(HWND hwnd, LONG startX) {
   HAB hab = 0;
   QMSG qmsg{};
-  LONG grab = startX - containerOf(hwnd).model.info().xVertSplitbar;
+  LONG grab = startX - containerOf(hwnd).data.info().xVertSplitbar;
   while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) {
     const bool mouse = qmsg.msg == WM_MOUSEMOVE || qmsg.msg == WM_BUTTON1UP || qmsg.msg == WM_BUTTON1DOWN;
     if (!mouse) {
@@ -78,10 +84,10 @@ void trackSplitBar(HWND hwnd, LONG startX) {
     }
     POINTL point{static_cast<SHORT>(SHORT1FROMMP(qmsg.mp1)), static_cast<SHORT>(SHORT2FROMMP(qmsg.mp1))};
     if (qmsg.hwnd != hwnd) WinMapWindowPoints(qmsg.hwnd, hwnd, &point, 1);
-    ContainerModel& model = syncedModel(hwnd);
-    const LONG x = std::clamp<LONG>(point.x - grab, 0, std::max<LONG>(0, model.cx() - kSplitBarWidth));
-    if (x != model.info().xVertSplitbar) {
-      model.setSplitBar(x);
+    ContainerWindow& window = synced(hwnd);
+    const LONG x = std::clamp<LONG>(point.x - grab, 0, std::max<LONG>(0, window.geometry.cx() - kSplitBarWidth));
+    if (x != window.data.info().xVertSplitbar) {
+      window.data.setSplitBar(x);
       repaint(hwnd);
     }
     if (qmsg.msg != WM_MOUSEMOVE) return;
@@ -92,11 +98,11 @@ void trackSplitBar(HWND hwnd, LONG startX) {
 MRESULT buttonDown(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   WinSetFocus(HWND_DESKTOP, hwnd);
   const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
-  ContainerModel& model = syncedModel(hwnd);
-  const Hit hit = model.hitTest(x, y);
+  ContainerWindow& window = synced(hwnd);
+  const Hit hit = window.geometry.hitTest(x, y);
   switch (hit.area) {
     case HitArea::Record: {
-      EmphasisChanges changes = model.click(hit.record, SHORT2FROMMP(mp2));
+      EmphasisChanges changes = window.selection.click(hit.record, SHORT2FROMMP(mp2));
       if (!changes.empty()) repaint(hwnd);
       notifyEmphasis(hwnd, changes);
       break;
@@ -104,7 +110,7 @@ MRESULT buttonDown(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     case HitArea::SplitBar: trackSplitBar(hwnd, x); break;
     case HitArea::VerticalScrollBar:
     case HitArea::HorizontalScrollBar:
-      if (model.pageAt(x, y)) repaint(hwnd);
+      if (window.geometry.pageAt(x, y)) repaint(hwnd);
       break;
     default: break;
   }
@@ -115,14 +121,14 @@ MRESULT key(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   const USHORT flags = SHORT1FROMMP(mp1);
   if (flags & KC_KEYUP) return MRFROMLONG(FALSE);
   const USHORT vk = (flags & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
-  ContainerModel& model = syncedModel(hwnd);
+  ContainerWindow& window = synced(hwnd);
   auto move = [&](CursorMove where) {
-    EmphasisChanges changes = model.moveCursor(where, flags);
+    EmphasisChanges changes = window.geometry.moveCursor(where, flags);
     repaint(hwnd);
     notifyEmphasis(hwnd, changes);
     return MRFROMLONG(TRUE);
   };
-  const bool rows = model.view() != ContainerView::Icon;
+  const bool rows = window.data.view() != ContainerView::Icon;
   switch (vk) {
     case VK_UP: return move(CursorMove::Up);
     case VK_DOWN: return move(CursorMove::Down);
@@ -133,21 +139,21 @@ MRESULT key(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     case VK_LEFT:
     case VK_RIGHT:
       if (!rows) return move(vk == VK_LEFT ? CursorMove::Left : CursorMove::Right);
-      if (model.scrollHorizontal(0, vk == VK_LEFT ? -16 : 16)) repaint(hwnd);
+      if (window.geometry.scrollHorizontal(0, vk == VK_LEFT ? -16 : 16)) repaint(hwnd);
       return MRFROMLONG(TRUE);
     case VK_SPACE: {
-      EmphasisChanges changes = model.selectCursored(flags);
+      EmphasisChanges changes = window.selection.selectCursored(flags);
       repaint(hwnd);
       notifyEmphasis(hwnd, changes);
       return MRFROMLONG(TRUE);
     }
     case VK_NEWLINE:
-    case VK_ENTER: notifyEnter(hwnd, model.cursored(), true); return MRFROMLONG(TRUE);
-    case VK_MENU: notifyOwner(hwnd, CN_CONTEXTMENU, model.cursored()); return MRFROMLONG(TRUE);
+    case VK_ENTER: notifyEnter(hwnd, window.selection.cursored(), true); return MRFROMLONG(TRUE);
+    case VK_MENU: notifyOwner(hwnd, CN_CONTEXTMENU, window.selection.cursored()); return MRFROMLONG(TRUE);
     default: break;
   }
   if (!vk && (flags & KC_CHAR) && SHORT1FROMMP(mp2) == ' ') {
-    EmphasisChanges changes = model.selectCursored(flags);
+    EmphasisChanges changes = window.selection.selectCursored(flags);
     repaint(hwnd);
     notifyEmphasis(hwnd, changes);
     return MRFROMLONG(TRUE);
@@ -160,10 +166,9 @@ void paint(HWND hwnd) {
   HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rect);
   if (!hps) return;
   if (cairo_t* cr = pmx::paintContext(hps)) {
-    ContainerWindow& window = containerOf(hwnd);
-    syncedModel(hwnd);
+    ContainerWindow& window = synced(hwnd);
     static const Graphics graphics = platformGraphics();
-    paintContainer(cr, window.model, graphics, window.focused);
+    paintContainer(cr, window.data, window.geometry, graphics, window.focused);
   }
   WinEndPaint(hps);
 }
@@ -181,7 +186,7 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
       containers().take(hwnd);  // frees every record and column the container handed out
       return MRFROMLONG(0);
     case WM_SIZE:
-      containerOf(hwnd).model.setSize(static_cast<SHORT>(SHORT1FROMMP(mp2)), static_cast<SHORT>(SHORT2FROMMP(mp2)));
+      containerOf(hwnd).geometry.setSize(static_cast<SHORT>(SHORT1FROMMP(mp2)), static_cast<SHORT>(SHORT2FROMMP(mp2)));
       repaint(hwnd);
       return MRFROMLONG(0);
     case WM_PAINT: paint(hwnd); return MRFROMLONG(0);
@@ -206,7 +211,7 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
       if (SHORT2FROMMP(mp2))
         contextMenuAt(hwnd, mp1);
       else
-        notifyOwner(hwnd, CN_CONTEXTMENU, syncedModel(hwnd).cursored());
+        notifyOwner(hwnd, CN_CONTEXTMENU, synced(hwnd).selection.cursored());
       return MRFROMLONG(TRUE);
     case WM_VSCROLL:
     case WM_HSCROLL: {
@@ -214,8 +219,8 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
       const USHORT command = SHORT2FROMMP(mp2);
       if (command != SB_LINEUP && command != SB_LINEDOWN) return MRFROMLONG(FALSE);
       const LONG sign = command == SB_LINEDOWN ? 1 : -1;
-      ContainerModel& model = syncedModel(hwnd);
-      const bool moved = msg == WM_VSCROLL ? model.scrollLines(sign) : model.scrollHorizontal(0, sign * 16);
+      ContainerGeometry& geometry = synced(hwnd).geometry;
+      const bool moved = msg == WM_VSCROLL ? geometry.scrollLines(sign) : geometry.scrollHorizontal(0, sign * 16);
       if (moved) repaint(hwnd);
       return MRFROMLONG(TRUE);
     }
@@ -224,37 +229,37 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
       return WinDefWindowProc(hwnd, msg, mp1, mp2);
 
     // ---- Records.
-    case CM_ALLOCRECORD: return MRFROMP(syncedModel(hwnd).allocateRecords(LONGFROMMP(mp1), LONGFROMMP(mp2)));
+    case CM_ALLOCRECORD: return MRFROMP(synced(hwnd).data.allocateRecords(LONGFROMMP(mp1), LONGFROMMP(mp2)));
     case CM_INSERTRECORD: {
       auto* insert = static_cast<PRECORDINSERT>(PVOIDFROMMP(mp2));
-      const ULONG count = syncedModel(hwnd).insertRecords(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), insert);
+      const ULONG count = synced(hwnd).data.insertRecords(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), insert);
       if (count && insert->fInvalidateRecord) repaint(hwnd);
       return MRFROMLONG(count);
     }
     case CM_QUERYRECORD:
-      return MRFROMP(containerOf(hwnd).model.queryRecord(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2),
-                                                         SHORT2FROMMP(mp2)));
+      return MRFROMP(containerOf(hwnd).data.queryRecord(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2),
+                                                        SHORT2FROMMP(mp2)));
     case CM_REMOVERECORD: {
       auto records = arrayOf<PRECORDCORE>(mp1, SHORT1FROMMP(mp2));
       if (SHORT1FROMMP(mp2) && records.empty()) return MRFROMLONG(-1);
-      const LONG left = containerOf(hwnd).model.removeRecords(records.data(), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
+      const LONG left = containerOf(hwnd).data.removeRecords(records.data(), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
       if (left >= 0 && (SHORT2FROMMP(mp2) & CMA_INVALIDATE)) repaint(hwnd);
       return MRFROMLONG(left);
     }
     case CM_FREERECORD: {
       auto records = arrayOf<PRECORDCORE>(mp1, SHORT1FROMMP(mp2));
-      return MRFROMLONG(containerOf(hwnd).model.freeRecords(records.data(), static_cast<ULONG>(records.size())));
+      return MRFROMLONG(containerOf(hwnd).data.freeRecords(records.data(), static_cast<ULONG>(records.size())));
     }
     case CM_INVALIDATERECORD: {
       auto records = arrayOf<PRECORDCORE>(mp1, SHORT1FROMMP(mp2));
-      const bool ok = containerOf(hwnd).model.invalidateRecords(records.data(), static_cast<ULONG>(records.size()),
-                                                                SHORT2FROMMP(mp2));
+      const bool ok = containerOf(hwnd).data.invalidateRecords(records.data(), static_cast<ULONG>(records.size()),
+                                                               SHORT2FROMMP(mp2));
       if (ok) repaint(hwnd);
       return MRFROMLONG(ok);
     }
     case CM_FILTER: {
       // The filter function is the caller's code, run while the container walks its records.
-      if (containerOf(hwnd).model.filterRecords(reinterpret_cast<PFNFILTER>(PVOIDFROMMP(mp1)), PVOIDFROMMP(mp2)))
+      if (containerOf(hwnd).data.filterRecords(reinterpret_cast<PFNFILTER>(PVOIDFROMMP(mp1)), PVOIDFROMMP(mp2)))
         repaint(hwnd);
       return MRFROMLONG(TRUE);
     }
@@ -262,86 +267,93 @@ MRESULT EXPENTRY containerWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
       // Records are moved in place; the caller repaints once when it has moved them all.
       auto* move = static_cast<PTREEMOVE>(PVOIDFROMMP(mp1));
       if (!move || move->preccNewParent || move->flMoveSiblings) return MRFROMLONG(FALSE);
-      return MRFROMLONG(containerOf(hwnd).model.moveRecord(move->preccMove, move->pRecordOrder));
+      return MRFROMLONG(containerOf(hwnd).data.moveRecord(move->preccMove, move->pRecordOrder));
     }
     case CM_ERASERECORD:
     case CM_ARRANGE:
-      containerOf(hwnd).model.invalidateLayout();
+      containerOf(hwnd).geometry.invalidateLayout();
       repaint(hwnd);
       return MRFROMLONG(TRUE);
 
     // ---- CNRINFO and emphasis.
-    case CM_QUERYCNRINFO:
-      return MRFROMLONG(syncedModel(hwnd).queryInfo(static_cast<PCNRINFO>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2)));
+    case CM_QUERYCNRINFO: {
+      ContainerWindow& window = synced(hwnd);
+      return MRFROMLONG(
+          window.data.queryInfo(static_cast<PCNRINFO>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2), window.geometry.origin()));
+    }
     case CM_SETCNRINFO: {
-      const bool ok = syncedModel(hwnd).setInfo(static_cast<const CNRINFO*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
+      ContainerWindow& window = synced(hwnd);
+      const auto* in = static_cast<const CNRINFO*>(PVOIDFROMMP(mp1));
+      const bool ok = window.data.setInfo(in, LONGFROMMP(mp2));
+      if (ok && (LONGFROMMP(mp2) & CMA_PTLORIGIN)) window.geometry.setOrigin(in->ptlOrigin);
       if (ok) repaint(hwnd);
       return MRFROMLONG(ok);
     }
     case CM_SETRECORDEMPHASIS: {
       EmphasisChanges changes;
-      const bool ok = syncedModel(hwnd).setEmphasis(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2) != 0,
-                                                    SHORT2FROMMP(mp2), &changes);
+      const bool ok = synced(hwnd).selection.setEmphasis(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)),
+                                                         SHORT1FROMMP(mp2) != 0, SHORT2FROMMP(mp2), &changes);
       if (ok) repaint(hwnd);
       notifyEmphasis(hwnd, changes);
       return MRFROMLONG(ok);
     }
     case CM_QUERYRECORDEMPHASIS:
       return MRFROMP(
-          containerOf(hwnd).model.queryEmphasis(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2)));
+          containerOf(hwnd).selection.queryEmphasis(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2)));
 
     // ---- Columns.
-    case CM_ALLOCDETAILFIELDINFO: return MRFROMP(containerOf(hwnd).model.allocateFields(SHORT1FROMMP(mp1)));
+    case CM_ALLOCDETAILFIELDINFO: return MRFROMP(containerOf(hwnd).data.allocateFields(SHORT1FROMMP(mp1)));
     case CM_INSERTDETAILFIELDINFO: {
       auto* insert = static_cast<PFIELDINFOINSERT>(PVOIDFROMMP(mp2));
-      const ULONG count = containerOf(hwnd).model.insertFields(static_cast<PFIELDINFO>(PVOIDFROMMP(mp1)), insert);
+      const ULONG count = containerOf(hwnd).data.insertFields(static_cast<PFIELDINFO>(PVOIDFROMMP(mp1)), insert);
       if (count && insert->fInvalidateFieldInfo) repaint(hwnd);
       return MRFROMLONG(count);
     }
     case CM_QUERYDETAILFIELDINFO:
-      return MRFROMP(containerOf(hwnd).model.queryField(static_cast<PFIELDINFO>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2)));
+      return MRFROMP(containerOf(hwnd).data.queryField(static_cast<PFIELDINFO>(PVOIDFROMMP(mp1)), SHORT1FROMMP(mp2)));
     case CM_REMOVEDETAILFIELDINFO: {
       auto fields = arrayOf<PFIELDINFO>(mp1, SHORT1FROMMP(mp2));
       if (SHORT1FROMMP(mp2) && fields.empty()) return MRFROMLONG(-1);
-      const LONG left = containerOf(hwnd).model.removeFields(fields.data(), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
+      const LONG left = containerOf(hwnd).data.removeFields(fields.data(), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
       if (left >= 0 && (SHORT2FROMMP(mp2) & CMA_INVALIDATE)) repaint(hwnd);
       return MRFROMLONG(left);
     }
     case CM_FREEDETAILFIELDINFO: {
       auto fields = arrayOf<PFIELDINFO>(mp1, SHORT1FROMMP(mp2));
-      return MRFROMLONG(containerOf(hwnd).model.freeFields(fields.data(), static_cast<ULONG>(fields.size())));
+      return MRFROMLONG(containerOf(hwnd).data.freeFields(fields.data(), static_cast<ULONG>(fields.size())));
     }
     case CM_INVALIDATEDETAILFIELDINFO:
-      containerOf(hwnd).model.invalidateLayout();
+      containerOf(hwnd).geometry.invalidateLayout();
       repaint(hwnd);
       return MRFROMLONG(TRUE);
 
     // ---- Geometry.
     case CM_QUERYVIEWPORTRECT:
-      return MRFROMLONG(syncedModel(hwnd).viewportRect(SHORT1FROMMP(mp2), SHORT2FROMMP(mp2) != 0,
-                                                       static_cast<PRECTL>(PVOIDFROMMP(mp1))));
+      return MRFROMLONG(synced(hwnd).geometry.viewportRect(SHORT1FROMMP(mp2), SHORT2FROMMP(mp2) != 0,
+                                                           static_cast<PRECTL>(PVOIDFROMMP(mp1))));
     case CM_QUERYRECORDFROMRECT: {
       auto* query = static_cast<PQUERYRECFROMRECT>(PVOIDFROMMP(mp2));
       if (!query) return MRFROMP(nullptr);
       // A record that is not in the container finds nothing (null, never a code a caller
       // might take for a record).
-      return MRFROMP(syncedModel(hwnd).recordFromRect(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), *query, nullptr));
+      return MRFROMP(synced(hwnd).geometry.recordFromRect(static_cast<PRECORDCORE>(PVOIDFROMMP(mp1)), *query, nullptr));
     }
     case CM_QUERYRECORDRECT: {
       auto* query = static_cast<PQUERYRECORDRECT>(PVOIDFROMMP(mp2));
-      return MRFROMLONG(query && syncedModel(hwnd).recordRect(*query, static_cast<PRECTL>(PVOIDFROMMP(mp1))));
+      return MRFROMLONG(query && synced(hwnd).geometry.recordRect(*query, static_cast<PRECTL>(PVOIDFROMMP(mp1))));
     }
     case CM_SCROLLWINDOW:
     case CM_HORZSCROLLSPLITWINDOW: {
-      ContainerModel& model = syncedModel(hwnd);
+      ContainerGeometry& geometry = synced(hwnd).geometry;
       const LONG pels = static_cast<LONG>(LONGFROMMP(mp2));
       bool moved;
       if (msg == CM_SCROLLWINDOW && SHORT1FROMMP(mp1) == CMA_VERTICAL)
-        moved = model.scrollVertical(pels);
+        moved = geometry.scrollVertical(pels);
       else if (msg == CM_SCROLLWINDOW && SHORT1FROMMP(mp1) != CMA_HORIZONTAL)
         return MRFROMLONG(FALSE);
       else
-        moved = model.scrollHorizontal(msg == CM_HORZSCROLLSPLITWINDOW && SHORT1FROMMP(mp1) == CMA_RIGHT ? 1 : 0, pels);
+        moved =
+            geometry.scrollHorizontal(msg == CM_HORZSCROLLSPLITWINDOW && SHORT1FROMMP(mp1) == CMA_RIGHT ? 1 : 0, pels);
       if (moved) repaint(hwnd);
       return MRFROMLONG(TRUE);
     }

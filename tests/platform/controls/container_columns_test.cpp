@@ -1,21 +1,20 @@
-// The container model's CNRINFO and its chain of column descriptors.
+// The container's CNRINFO and its chain of column descriptors.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "controls/container_model.h"
-#include "test_metrics.h"
+#include "controls/container_data.h"
 
 using namespace pmx::controls;
 
 namespace {
 
 TEST(ContainerInfo, SetFieldsRoundTripByMask) {
-  ContainerModel model(CCS_EXTENDSEL, controls_test::fixedMeasure);
-  model.setSize(300, 200);
-  PFIELDINFO field = model.allocateFields(1);
+  ContainerData data(CCS_EXTENDSEL);
+  PFIELDINFO field = data.allocateFields(1);
   char title[] = "List";
   int sortKey = 0;
   CNRINFO in{};
@@ -60,46 +59,46 @@ TEST(ContainerInfo, SetFieldsRoundTripByMask) {
   };
   for (const Case& c : cases) {
     CNRINFO before{};
-    model.queryInfo(&before, sizeof before);
+    data.queryInfo(&before, sizeof before, POINTL{});
     ASSERT_FALSE(c.set(before)) << std::hex << c.mask << " already set";
-    ASSERT_TRUE(model.setInfo(&in, c.mask));
+    ASSERT_TRUE(data.setInfo(&in, c.mask));
     CNRINFO after{};
-    EXPECT_EQ(model.queryInfo(&after, sizeof after), sizeof(CNRINFO));
+    EXPECT_EQ(data.queryInfo(&after, sizeof after, POINTL{}), sizeof(CNRINFO));
     EXPECT_TRUE(c.set(after)) << std::hex << c.mask;
     EXPECT_EQ(after.cRecords, 0u);
     EXPECT_EQ(after.cFields, 0u);
     EXPECT_EQ(after.cb, sizeof(CNRINFO));
   }
-  EXPECT_FALSE(model.setInfo(nullptr, CMA_FLWINDOWATTR));
+  EXPECT_FALSE(data.setInfo(nullptr, CMA_FLWINDOWATTR));
 }
 
 TEST(ContainerInfo, QueryCopiesNoMoreThanAsked) {
-  ContainerModel model(0, controls_test::fixedMeasure);
+  ContainerData data(0);
   unsigned char buffer[sizeof(CNRINFO) + 8];
   std::memset(buffer, 0xAB, sizeof buffer);
-  EXPECT_EQ(model.queryInfo(reinterpret_cast<PCNRINFO>(buffer), 8), 8u);
+  EXPECT_EQ(data.queryInfo(reinterpret_cast<PCNRINFO>(buffer), 8, POINTL{}), 8u);
   for (size_t i = 8; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], 0xAB) << i;
-  EXPECT_EQ(model.queryInfo(reinterpret_cast<PCNRINFO>(buffer), sizeof buffer), sizeof(CNRINFO));
+  EXPECT_EQ(data.queryInfo(reinterpret_cast<PCNRINFO>(buffer), sizeof buffer, POINTL{}), sizeof(CNRINFO));
   EXPECT_EQ(buffer[sizeof(CNRINFO)], 0xAB);
-  EXPECT_EQ(model.queryInfo(nullptr, sizeof(CNRINFO)), 0u);
+  EXPECT_EQ(data.queryInfo(nullptr, sizeof(CNRINFO), POINTL{}), 0u);
 }
 
 TEST(ContainerInfo, DefaultsAreIconViewWithoutSplitBar) {
-  ContainerModel model(0, controls_test::fixedMeasure);
+  ContainerData data(0);
   CNRINFO info{};
-  model.queryInfo(&info, sizeof info);
-  EXPECT_EQ(model.view(), ContainerView::Icon);
+  data.queryInfo(&info, sizeof info, POINTL{});
+  EXPECT_EQ(data.view(), ContainerView::Icon);
   EXPECT_LT(info.xVertSplitbar, 0);
 }
 
 class Columns : public ::testing::Test {
  protected:
-  ContainerModel model{CCS_EXTENDSEL, controls_test::fixedMeasure};
+  ContainerData data{CCS_EXTENDSEL};
   const char* names[6] = {"pid", "sesid", "title", "type", "vis", "hwnd"};
   std::vector<PFIELDINFO> fields;
 
   void SetUp() override {
-    PFIELDINFO first = model.allocateFields(6);
+    PFIELDINFO first = data.allocateFields(6);
     for (PFIELDINFO f = first; f; f = f->pNextFieldInfo) {
       f->pTitleData = const_cast<char*>(names[fields.size()]);
       fields.push_back(f);
@@ -108,17 +107,17 @@ class Columns : public ::testing::Test {
   }
   ULONG insert(PFIELDINFO first, PFIELDINFO order, ULONG count) {
     FIELDINFOINSERT fi{sizeof(FIELDINFOINSERT), order, TRUE, count};
-    return model.insertFields(first, &fi);
+    return data.insertFields(first, &fi);
   }
   std::string chain() {
     std::string out;
-    for (PFIELDINFO f = model.queryField(nullptr, CMA_FIRST); f; f = model.queryField(f, CMA_NEXT))
+    for (PFIELDINFO f = data.queryField(nullptr, CMA_FIRST); f; f = data.queryField(f, CMA_NEXT))
       out += std::string(out.empty() ? "" : " ") + static_cast<const char*>(f->pTitleData);
     return out;
   }
   std::string linked() {  // the chain as a caller walks it through pNextFieldInfo
     std::string out;
-    for (PFIELDINFO f = model.queryField(nullptr, CMA_FIRST); f; f = f->pNextFieldInfo)
+    for (PFIELDINFO f = data.queryField(nullptr, CMA_FIRST); f; f = f->pNextFieldInfo)
       out += std::string(out.empty() ? "" : " ") + static_cast<const char*>(f->pTitleData);
     return out;
   }
@@ -139,17 +138,17 @@ TEST_F(Columns, AllocatedDescriptorsAreZeroedAndChained) {
     EXPECT_EQ(f->cxWidth, 0u);
   }
   EXPECT_EQ(fields.back()->pNextFieldInfo, nullptr);
-  EXPECT_EQ(model.allocateFields(0), nullptr);
+  EXPECT_EQ(data.allocateFields(0), nullptr);
 }
 
 TEST_F(Columns, ChainFollowsInsertRemoveAndReinsert) {
   EXPECT_EQ(insert(fields[0], fieldCode(CMA_FIRST), 6), 6u);
   EXPECT_EQ(chain(), "pid sesid title type vis hwnd");
-  EXPECT_EQ(model.queryField(nullptr, CMA_LAST), fields[5]);
-  EXPECT_EQ(model.queryField(fields[2], CMA_PREV), fields[1]);
+  EXPECT_EQ(data.queryField(nullptr, CMA_LAST), fields[5]);
+  EXPECT_EQ(data.queryField(fields[2], CMA_PREV), fields[1]);
 
   // Everything out, kept for reuse; relinked in a new order and put back, as a column set-up does.
-  EXPECT_EQ(model.removeFields(nullptr, 0, 0), 0);
+  EXPECT_EQ(data.removeFields(nullptr, 0, 0), 0);
   EXPECT_EQ(chain(), "");
   link({0, 2, 3, 4, 5, 1});
   EXPECT_EQ(insert(fields[0], fieldCode(CMA_FIRST), 6), 6u);
@@ -158,15 +157,15 @@ TEST_F(Columns, ChainFollowsInsertRemoveAndReinsert) {
 
   // One out of the middle, then back in after a named column and at the end.
   PFIELDINFO vis[] = {fields[4]};
-  EXPECT_EQ(model.removeFields(vis, 1, 0), 5);
+  EXPECT_EQ(data.removeFields(vis, 1, 0), 5);
   EXPECT_EQ(linked(), "pid title type hwnd sesid");
   EXPECT_EQ(insert(fields[4], fields[0], 1), 6u);
   EXPECT_EQ(linked(), "pid vis title type hwnd sesid");
-  EXPECT_EQ(model.removeFields(vis, 1, 0), 5);
+  EXPECT_EQ(data.removeFields(vis, 1, 0), 5);
   EXPECT_EQ(insert(fields[4], fieldCode(CMA_END), 1), 6u);
   EXPECT_EQ(linked(), "pid title type hwnd sesid vis");
   CNRINFO info{};
-  model.queryInfo(&info, sizeof info);
+  data.queryInfo(&info, sizeof info, POINTL{});
   EXPECT_EQ(info.cFields, 6u);
 }
 
@@ -179,28 +178,28 @@ TEST_F(Columns, BadInsertsAndRemovalsChangeNothing) {
   EXPECT_EQ(insert(loose, &foreign, 1), 0u) << "order field not in the chain";
   EXPECT_EQ(insert(loose, fieldCode(CMA_END), 4), 0u) << "chain shorter than the count";
   PFIELDINFO mixed[] = {fields[0], loose};
-  EXPECT_EQ(model.removeFields(mixed, 2, 0), -1);
+  EXPECT_EQ(data.removeFields(mixed, 2, 0), -1);
   EXPECT_EQ(chain(), "pid sesid title");
   PFIELDINFO inserted[] = {fields[0]};
-  EXPECT_FALSE(model.freeFields(inserted, 1)) << "inserted descriptors are not freed";
+  EXPECT_FALSE(data.freeFields(inserted, 1)) << "inserted descriptors are not freed";
 }
 
 TEST_F(Columns, FreeingForgetsTheSplitColumn) {
   ASSERT_EQ(insert(fields[0], fieldCode(CMA_FIRST), 6), 6u);
   CNRINFO in{};
   in.pFieldInfoLast = fields[2];
-  model.setInfo(&in, CMA_PFIELDINFOLAST);
+  data.setInfo(&in, CMA_PFIELDINFOLAST);
   // Taken out without freeing: the split column stays named, for a re-insertion.
-  EXPECT_EQ(model.removeFields(nullptr, 0, 0), 0);
-  EXPECT_EQ(model.info().pFieldInfoLast, fields[2]);
+  EXPECT_EQ(data.removeFields(nullptr, 0, 0), 0);
+  EXPECT_EQ(data.info().pFieldInfoLast, fields[2]);
   EXPECT_EQ(insert(fields[0], fieldCode(CMA_FIRST), 6), 6u);
   PFIELDINFO title[] = {fields[2]};
-  EXPECT_EQ(model.removeFields(title, 1, CMA_FREE), 5);
-  EXPECT_EQ(model.info().pFieldInfoLast, nullptr);
-  EXPECT_FALSE(model.fields().isAllocated(title[0]));
+  EXPECT_EQ(data.removeFields(title, 1, CMA_FREE), 5);
+  EXPECT_EQ(data.info().pFieldInfoLast, nullptr);
+  EXPECT_FALSE(data.fields().isAllocated(title[0]));
   PFIELDINFO rest[] = {fields[0], fields[1], fields[3], fields[4], fields[5]};
-  EXPECT_EQ(model.removeFields(nullptr, 0, 0), 0);
-  EXPECT_TRUE(model.freeFields(rest, 5));
+  EXPECT_EQ(data.removeFields(nullptr, 0, 0), 0);
+  EXPECT_TRUE(data.freeFields(rest, 5));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A container model filled as the switch list fills it: records with a number, a title and a
-// type text after the RECORDCORE, and columns over them.
+// A container's data, selection and geometry filled as the switch list fills them: records with a
+// number, a title and a type text after the RECORDCORE, and columns over them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "controls/container_model.h"
+#include "controls/container_data.h"
+#include "controls/container_geometry.h"
+#include "controls/container_selection.h"
 #include "test_metrics.h"
 
 namespace controls_test {
@@ -23,9 +25,12 @@ struct Row {
 
 class ContainerFixture : public ::testing::Test {
  protected:
-  explicit ContainerFixture(ULONG style = CCS_EXTENDSEL) : model(style, fixedMeasure) {}
+  explicit ContainerFixture(ULONG style = CCS_EXTENDSEL)
+      : data(style), selection(data), geometry(data, selection, fixedMeasure) {}
 
-  pmx::controls::ContainerModel model;
+  pmx::controls::ContainerData data;
+  pmx::controls::ContainerSelection selection;
+  pmx::controls::ContainerGeometry geometry;
   std::vector<Row*> rows;
   std::vector<std::unique_ptr<std::string>> texts;
   PFIELDINFO number = nullptr, title = nullptr, type = nullptr;
@@ -37,20 +42,20 @@ class ContainerFixture : public ::testing::Test {
 
   void addRows(int count) {
     for (int i = 0; i < count; ++i) {
-      auto* row = reinterpret_cast<Row*>(model.allocateRecords(sizeof(Row) - sizeof(RECORDCORE), 1));
+      auto* row = reinterpret_cast<Row*>(data.allocateRecords(sizeof(Row) - sizeof(RECORDCORE), 1));
       row->number = static_cast<ULONG>(rows.size());
       row->title = keep("record " + std::to_string(rows.size()));
       row->type = keep("pm");
       row->core.pszIcon = row->title;
       RECORDINSERT ri{sizeof(RECORDINSERT), pmx::controls::recordCode(CMA_END), nullptr, FALSE, CMA_TOP, 1};
-      ASSERT_NE(model.insertRecords(&row->core, &ri), 0u);
+      ASSERT_NE(data.insertRecords(&row->core, &ri), 0u);
       rows.push_back(row);
     }
   }
 
   // Columns number | title, type; split bar at `split` (negative: none), titles shown.
   void detailsView(LONG split = 100) {
-    PFIELDINFO first = model.allocateFields(3);
+    PFIELDINFO first = data.allocateFields(3);
     number = first;
     title = number->pNextFieldInfo;
     type = title->pNextFieldInfo;
@@ -64,19 +69,19 @@ class ContainerFixture : public ::testing::Test {
     type->pTitleData = const_cast<char*>("type");
     type->offStruct = offsetof(Row, type);
     FIELDINFOINSERT fi{sizeof(FIELDINFOINSERT), pmx::controls::fieldCode(CMA_FIRST), TRUE, 3};
-    ASSERT_EQ(model.insertFields(first, &fi), 3u);
+    ASSERT_EQ(data.insertFields(first, &fi), 3u);
     CNRINFO info{};
     info.flWindowAttr = CV_DETAIL | CV_MINI | CA_DETAILSVIEWTITLES;
     info.pFieldInfoLast = number;
     info.xVertSplitbar = split;
-    model.setInfo(&info, CMA_FLWINDOWATTR | CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR);
+    data.setInfo(&info, CMA_FLWINDOWATTR | CMA_PFIELDINFOLAST | CMA_XVERTSPLITBAR);
   }
 
   void iconView(LONG icon = 40) {
     CNRINFO info{};
     info.flWindowAttr = CV_ICON | CV_TEXT;
     info.slBitmapOrIcon = SIZEL{icon, icon};
-    model.setInfo(&info, CMA_FLWINDOWATTR | CMA_SLBITMAPORICON);
+    data.setInfo(&info, CMA_FLWINDOWATTR | CMA_SLBITMAPORICON);
   }
 
   PRECORDCORE rec(int i) { return &rows.at(static_cast<size_t>(i))->core; }

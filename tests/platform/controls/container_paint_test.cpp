@@ -23,7 +23,7 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000;
 class ContainerPaint : public ContainerFixture {
  protected:
   void SetUp() override {
-    model.setSize(kWidth, kHeight);
+    geometry.setSize(kWidth, kHeight);
     addRows(6);
     // Row 2's title: drawn by the fake below as ink 120 pels above and below its line.
     PSZ tall = keep("tall");
@@ -43,7 +43,7 @@ class ContainerPaint : public ContainerFixture {
   std::pair<int, int> paintAndFindInk() {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);
-    paintContainer(cr, model, graphics, false);
+    paintContainer(cr, data, geometry, graphics, false);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     const auto* data = cairo_image_surface_get_data(surface);
@@ -80,14 +80,14 @@ TEST_F(ContainerPaint, TallTitlesStayInTheirRowInEveryView) {
       CNRINFO info{};
       info.flWindowAttr = c.attributes;
       info.slBitmapOrIcon = SIZEL{40, 40};
-      model.setInfo(&info, CMA_FLWINDOWATTR | CMA_SLBITMAPORICON);
+      data.setInfo(&info, CMA_FLWINDOWATTR | CMA_SLBITMAPORICON);
     }
     drawnAt = -1;
     const auto [top, bottom] = paintAndFindInk();
     ASSERT_GE(drawnAt, 0) << "the tall title was drawn";
     ASSERT_LT(top, bottom) << "and left ink";
     // The band it may cover: its row, or in the icon view its text line.
-    const ContainerLayout& L = model.layout();
+    const ContainerLayout& L = geometry.layout();
     LONG bandTop, bandBottom;
     if (c.attributes == CV_ICON) {
       bandTop = LONG(drawnAt);

@@ -31,7 +31,7 @@ class Scrolling : public ContainerFixture, public testing::WithParamInterface<Ca
   void SetUp() override { fill(GetParam().rows, GetParam().height); }
   void fill(int count, LONG cy) {
     cy_ = cy;
-    model.setSize(kWidth, cy);
+    geometry.setSize(kWidth, cy);
     detailsView(100);
     addRows(count);
     graphics.measure = controls_test::fixedMeasure;
@@ -40,10 +40,10 @@ class Scrolling : public ContainerFixture, public testing::WithParamInterface<Ca
   }
   // Where the thumb shows: the thumb-coloured pels down the middle of the vertical bar.
   Span paintedThumb() {
-    const Box bar = model.layout().verticalScrollBar;
+    const Box bar = geometry.layout().verticalScrollBar;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, cy_);
     cairo_t* cr = cairo_create(surface);
-    paintContainer(cr, model, graphics, false);
+    paintContainer(cr, data, geometry, graphics, false);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     const auto* data = cairo_image_surface_get_data(surface);
@@ -61,13 +61,13 @@ class Scrolling : public ContainerFixture, public testing::WithParamInterface<Ca
   }
   // A press on the bar at layout row `ly`; returns how far the view moved.
   LONG pressAt(LONG ly) {
-    const Box bar = model.layout().verticalScrollBar;
-    const LONG before = model.layout().scrollY;
-    model.pageAt(bar.x + bar.cx / 2, cy_ - 1 - ly);
-    return model.layout().scrollY - before;
+    const Box bar = geometry.layout().verticalScrollBar;
+    const LONG before = geometry.layout().scrollY;
+    geometry.pageAt(bar.x + bar.cx / 2, cy_ - 1 - ly);
+    return geometry.layout().scrollY - before;
   }
   bool lastRowShows() {
-    const ContainerLayout& L = model.layout();
+    const ContainerLayout& L = geometry.layout();
     const Box last = L.recordBox(L.shown.size() - 1);
     return last.y >= L.data.y && last.bottom() <= L.data.bottom();
   }
@@ -86,45 +86,45 @@ INSTANTIATE_TEST_SUITE_P(Lists, Scrolling,
 
 TEST_P(Scrolling, TrackPressesReachTheLastRowAndStay) {
   const Case c = GetParam();
-  const Box track = model.layout().verticalScrollBar;
+  const Box track = geometry.layout().verticalScrollBar;
   ASSERT_FALSE(track.empty());
   int presses = 0;
   for (Span thumb = paintedThumb(); thumb.bottom < track.bottom(); thumb = paintedThumb()) {
     ASSERT_GT(thumb.bottom, thumb.top) << "the thumb is painted";
     ASSERT_LT(++presses, c.rows) << "paging down never ends";
     EXPECT_EQ(pressAt((thumb.top + thumb.bottom) / 2), 0) << "a press on the thumb pages nowhere";
-    ASSERT_GT(pressAt(thumb.bottom), 0) << "a press below the thumb pages down, at " << model.layout().scrollY;
+    ASSERT_GT(pressAt(thumb.bottom), 0) << "a press below the thumb pages down, at " << geometry.layout().scrollY;
   }
-  EXPECT_EQ(model.layout().scrollY, model.layout().maxScrollY());
+  EXPECT_EQ(geometry.layout().scrollY, geometry.layout().maxScrollY());
   EXPECT_TRUE(lastRowShows());
   EXPECT_EQ(pressAt(track.bottom() - 1), 0) << "the last pel of the track is the thumb's at the end";
-  EXPECT_EQ(model.layout().scrollY, model.layout().maxScrollY());
+  EXPECT_EQ(geometry.layout().scrollY, geometry.layout().maxScrollY());
 
   for (Span thumb = paintedThumb(); thumb.top > track.y; thumb = paintedThumb()) {
     ASSERT_LT(++presses, 2 * c.rows) << "paging up never ends";
-    ASSERT_LT(pressAt(thumb.top - 1), 0) << "a press above the thumb pages up, at " << model.layout().scrollY;
+    ASSERT_LT(pressAt(thumb.top - 1), 0) << "a press above the thumb pages up, at " << geometry.layout().scrollY;
   }
-  EXPECT_EQ(model.layout().scrollY, 0);
+  EXPECT_EQ(geometry.layout().scrollY, 0);
 }
 
 TEST_P(Scrolling, PageDownAndEndReachTheLastRow) {
   const Case c = GetParam();
-  model.click(rec(0), 0);
+  selection.click(rec(0), 0);
   int presses = 0;
-  while (model.cursored() != rec(c.rows - 1)) {
-    ASSERT_LT(++presses, c.rows) << "Page Down stopped at " << indexOf(model.cursored());
-    model.moveCursor(CursorMove::PageDown, 0);
+  while (selection.cursored() != rec(c.rows - 1)) {
+    ASSERT_LT(++presses, c.rows) << "Page Down stopped at " << indexOf(selection.cursored());
+    geometry.moveCursor(CursorMove::PageDown, 0);
   }
   EXPECT_TRUE(lastRowShows());
-  model.moveCursor(CursorMove::PageDown, 0);
-  EXPECT_EQ(model.cursored(), rec(c.rows - 1));
+  geometry.moveCursor(CursorMove::PageDown, 0);
+  EXPECT_EQ(selection.cursored(), rec(c.rows - 1));
   EXPECT_TRUE(lastRowShows());
 
-  model.moveCursor(CursorMove::Home, 0);
-  EXPECT_EQ(model.layout().scrollY, 0);
-  model.moveCursor(CursorMove::End, 0);
-  EXPECT_EQ(model.cursored(), rec(c.rows - 1));
-  EXPECT_EQ(model.layout().scrollY, model.layout().maxScrollY());
+  geometry.moveCursor(CursorMove::Home, 0);
+  EXPECT_EQ(geometry.layout().scrollY, 0);
+  geometry.moveCursor(CursorMove::End, 0);
+  EXPECT_EQ(selection.cursored(), rec(c.rows - 1));
+  EXPECT_EQ(geometry.layout().scrollY, geometry.layout().maxScrollY());
   EXPECT_TRUE(lastRowShows());
 }
 

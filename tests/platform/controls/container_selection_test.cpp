@@ -1,4 +1,4 @@
-// The container model's selection rules: clicks with and without Ctrl and Shift, the cursor
+// The container's selection rules: clicks with and without Ctrl and Shift, the cursor
 // keys, Space, the single- and multiple-selection styles, and the emphasis changes reported.
 #include <map>
 #include <vector>
@@ -24,7 +24,7 @@ class Selection : public ContainerFixture {
  protected:
   explicit Selection(ULONG style = CCS_EXTENDSEL) : ContainerFixture(style) {}
   void SetUp() override {
-    model.setSize(300, 400);
+    geometry.setSize(300, 400);
     detailsView(-1);
     addRows(6);
   }
@@ -33,13 +33,13 @@ class Selection : public ContainerFixture {
     for (const Step& s : steps) {
       ++n;
       switch (s.act) {
-        case Act::Click: model.click(rec(s.index), s.kc); break;
-        case Act::ClickNothing: model.click(nullptr, s.kc); break;
-        case Act::Key: model.moveCursor(s.move, s.kc); break;
-        case Act::Space: model.selectCursored(s.kc); break;
+        case Act::Click: selection.click(rec(s.index), s.kc); break;
+        case Act::ClickNothing: selection.click(nullptr, s.kc); break;
+        case Act::Key: geometry.moveCursor(s.move, s.kc); break;
+        case Act::Space: selection.selectCursored(s.kc); break;
       }
       EXPECT_EQ(selected(), s.selected) << "step " << n;
-      EXPECT_EQ(indexOf(model.cursored()), s.cursor) << "step " << n;
+      EXPECT_EQ(indexOf(selection.cursored()), s.cursor) << "step " << n;
     }
   }
 };
@@ -67,7 +67,7 @@ TEST_F(Selection, ExtendedSelectionByMouseAndKeys) {
 
 TEST_F(Selection, FilteredRecordsAreNotClickedOrWalkedByKeys) {
   rows[2]->core.flRecordAttr |= CRA_FILTERED;
-  model.invalidateRecords(nullptr, 0, CMA_REPOSITION);
+  data.invalidateRecords(nullptr, 0, CMA_REPOSITION);
   run({
       {Act::Click, 2, CursorMove::Down, 0, {}, -1},
       {Act::Click, 1, CursorMove::Down, 0, {1}, 1},
@@ -77,28 +77,40 @@ TEST_F(Selection, FilteredRecordsAreNotClickedOrWalkedByKeys) {
 }
 
 TEST_F(Selection, ClickReportsEveryChangedRecord) {
-  model.click(rec(1), 0);
-  EmphasisChanges changes = model.click(rec(2), 0);
+  selection.click(rec(1), 0);
+  EmphasisChanges changes = selection.click(rec(2), 0);
   std::map<int, ULONG> byRecord;
   for (const EmphasisChange& c : changes) byRecord[indexOf(c.record)] |= c.mask;
   EXPECT_EQ(byRecord, (std::map<int, ULONG>{{1, CRA_SELECTED | CRA_CURSORED}, {2, CRA_SELECTED | CRA_CURSORED}}));
-  EXPECT_TRUE(model.click(rec(2), 0).empty()) << "clicking the same record again changes nothing";
+  EXPECT_TRUE(selection.click(rec(2), 0).empty()) << "clicking the same record again changes nothing";
 }
 
 TEST_F(Selection, EmphasisMessagesKeepOneCursor) {
   EmphasisChanges changes;
-  ASSERT_TRUE(model.setEmphasis(rec(0), true, CRA_SELECTED | CRA_CURSORED, &changes));
-  ASSERT_TRUE(model.setEmphasis(rec(3), true, CRA_SELECTED | CRA_CURSORED, &changes));
+  ASSERT_TRUE(selection.setEmphasis(rec(0), true, CRA_SELECTED | CRA_CURSORED, &changes));
+  ASSERT_TRUE(selection.setEmphasis(rec(3), true, CRA_SELECTED | CRA_CURSORED, &changes));
   EXPECT_EQ(selected(), (std::vector<int>{0, 3})) << "extended selection keeps several";
-  EXPECT_EQ(indexOf(model.cursored()), 3);
-  EXPECT_EQ(model.queryEmphasis(recordCode(CMA_FIRST), CRA_SELECTED), rec(0));
-  EXPECT_EQ(model.queryEmphasis(rec(0), CRA_SELECTED), rec(3));
-  EXPECT_EQ(model.queryEmphasis(rec(3), CRA_SELECTED), nullptr);
-  EXPECT_EQ(model.queryEmphasis(rec(0), CRA_SELECTED | CRA_CURSORED), rec(3));
+  EXPECT_EQ(indexOf(selection.cursored()), 3);
+  EXPECT_EQ(selection.queryEmphasis(recordCode(CMA_FIRST), CRA_SELECTED), rec(0));
+  EXPECT_EQ(selection.queryEmphasis(rec(0), CRA_SELECTED), rec(3));
+  EXPECT_EQ(selection.queryEmphasis(rec(3), CRA_SELECTED), nullptr);
+  EXPECT_EQ(selection.queryEmphasis(rec(0), CRA_SELECTED | CRA_CURSORED), rec(3));
   controls_test::Row stray{};
-  EXPECT_FALSE(model.setEmphasis(&stray.core, true, CRA_SELECTED, &changes));
-  EXPECT_FALSE(model.setEmphasis(nullptr, true, CRA_SELECTED, &changes));
-  EXPECT_TRUE(model.setEmphasis(nullptr, true, CRA_SOURCE, &changes));
+  EXPECT_FALSE(selection.setEmphasis(&stray.core, true, CRA_SELECTED, &changes));
+  EXPECT_FALSE(selection.setEmphasis(nullptr, true, CRA_SELECTED, &changes));
+  EXPECT_TRUE(selection.setEmphasis(nullptr, true, CRA_SOURCE, &changes));
+}
+
+// A record taken out is no anchor any more, also when it comes back: Shift then selects from
+// the record clicked alone.
+TEST_F(Selection, ARemovedRecordIsForgottenAsTheAnchor) {
+  selection.click(rec(1), 0);
+  PRECORDCORE anchor[] = {rec(1)};
+  ASSERT_EQ(data.removeRecords(anchor, 1, 0), 5);
+  RECORDINSERT ri{sizeof(RECORDINSERT), recordCode(CMA_END), nullptr, FALSE, CMA_TOP, 1};
+  ASSERT_EQ(data.insertRecords(rec(1), &ri), 6u);
+  selection.click(rec(4), KC_SHIFT);
+  EXPECT_EQ(selected(), (std::vector<int>{4}));
 }
 
 class SingleSelection : public Selection {
@@ -112,7 +124,7 @@ TEST_F(SingleSelection, OneRecordAtATime) {
       {Act::Click, 3, CursorMove::Down, KC_CTRL, {3}, 3},
       {Act::Key, 0, CursorMove::Down, KC_CTRL, {4}, 4},
   });
-  model.setEmphasis(rec(0), true, CRA_SELECTED, nullptr);
+  selection.setEmphasis(rec(0), true, CRA_SELECTED, nullptr);
   EXPECT_EQ(selected(), (std::vector<int>{0}));
 }
 
@@ -133,17 +145,17 @@ TEST_F(MultipleSelection, ClicksToggle) {
 
 TEST_F(Selection, CursorKeysScrollTheCursorIntoView) {
   addRows(40);
-  model.click(rec(0), 0);
-  for (int i = 0; i < 30; ++i) model.moveCursor(CursorMove::Down, 0);
+  selection.click(rec(0), 0);
+  for (int i = 0; i < 30; ++i) geometry.moveCursor(CursorMove::Down, 0);
   RECTL viewport{};
-  model.viewportRect(CMA_WINDOW, false, &viewport);
+  geometry.viewportRect(CMA_WINDOW, false, &viewport);
   QUERYRECORDRECT q{sizeof q, rec(30), FALSE, 0};
   RECTL r{};
-  ASSERT_TRUE(model.recordRect(q, &r));
+  ASSERT_TRUE(geometry.recordRect(q, &r));
   EXPECT_GE(r.yBottom, viewport.yBottom);
   EXPECT_LE(r.yTop, viewport.yTop);
-  model.moveCursor(CursorMove::Home, 0);
-  ASSERT_TRUE(model.recordRect(QUERYRECORDRECT{sizeof q, rec(0), FALSE, 0}, &r));
+  geometry.moveCursor(CursorMove::Home, 0);
+  ASSERT_TRUE(geometry.recordRect(QUERYRECORDRECT{sizeof q, rec(0), FALSE, 0}, &r));
   EXPECT_EQ(r.yTop, viewport.yTop);
 }
 

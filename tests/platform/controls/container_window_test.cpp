@@ -295,6 +295,24 @@ TEST_F(ContainerWindow, ScrollingKeepsRecordFromRectInStep) {
   EXPECT_EQ(selected(), (std::vector<int>{5})) << "the click lands on the row shown there";
 }
 
+// CNRINFO's origin (the workspace point at the viewport's bottom-left corner) read and set
+// through CM_QUERYCNRINFO and CM_SETCNRINFO scrolls the view as CM_SCROLLWINDOW does.
+TEST_F(ContainerWindow, TheOriginSetThroughCnrinfoScrolls) {
+  details(150);
+  addRows(30);
+  const LONG top = info().ptlOrigin.y;  // scrolled to the top: the content above the viewport
+  ASSERT_GT(top, 5 * kRow);
+  CNRINFO in{};
+  in.cb = sizeof in;
+  in.ptlOrigin = POINTL{0, top - 5 * kRow};
+  ASSERT_TRUE(LONGFROMMR(send(CM_SETCNRINFO, &in, MPFROMLONG(CMA_PTLORIGIN))));
+  EXPECT_EQ(info().ptlOrigin.y, top - 5 * kRow);
+  RECTL viewport{};
+  send(CM_QUERYVIEWPORTRECT, &viewport, MPFROM2SHORT(CMA_WINDOW, FALSE));
+  QUERYRECFROMRECT q{sizeof q, viewport, CMA_PARTIAL | CMA_ITEMORDER};
+  EXPECT_EQ(indexOf(static_cast<PRECORDCORE>(PVOIDFROMMR(send(CM_QUERYRECORDFROMRECT, MPFROMLONG(CMA_FIRST), &q)))), 5);
+}
+
 // The wheel over the list scrolls three rows a notch and stops with the last row in full view;
 // it leaves the selection and the focus alone. Over the frame's border nothing scrolls.
 TEST_F(ContainerWindow, WheelScrollsThreeRowsANotchAndStopsAtTheEnds) {

@@ -87,12 +87,32 @@ HWND CoreOnX11Test::createFrame(const char* title, LONG x, LONG y, LONG cx, LONG
   return frame;
 }
 
-void CoreOnX11Test::runUntilQuiet() {
-  for (int i = 0; i < 20; ++i) {
+namespace {
+void driverRoundTrip() {
+  xcb_connection_t* c = pmx::x11::display().c;
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+}  // namespace
+
+bool CoreOnX11Test::settle() {
+  for (int round = 0; round < 50; ++round) {
     const uint64_t sent = pmx::x11RequestCount();
-    runUntil([] { return false; }, 300);
-    if (pmx::x11RequestCount() == sent) return;
+    driverRoundTrip();  // what the program sent is carried out; all that came of it is queued
+    pmx::driver().wait(pmx::driver().nowMs());
+    runUntil([] { return true; });
+    if (pmx::x11RequestCount() == sent) return true;
   }
+  return false;
+}
+
+bool CoreOnX11Test::settleWithWindowManager() {
+  for (int round = 0; round < 20; ++round) {
+    const uint64_t sent = pmx::x11RequestCount();
+    driverRoundTrip();  // the window manager has heard of what the program sent
+    if (!managerSync_->syncWithWindowManager() || !settle()) return false;
+    if (pmx::x11RequestCount() == sent) return true;
+  }
+  return false;
 }
 
 bool CoreOnX11Test::runUntil(const std::function<bool()>& condition, int timeoutMs) {

@@ -47,9 +47,15 @@ class CoreOnX11Test : public ::testing::Test {
   HWND createFrame(const char* title, LONG x, LONG y, LONG cx, LONG cy, ULONG fcf, HWND* client);
   // Runs the message loop (and painting) until `condition` holds; false after `timeoutMs`.
   bool runUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
-  // Runs the program until a spell of 300 ms in which the driver sends nothing (the exposures
-  // of a map or an uncovering come in pieces), for at most 6 s.
-  void runUntilQuiet();
+  // Runs the program until a round trip of the driver's own brings in nothing that it answers:
+  // all the server had for it is taken in (the exposures of a map or an uncovering come in
+  // pieces), and what it sent in answer brought nothing more. False when it never settles.
+  bool settle();
+  // The same once the window manager has also done all it was asked before (it answers a later
+  // question), repeated while the program sent anything meanwhile. Not while the corners are
+  // watched: the manager answers by building a frame for a moment, a new window on the root,
+  // and the corners rise above every new window, so each question makes the program send again.
+  bool settleWithWindowManager();
   // Runs a command such as xdotool against the display and waits for it.
   static bool run(const std::string& program, const std::vector<std::string>& args);
   bool messageSeen(ULONG msg) const;

@@ -8,6 +8,7 @@
 #include "connection.h"
 #include "core/core_state.h"
 #include "core_fixture.h"
+#include "corners.h"
 #include "test_client.h"
 
 TEST_F(CoreOnX11Test, TheGlobalInputFeedSeesKeysOfOtherProgramsAndTheCorners) {
@@ -86,7 +87,25 @@ TEST_F(CoreOnX11Test, CornersStayAboveWindowsCreatedOrRaisedOverThem) {
   const xcb_window_t newer = probe.createWindow(false);
   cover(newer, 0, 0, false);
   cover(older, 1024 - 200, 0, true);
-  runUntil([] { return false; }, 200);  // the corners go back on top
+  // The corners go back on top: no viewable window but a corner above the lowest corner.
+  auto cornersOnTop = [&] {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(pc, xcb_query_tree(pc, probe.root()), nullptr);
+    if (!tree) return false;
+    const xcb_window_t* children = xcb_query_tree_children(tree);  // bottom to top
+    const std::vector<xcb_window_t> order(children, children + xcb_query_tree_children_length(tree));
+    free(tree);
+    auto lowest = std::find_if(order.begin(), order.end(), pmx::x11::isCornerWindow);
+    if (lowest == order.end()) return false;
+    return std::all_of(lowest, order.end(), [&](xcb_window_t w) {
+      if (pmx::x11::isCornerWindow(w)) return true;
+      xcb_get_window_attributes_reply_t* a =
+          xcb_get_window_attributes_reply(pc, xcb_get_window_attributes(pc, w), nullptr);
+      const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+      free(a);
+      return !viewable;
+    });
+  };
+  ASSERT_TRUE(runUntil(cornersOnTop));
   const struct {
     int x, y;
     LONG px, py;
@@ -120,7 +139,7 @@ TEST_F(CoreOnX11Test, CornersLeaveWindowsThatPlaceThemselvesAboveThem) {
   xcb_map_window(pc, keeper);
   free(xcb_get_input_focus_reply(pc, xcb_get_input_focus(pc), nullptr));
   ASSERT_TRUE(WinSetHook(hab_, NULLHANDLE, HK_INPUT, asHook(recordingInputHook), NULLHANDLE));
-  runUntilQuiet();  // the corners made, raised and settled
+  ASSERT_TRUE(settle());  // the corners made, raised and settled
 
   // Raises `w` over everything and runs until the driver has read what that did; the requests it
   // sent meanwhile.
@@ -131,7 +150,7 @@ TEST_F(CoreOnX11Test, CornersLeaveWindowsThatPlaceThemselvesAboveThem) {
     xcb_configure_window(pc, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     free(xcb_get_input_focus_reply(pc, xcb_get_input_focus(pc), nullptr));
     EXPECT_TRUE(runUntil([&] { return pmx::x11EventCount() > events; }));
-    runUntilQuiet();
+    EXPECT_TRUE(settle());
     return pmx::x11RequestCount() - requests;
   };
   EXPECT_EQ(requestsAfterRaising(keeper), 0u) << "answered a window that keeps itself on top";

@@ -18,7 +18,7 @@ TEST_F(CoreOnX11Test, PaintingShowsAndExposeRepaintsTheExposedArea) {
   EXPECT_EQ(p.pixel(window, 0, 0), 0xFF0000u);
   int x, y, w, h;
   ASSERT_TRUE(p.geometry(window, &x, &y, &w, &h));
-  runUntilQuiet();  // the exposures of the map first: they repaint the whole window
+  ASSERT_TRUE(settleWithWindowManager());  // the exposures of the map first: they repaint the whole window
 
   // Nothing is kept in memory to show again: covering a part of the window and uncovering it
   // has the core paint that part again, and only that part (the client now paints magenta,
@@ -53,7 +53,7 @@ TEST_F(CoreOnX11Test, PaintingShowsAndExposeRepaintsTheExposedArea) {
   SWP swp{};
   WinQueryWindowPos(client, &swp);
   const RECTL corner{0, swp.cy - 40, 40, swp.cy};  // the client's top-left corner
-  runUntilQuiet();                                 // the exposures of the uncovering may still come in pieces
+  ASSERT_TRUE(settleWithWindowManager());          // the exposures of the uncovering may still come in pieces
   const int before = clientLog().paints;
   const uint64_t requests = pmx::x11RequestCount();
   WinInvalidateRect(client, &corner, TRUE);
@@ -85,7 +85,7 @@ TEST_F(CoreOnX11Test, ALargeRepaintNarrowerThanTheWindowArrivesWhole) {
   ASSERT_TRUE(p.geometry(window, &x, &y, &w, &h));
   ASSERT_GT(w, 100);
   ASSERT_GT(h, 200);
-  runUntilQuiet();  // the exposures of the map first: they repaint the whole window
+  ASSERT_TRUE(settleWithWindowManager());  // the exposures of the map first: they repaint the whole window
 
   clientLog().red = 0;
   clientLog().blue = 1;

@@ -244,20 +244,7 @@ void Probe::watch(xcb_window_t window) {
 }
 
 bool Probe::waitUntil(const std::function<bool()>& condition, int timeoutMs, int intervalMs) {
-  const int64_t deadline = monotonicMs() + timeoutMs;
-  pollfd pfd{xcb_get_file_descriptor(c_), POLLIN, 0};
-  for (;;) {
-    if (condition()) return true;
-    bool changed = false;
-    while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
-      free(e);
-      changed = true;
-    }
-    if (changed) continue;
-    const int64_t remaining = deadline - monotonicMs();
-    if (remaining <= 0 || !ok()) return false;
-    poll(&pfd, 1, int(intervalMs > 0 ? std::min<int64_t>(remaining, intervalMs) : remaining));
-  }
+  return waitOnConnection(c_, monotonicMs() + timeoutMs, condition, intervalMs);
 }
 
 }  // namespace xtest

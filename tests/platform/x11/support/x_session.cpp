@@ -48,10 +48,7 @@ static xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
-// Looks at `condition` until it holds, sleeping on the connection in between: each batch of
-// events (property changes of the root) wakes it. False when the deadline passes first or the
-// connection fails.
-static bool waitUntil(xcb_connection_t* c, int64_t deadline, const std::function<bool()>& condition) {
+bool waitOnConnection(xcb_connection_t* c, int64_t deadline, const std::function<bool()>& condition, int intervalMs) {
   pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
   for (;;) {
     if (condition()) return true;
@@ -63,7 +60,7 @@ static bool waitUntil(xcb_connection_t* c, int64_t deadline, const std::function
     if (changed) continue;
     const int64_t remaining = deadline - monotonicMs();
     if (remaining <= 0 || xcb_connection_has_error(c)) return false;
-    poll(&pfd, 1, int(remaining));
+    poll(&pfd, 1, int(intervalMs > 0 ? std::min<int64_t>(remaining, intervalMs) : remaining));
   }
 }
 
@@ -84,7 +81,7 @@ static bool waitForAnnouncement(xcb_connection_t* c, xcb_window_t root, int time
     free(p);
     return value;
   };
-  return waitUntil(c, monotonicMs() + timeoutMs, [&] {
+  return waitOnConnection(c, monotonicMs() + timeoutMs, [&] {
     const xcb_window_t w = read(root, check, nullptr);
     bool listed = false;
     read(root, clientList, &listed);
@@ -116,10 +113,10 @@ static bool waitForManagedWindow(xcb_connection_t* c, xcb_window_t root, int tim
     xcb_map_window(c, probe);
     xcb_flush(c);
     const int64_t attemptEnd = std::min(deadline, monotonicMs() + 500);
-    const bool managed = waitUntil(c, attemptEnd, [&] { return listed(probe); });
+    const bool managed = waitOnConnection(c, attemptEnd, [&] { return listed(probe); });
     xcb_destroy_window(c, probe);
     // Wait until it has left the list again, so tests start from an empty desktop.
-    if (managed) return waitUntil(c, deadline, [&] { return !listed(probe); });
+    if (managed) return waitOnConnection(c, deadline, [&] { return !listed(probe); });
   }
   return false;
 }

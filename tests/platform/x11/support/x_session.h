@@ -4,7 +4,10 @@
 
 #include <sys/types.h>
 
+#include <xcb/xcb.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,12 @@ using testproc::onPath;
 using testproc::spawn;
 using testproc::terminate;
 using testproc::waitExit;
+
+// Looks at `condition` until it holds, sleeping on the connection in between: each batch of
+// events wakes it, and with `intervalMs` at least that often. False when `deadline` (monotonicMs)
+// passes first or the connection fails.
+bool waitOnConnection(xcb_connection_t* c, int64_t deadline, const std::function<bool()>& condition,
+                      int intervalMs = 0);
 
 // A watchdog: ends the process loudly when a test hangs longer than `seconds`.
 void armWatchdog(int seconds);

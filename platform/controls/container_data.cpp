@@ -1,44 +1,47 @@
-// The container's records, columns and CNRINFO: what it holds and how it is set up. Emphasis and
-// selection are in container_selection.cpp, geometry, scrolling and hit testing in
-// container_geometry.cpp.
-#include "controls/container_model.h"
+// The container's records, columns and CNRINFO: what it holds and how it is set up, and the
+// clients told when any of it changes.
+#include "controls/container_data.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace pmx::controls {
 
-ContainerModel::ContainerModel(ULONG style, TextMeasure measure) : style_(style), measure_(std::move(measure)) {
+ContainerData::ContainerData(ULONG style) : style_(style) {
   info_.cb = sizeof(CNRINFO);
   info_.flWindowAttr = CV_ICON;
   info_.xVertSplitbar = -1;
 }
 
-void ContainerModel::setSize(LONG cx, LONG cy) {
-  if (cx == cx_ && cy == cy_) return;
-  cx_ = std::max<LONG>(0, cx);
-  cy_ = std::max<LONG>(0, cy);
-  layoutValid_ = false;
+void ContainerData::addClient(Client* client) { clients_.push_back(client); }
+
+void ContainerData::removeClient(Client* client) { std::erase(clients_, client); }
+
+void ContainerData::notifyContent() {
+  for (Client* client : clients_) client->contentChanged();
 }
 
-bool ContainerModel::isShown(const RECORDCORE* record) const {
+bool ContainerData::isShown(const RECORDCORE* record) const {
   return records_.isInserted(record) && !(record->flRecordAttr & CRA_FILTERED);
+}
+
+std::vector<PRECORDCORE> ContainerData::shownRecords() const {
+  std::vector<PRECORDCORE> shown;
+  for (PRECORDCORE r = records_.first(); r; r = records_.next(r))
+    if (!(r->flRecordAttr & CRA_FILTERED)) shown.push_back(r);
+  return shown;
 }
 
 // ---- Records --------------------------------------------------------------------------------
 
-ULONG ContainerModel::insertRecords(PRECORDCORE first, const RECORDINSERT* insert) {
+ULONG ContainerData::insertRecords(PRECORDCORE first, const RECORDINSERT* insert) {
   if (!insert || insert->cb < sizeof(RECORDINSERT) || insert->pRecordParent) return 0;
   if (!records_.insert(first, insert->pRecordOrder, insert->cRecordsInsert)) return 0;
-  layoutValid_ = false;
+  notifyContent();
   return records_.insertedCount();
 }
 
-void ContainerModel::forgetRecord(const RECORDCORE* record) {
-  if (anchor_ == record) anchor_ = nullptr;
-}
-
-LONG ContainerModel::removeRecords(const PRECORDCORE* records, ULONG count, ULONG flags) {
+LONG ContainerData::removeRecords(const PRECORDCORE* records, ULONG count, ULONG flags) {
   std::vector<PRECORDCORE> targets;
   if (count == 0) {
     for (PRECORDCORE r = records_.first(); r; r = records_.next(r)) targets.push_back(r);
@@ -52,20 +55,20 @@ LONG ContainerModel::removeRecords(const PRECORDCORE* records, ULONG count, ULON
       if (!records_.isInserted(r)) return -1;
   }
   for (PRECORDCORE r : targets) {
-    forgetRecord(r);
+    for (Client* client : clients_) client->recordRemoved(r);
     r->flRecordAttr &= ~CRA_CURSORED;  // the cursor stays with the container, not the record
   }
   records_.remove(targets, (flags & CMA_FREE) != 0);
-  layoutValid_ = false;
+  notifyContent();
   return static_cast<LONG>(records_.insertedCount());
 }
 
-bool ContainerModel::freeRecords(const PRECORDCORE* records, ULONG count) {
+bool ContainerData::freeRecords(const PRECORDCORE* records, ULONG count) {
   if (!records || count == 0) return false;
   return records_.free(std::span<const PRECORDCORE>(records, count));
 }
 
-PRECORDCORE ContainerModel::queryRecord(const RECORDCORE* record, USHORT command, USHORT order) const {
+PRECORDCORE ContainerData::queryRecord(const RECORDCORE* record, USHORT command, USHORT order) const {
   if (!(order & (CMA_ITEMORDER | CMA_ZORDER))) return nullptr;
   switch (command) {
     case CMA_FIRST: return records_.first();
@@ -76,7 +79,7 @@ PRECORDCORE ContainerModel::queryRecord(const RECORDCORE* record, USHORT command
   }
 }
 
-bool ContainerModel::filterRecords(PFNFILTER keep, PVOID storage) {
+bool ContainerData::filterRecords(PFNFILTER keep, PVOID storage) {
   bool changed = false;
   for (PRECORDCORE r = records_.first(); r; r = records_.next(r)) {
     const bool filtered = keep && !keep(r, storage);
@@ -87,41 +90,41 @@ bool ContainerModel::filterRecords(PFNFILTER keep, PVOID storage) {
       r->flRecordAttr &= ~CRA_FILTERED;
     changed = true;
   }
-  if (changed) layoutValid_ = false;
+  if (changed) notifyContent();
   return changed;
 }
 
-bool ContainerModel::moveRecord(PRECORDCORE record, PRECORDCORE order) {
+bool ContainerData::moveRecord(PRECORDCORE record, PRECORDCORE order) {
   if (!records_.move(record, order)) return false;
-  layoutValid_ = false;
+  notifyContent();
   return true;
 }
 
-bool ContainerModel::invalidateRecords(const PRECORDCORE* records, ULONG count, ULONG) {
+bool ContainerData::invalidateRecords(const PRECORDCORE* records, ULONG count, ULONG) {
   if (records && count > 0) {
     for (ULONG i = 0; i < count; ++i)
       if (!records_.isInserted(records[i])) return false;
   }
-  layoutValid_ = false;
+  notifyContent();
   return true;
 }
 
 // ---- Columns --------------------------------------------------------------------------------
 
-ULONG ContainerModel::insertFields(PFIELDINFO first, const FIELDINFOINSERT* insert) {
+ULONG ContainerData::insertFields(PFIELDINFO first, const FIELDINFOINSERT* insert) {
   if (!insert || insert->cb < sizeof(FIELDINFOINSERT)) return 0;
   if (!fields_.insert(first, insert->pFieldInfoOrder, insert->cFieldInfoInsert)) return 0;
-  layoutValid_ = false;
+  notifyContent();
   return fields_.count();
 }
 
-void ContainerModel::forgetField(const FIELDINFO* field) {
+void ContainerData::forgetField(const FIELDINFO* field) {
   // Only pointers are compared from here on; a freed descriptor must not stay named.
   if (info_.pFieldInfoLast == field) info_.pFieldInfoLast = nullptr;
   if (info_.pFieldInfoObject == field) info_.pFieldInfoObject = nullptr;
 }
 
-LONG ContainerModel::removeFields(const PFIELDINFO* fields, ULONG count, ULONG flags) {
+LONG ContainerData::removeFields(const PFIELDINFO* fields, ULONG count, ULONG flags) {
   std::vector<PFIELDINFO> targets;
   if (count == 0) {
     targets = fields_.order();
@@ -135,11 +138,11 @@ LONG ContainerModel::removeFields(const PFIELDINFO* fields, ULONG count, ULONG f
     for (PFIELDINFO f : targets) forgetField(f);
     fields_.free(targets);
   }
-  layoutValid_ = false;
+  notifyContent();
   return static_cast<LONG>(fields_.count());
 }
 
-bool ContainerModel::freeFields(const PFIELDINFO* fields, ULONG count) {
+bool ContainerData::freeFields(const PFIELDINFO* fields, ULONG count) {
   if (!fields || count == 0) return false;
   std::span<const PFIELDINFO> span(fields, count);
   for (PFIELDINFO f : span)
@@ -148,7 +151,7 @@ bool ContainerModel::freeFields(const PFIELDINFO* fields, ULONG count) {
   return fields_.free(span);
 }
 
-PFIELDINFO ContainerModel::queryField(const FIELDINFO* field, USHORT command) const {
+PFIELDINFO ContainerData::queryField(const FIELDINFO* field, USHORT command) const {
   switch (command) {
     case CMA_FIRST: return fields_.first();
     case CMA_LAST: return fields_.last();
@@ -160,30 +163,27 @@ PFIELDINFO ContainerModel::queryField(const FIELDINFO* field, USHORT command) co
 
 // ---- CNRINFO --------------------------------------------------------------------------------
 
-ULONG ContainerModel::queryInfo(PCNRINFO out, ULONG bytes) {
+ULONG ContainerData::queryInfo(PCNRINFO out, ULONG bytes, POINTL origin) const {
   if (!out) return 0;
   CNRINFO current = info_;
   current.cb = sizeof(CNRINFO);
   current.cRecords = records_.insertedCount();
   current.cFields = fields_.count();
-  RECTL workspace{};
-  if (viewportRect(CMA_WORKSPACE, false, &workspace)) current.ptlOrigin = POINTL{workspace.xLeft, workspace.yBottom};
+  current.ptlOrigin = origin;
   const ULONG copied = std::min<ULONG>(bytes, sizeof(CNRINFO));
   std::memcpy(out, &current, copied);
   return copied;
 }
 
-bool ContainerModel::setInfo(const CNRINFO* in, ULONG mask) {
+bool ContainerData::setInfo(const CNRINFO* in, ULONG mask) {
   if (!in) return false;
   if (mask & CMA_PSORTRECORD) info_.pSortRecord = in->pSortRecord;
   if (mask & CMA_PFIELDINFOLAST) info_.pFieldInfoLast = in->pFieldInfoLast;
   if (mask & CMA_PFIELDINFOOBJECT) info_.pFieldInfoObject = in->pFieldInfoObject;
   if (mask & CMA_CNRTITLE) info_.pszCnrTitle = in->pszCnrTitle;
+  bool otherView = false;
   if (mask & CMA_FLWINDOWATTR) {
-    if (viewOf(in->flWindowAttr) != viewOf(info_.flWindowAttr)) {
-      scrollY_ = 0;
-      scrollX_[0] = scrollX_[1] = 0;
-    }
+    otherView = viewOf(in->flWindowAttr) != viewOf(info_.flWindowAttr);
     info_.flWindowAttr = in->flWindowAttr;
   }
   if (mask & CMA_DELTA) info_.cDelta = in->cDelta;
@@ -201,16 +201,15 @@ bool ContainerModel::setInfo(const CNRINFO* in, ULONG mask) {
   if (mask & CMA_CXTREEINDENT) info_.cxTreeIndent = in->cxTreeIndent;
   if (mask & CMA_CXTREELINE) info_.cxTreeLine = in->cxTreeLine;
   if (mask & CMA_XVERTSPLITBAR) info_.xVertSplitbar = in->xVertSplitbar;
-  layoutValid_ = false;
-  if (mask & CMA_PTLORIGIN) {
-    // The origin names the workspace point at the viewport's bottom-left corner.
-    const ContainerLayout& L = layout();
-    scrollX_[0] = std::clamp<LONG>(in->ptlOrigin.x, 0, L.maxScrollX(0));
-    scrollY_ = std::clamp<LONG>(L.contentHeight - L.data.cy - in->ptlOrigin.y, 0, L.maxScrollY());
-    layout_.scrollY = scrollY_;
-    layout_.panes[0].scrollX = scrollX_[0];
-  }
+  if (otherView)
+    for (Client* client : clients_) client->viewChanged();
+  notifyContent();
   return true;
+}
+
+void ContainerData::setSplitBar(LONG x) {
+  info_.xVertSplitbar = x;
+  notifyContent();
 }
 
 }  // namespace pmx::controls
