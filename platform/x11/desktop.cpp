@@ -4,9 +4,11 @@
 
 #include <malloc.h>
 #include <unistd.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <unordered_map>
@@ -26,6 +28,16 @@ namespace pmx::x11 {
 bool Client::local() const { return !machine.empty() && machine == display().hostname; }
 
 namespace {
+
+// An icon asked of the server: WM_HINTS first, so that its reply is in when that of
+// _NET_WM_ICON is. The switch handle tells the client it was asked for from a later window
+// that has the same id.
+struct IconRead {
+  xcb_window_t window;
+  HSWITCH hswitch;
+  xcb_get_property_cookie_t hints;
+  xcb_get_property_cookie_t netWmIcon;
+};
 
 struct DesktopState {
   std::unordered_map<xcb_window_t, Client> clients;
@@ -52,9 +64,19 @@ struct DesktopState {
   // next update (by then the program has let go of the entries that went, too).
   size_t peakClients = 0;
   bool trimPending = false;
+
+  // Icons to ask when the program next waits, and icons asked whose replies are still to be
+  // taken, oldest first.
+  std::vector<xcb_window_t> iconsWanted;
+  std::deque<IconRead> iconsAsked;
+  HPOINTER genericIcon = NULLHANDLE;  // what an entry shows until its window's icon is read
 };
 
 DesktopState gState;
+
+void wantIcon(Client& c);
+void askWantedIcons();
+void takeAskedIcons(xcb_window_t until);
 
 // Whether an event numbered `sequence` came after the request numbered `since` (sequence
 // numbers wrap).
@@ -71,6 +93,18 @@ void releaseIcons(Client& c) {
 
 void releaseAllIcons() {
   for (auto& [window, c] : gState.clients) releaseIcons(c);
+  if (gState.genericIcon != NULLHANDLE) releaseIcon(gState.genericIcon);
+  gState.genericIcon = NULLHANDLE;
+}
+
+const std::vector<uint32_t>& genericPixels() {
+  static const std::vector<uint32_t> generic = genericProgramIcon();
+  return generic;
+}
+
+HPOINTER placeholderIcon() {
+  if (gState.genericIcon == NULLHANDLE) gState.genericIcon = acquireIcon(genericPixels());
+  return gState.genericIcon;
 }
 
 // A client is listed while it lives, a window manager manages it (WM_STATE) and it is not the
@@ -273,6 +307,10 @@ void readClientList() {
 // the freed heap goes back to the system, so memory follows the windows there are.
 void desktopIdle() {
   DesktopState& s = gState;
+  if (connected()) {
+    takeAskedIcons(XCB_WINDOW_NONE);
+    askWantedIcons();
+  }
   if (!s.trimPending) return;
   s.trimPending = false;
   s.peakClients = s.clients.size();
@@ -291,7 +329,6 @@ struct PendingRead {
   xcb_window_t window;
   uint32_t field;
   xcb_get_property_cookie_t cookie;
-  xcb_get_property_cookie_t hints;  // with kFieldIcon: WM_HINTS, for want of _NET_WM_ICON
 };
 
 void applyProperty(Client& c, uint32_t field, const xcb_get_property_reply_t* reply) {
@@ -354,10 +391,7 @@ void takeIcon(Client& c, const xcb_get_property_reply_t* netWmIcon, const xcb_ge
   const std::vector<uint32_t> data = propertyLongs(netWmIcon);
   std::vector<uint32_t> pixels = iconFromNetWmIcon(data.data(), data.size());
   if (pixels.empty()) pixels = iconFromWmHints(hints);
-  if (pixels.empty()) {
-    static const std::vector<uint32_t> generic = genericProgramIcon();
-    pixels = generic;
-  }
+  if (pixels.empty()) pixels = genericPixels();
   const HPOINTER icon = acquireIcon(pixels);
   if (icon == c.icon) {
     releaseIcon(icon);  // the picture did not change: one reference is enough
@@ -400,24 +434,17 @@ void readStaleClients() {
       xcb_atom_t atom;
       uint32_t length;
     } const wanted[] = {
-        {kFieldPid, d.atoms._NET_WM_PID, 1},
-        {kFieldNetName, d.atoms._NET_WM_NAME, 256},
-        {kFieldWmName, XCB_ATOM_WM_NAME, 256},
-        {kFieldNetState, d.atoms._NET_WM_STATE, 64},
-        {kFieldWmState, d.atoms.WM_STATE, 2},
-        {kFieldMachine, XCB_ATOM_WM_CLIENT_MACHINE, 64},
+        {kFieldPid, d.atoms._NET_WM_PID, 1},         {kFieldNetName, d.atoms._NET_WM_NAME, 256},
+        {kFieldWmName, XCB_ATOM_WM_NAME, 256},       {kFieldNetState, d.atoms._NET_WM_STATE, 64},
+        {kFieldWmState, d.atoms.WM_STATE, 2},        {kFieldMachine, XCB_ATOM_WM_CLIENT_MACHINE, 64},
         {kFieldDesktop, d.atoms._NET_WM_DESKTOP, 1},
-        // Large enough for a few sizes up to 256 x 256; a bigger property is cut and its last
-        // images ignored.
-        {kFieldIcon, d.atoms._NET_WM_ICON, 1u << 18},
     };
     static_assert(std::size(wanted) <= std::size(Pending{}.read));
     for (const auto& f : wanted) {
       if (!(c.stale & f.field)) continue;
-      PendingRead& r = p.read[p.reads++];
-      r = {w, f.field, askProperty(w, f.atom, f.length), {}};
-      if (f.field == kFieldIcon) r.hints = askProperty(w, XCB_ATOM_WM_HINTS, 9);
+      p.read[p.reads++] = {w, f.field, askProperty(w, f.atom, f.length)};
     }
+    if (c.stale & kFieldIcon) wantIcon(c);
     c.stale = 0;
     pending.push_back(p);
   }
@@ -438,11 +465,8 @@ void readStaleClients() {
       gone = !reply || (reply->your_event_mask & kEventsOfClients) != kEventsOfClients;
     }
     const PID serverPid = p.askedPid ? takeClientPid(p.pid, p.window) : 0;
-    PropertyReply replies[std::size(Pending{}.read)], hints;
-    for (int i = 0; i < p.reads; ++i) {
-      replies[i] = takeProperty(p.read[i].cookie, p.window);
-      if (p.read[i].field == kFieldIcon) hints = takeProperty(p.read[i].hints, p.window);
-    }
+    PropertyReply replies[std::size(Pending{}.read)];
+    for (int i = 0; i < p.reads; ++i) replies[i] = takeProperty(p.read[i].cookie, p.window);
     auto it = s.clients.find(p.window);
     if (it == s.clients.end()) continue;
     Client& c = it->second;
@@ -452,12 +476,7 @@ void readStaleClients() {
     }
     if (c.destroyed) continue;
     if (p.askedPid) c.serverPid = serverPid;
-    for (int i = 0; i < p.reads; ++i) {
-      if (p.read[i].field == kFieldIcon)
-        takeIcon(c, replies[i].get(), hints.get());
-      else
-        applyProperty(c, p.read[i].field, replies[i].get());
-    }
+    for (int i = 0; i < p.reads; ++i) applyProperty(c, p.read[i].field, replies[i].get());
   }
   // The pid shown: the server's where it knows it; else what the window says, which is only
   // shown, never acted on.
@@ -470,6 +489,62 @@ void readStaleClients() {
     c.session = sid > 0 ? ULONG(sid) : 0;
   }
   s.entriesStale = true;
+}
+
+void wantIcon(Client& c) {
+  if (c.iconWanted) return;
+  c.iconWanted = true;
+  gState.iconsWanted.push_back(c.window);
+}
+
+// Asks the icons wanted, after everything else the program asked: replies come in the order
+// they were asked, so no other reply waits behind a thousand icons.
+void askWantedIcons() {
+  Display& d = display();
+  DesktopState& s = gState;
+  for (xcb_window_t w : s.iconsWanted) {
+    auto it = s.clients.find(w);
+    if (it == s.clients.end() || !it->second.iconWanted) continue;  // gone, or asked already
+    Client& c = it->second;
+    c.iconWanted = false;
+    if (c.destroyed) continue;
+    // Large enough for a few sizes up to 256 x 256; a bigger property is cut and its last
+    // images ignored.
+    s.iconsAsked.push_back(
+        {w, c.hswitch, askProperty(w, XCB_ATOM_WM_HINTS, 9), askProperty(w, d.atoms._NET_WM_ICON, 1u << 18)});
+  }
+  s.iconsWanted.clear();
+}
+
+// Takes the icons asked, oldest first: with `until` one of them, all up to that one, waiting
+// for their replies; otherwise only those whose replies have come, so that nothing waits. A
+// reply goes to the client it was asked for, unless that client has gone (its id may have been
+// listed again since, for another window).
+void takeAskedIcons(xcb_window_t until) {
+  Display& d = display();
+  DesktopState& s = gState;
+  const bool wait = until != XCB_WINDOW_NONE && std::any_of(s.iconsAsked.begin(), s.iconsAsked.end(),
+                                                            [&](const IconRead& r) { return r.window == until; });
+  while (!s.iconsAsked.empty()) {
+    const IconRead r = s.iconsAsked.front();
+    PropertyReply icon;
+    if (wait) {
+      icon = takeProperty(r.netWmIcon, r.window);
+    } else {
+      void* reply = nullptr;
+      xcb_generic_error_t* error = nullptr;
+      if (!xcb_poll_for_reply(d.c, r.netWmIcon.sequence, &reply, &error)) break;
+      icon = adoptProperty(static_cast<xcb_get_property_reply_t*>(reply), error, r.window);
+    }
+    PropertyReply hints = takeProperty(r.hints, r.window);  // asked first, so here already
+    s.iconsAsked.pop_front();
+    auto it = s.clients.find(r.window);
+    if (it != s.clients.end() && it->second.hswitch == r.hswitch && !it->second.destroyed) {
+      takeIcon(it->second, icon.get(), hints.get());
+      s.entriesStale = true;
+    }
+    if (wait && r.window == until) break;
+  }
 }
 
 HSWITCH ownSwitchHandle(xcb_window_t window) {
@@ -498,7 +573,7 @@ void buildEntries() {
     e.hswitch = own ? ownSwitchHandle(w) : c.hswitch;
     e.swctl.hwnd = own ? own->hwnd : HWND(w);
     // Our own windows answer WM_QUERYICON themselves.
-    e.swctl.hwndIcon = own ? NULLHANDLE : c.icon;
+    e.swctl.hwndIcon = own ? NULLHANDLE : c.icon != NULLHANDLE ? c.icon : placeholderIcon();
     e.swctl.hprog = NULLHANDLE;
     e.swctl.idProcess = c.pid;
     e.swctl.idSession = c.session;
@@ -529,6 +604,12 @@ void desktopOpen() {
 }
 
 void desktopClose() {
+  // Replies still to come are of no use any more; xcb drops them as they arrive.
+  if (display().c)
+    for (const IconRead& r : gState.iconsAsked) {
+      xcb_discard_reply(display().c, r.hints.sequence);
+      xcb_discard_reply(display().c, r.netWmIcon.sequence);
+    }
   releaseAllIcons();
   gState = DesktopState{};
   forgetServerPids();
@@ -602,6 +683,7 @@ void desktopRootConfigured(const xcb_configure_notify_event_t& e) {
 void desktopUpdate() {
   if (!connected()) return;
   DesktopState& s = gState;
+  takeAskedIcons(XCB_WINDOW_NONE);
   if (s.managerStale) readManager();
   if (s.listStale) readClientList();
   readStaleClients();
@@ -618,6 +700,12 @@ ULONG desktopQuerySwitchList(SWENTRY* out, ULONG max) {
   const std::vector<SWENTRY>& entries = gState.entries;
   if (out) std::copy_n(entries.begin(), std::min<size_t>(max, entries.size()), out);
   return ULONG(entries.size());
+}
+
+void desktopReadIconNow(xcb_window_t window) {
+  if (!connected()) return;
+  askWantedIcons();
+  takeAskedIcons(window);
 }
 
 Client* clientByWindow(xcb_window_t window) {

@@ -36,9 +36,13 @@ struct Client {
   bool skipTaskbar = false, maximizedVert = false, maximizedHorz = false, hidden = false;
   uint32_t wmState = 0;  // ICCCM state: 0 withdrawn, 1 normal, 3 iconic
   uint32_t desktop = 0xFFFFFFFF;
-  // The icon, a shared handle (icons.h) read with the other properties when the window is first
-  // listed and again when _NET_WM_ICON or WM_HINTS change. The client holds one reference on it.
+  // The icon, a shared handle (icons.h), asked when the window is first listed and again when
+  // _NET_WM_ICON or WM_HINTS change. Icons are the bulk of what a window's properties weigh (a
+  // thousand windows bring megabytes), so they are asked once the program waits, after the list
+  // is shown, and taken as their replies come; until then the entry shows the generic icon.
+  // The client holds one reference on `icon`.
   bool iconRead = false;
+  bool iconWanted = false;  // to be asked when the program next waits
   HPOINTER icon = NULLHANDLE;
   // Handles it had before its properties changed: whoever was given one may still draw it, so
   // the client keeps its reference on them until it goes, as on `icon`.
@@ -84,9 +88,12 @@ void desktopRootConfigured(const xcb_configure_notify_event_t& e);
 
 // Reads what changed since the last call. Makes no request when nothing did.
 void desktopUpdate();
-// The program is about to sleep: after the list shrank to a fraction of thousands, the cache
-// gives its memory back (by then the program has let go of the entries that went, too).
+// The program is about to sleep: the icons that came are taken and the wanted ones asked; after
+// the list shrank to a fraction of thousands, the cache gives its memory back (by then the
+// program has let go of the entries that went, too).
 void desktopIdle();
+// Reads the icon of a window now when it is wanted or asked (its reply is waited for).
+void desktopReadIconNow(xcb_window_t window);
 
 // The switch list: takes the events already read (wait() reads the socket whenever it has
 // data), brings the cache up to date, copies up to `max` entries and returns how many there are.

@@ -195,8 +195,8 @@ BOOL closeForeignWindow(HWND hwnd) {
   return TRUE;
 }
 
-// The icon is read with the window's other properties (desktop.cpp); one not read yet (asked
-// before the first query of the list) is read now.
+// The icon is read after the window's other properties, once the program waits (desktop.cpp);
+// asked for before that, or after a change not read yet, it is read now, waiting for its reply.
 HPOINTER foreignWindowIcon(HWND hwnd) {
   Client* c = nullptr;
   const xcb_window_t window = foreignTarget(hwnd, &c);
@@ -204,8 +204,9 @@ HPOINTER foreignWindowIcon(HWND hwnd) {
   if (!c->iconRead) {
     c->stale |= kFieldIcon;
     desktopUpdate();
-    c = clientByWindow(window);  // it may have gone meanwhile
   }
+  desktopReadIconNow(window);
+  c = clientByWindow(window);  // it may have gone meanwhile
   return c ? c->icon : NULLHANDLE;
 }
 

@@ -13,7 +13,12 @@ xcb_get_property_cookie_t askProperty(xcb_window_t window, xcb_atom_t property, 
 
 PropertyReply takeProperty(xcb_get_property_cookie_t cookie, xcb_window_t window) {
   xcb_generic_error_t* error = nullptr;
-  PropertyReply reply(xcb_get_property_reply(display().c, cookie, &error));
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(display().c, cookie, &error);
+  return adoptProperty(reply, error, window);
+}
+
+PropertyReply adoptProperty(xcb_get_property_reply_t* raw, xcb_generic_error_t* error, xcb_window_t window) {
+  PropertyReply reply(raw);
   if (error) {
     handleError(error, window);
     free(error);

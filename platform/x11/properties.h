@@ -20,6 +20,9 @@ xcb_get_property_cookie_t askProperty(xcb_window_t window, xcb_atom_t property, 
 // The reply, or null when the property is missing or the window is gone (that error is
 // expected and ignored; others are logged).
 PropertyReply takeProperty(xcb_get_property_cookie_t cookie, xcb_window_t window);
+// The same for a reply (or error) already taken from xcb, e.g. by xcb_poll_for_reply; takes
+// ownership of both.
+PropertyReply adoptProperty(xcb_get_property_reply_t* reply, xcb_generic_error_t* error, xcb_window_t window);
 
 std::string_view propertyBytes(const xcb_get_property_reply_t* reply);       // format 8
 std::vector<uint32_t> propertyLongs(const xcb_get_property_reply_t* reply);  // format 32

@@ -96,6 +96,60 @@ TEST_F(DesktopTest, FollowsWindowsThatOpenCloseAndChangeTitle) {
   EXPECT_EQ(driver().switchToProgram(0), FALSE);
 }
 
+namespace {
+
+// The pel in the middle of an entry's icon, or 0 without one.
+ULONG iconCentre(const SWENTRY* e) {
+  ULONG cx = 0, cy = 0;
+  const ULONG* argb = nullptr;
+  if (!e || !pmx::iconPixels(e->swctl.hwndIcon, &cx, &cy, &argb) || cx == 0 || cy == 0) return 0;
+  return argb[(cy / 2) * cx + cx / 2];
+}
+
+constexpr ULONG kBlue = 0xFF0000FF;  // the test client's 48 x 48 picture
+
+}  // namespace
+
+// Icons are asked once the program waits, after the list: an entry shows the generic icon until
+// its window's own comes, and every window gets its own. A reply that comes for a window closed
+// after the icon was asked is dropped without a logged error, and the others still arrive.
+TEST_F(DesktopTest, IconsFollowTheListAndAWindowClosedBeforeItsReplyLosesNothing) {
+  xtest::TestClient client({"--icon", "--window", "Keep", "--window", "Gone", "--window", "Later"});
+  ASSERT_TRUE(client.ready());
+  xtest::Probe probe;
+  ASSERT_TRUE(probe.waitUntil([&] { return probe.clientList().size() == 3; }));
+  ASSERT_TRUE(waitForClientList(probe));
+  const auto showsBlue = [&](const std::vector<SWENTRY>& l, size_t i) {
+    return iconCentre(entryOf(l, client.windows()[i])) == kBlue;
+  };
+  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) { return showsBlue(l, 0) && showsBlue(l, 1); }))
+      << "the icons come without anyone asking for one";
+  const uint64_t errors = pmx::x11LoggedErrorCount();
+
+  // New pictures for two windows: the driver reads the change and asks for both at its next
+  // wait; one of the windows is closed before the replies are taken.
+  std::vector<uint32_t> green{40, 40};
+  green.insert(green.end(), 1600, 0xFF00FF00);
+  probe.setLongs(client.windows()[1], "_NET_WM_ICON", XCB_ATOM_CARDINAL, green);
+  probe.setLongs(client.windows()[2], "_NET_WM_ICON", XCB_ATOM_CARDINAL, green);
+  ASSERT_TRUE(probe.waitUntil([&] { return probe.longs(client.windows()[2], "_NET_WM_ICON").size() == 1602; }));
+  ASSERT_TRUE(probe.syncWithWindowManager());
+  xcb_connection_t* c = pmx::x11::display().c;
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // the PropertyNotify are in
+  switchList();
+  const uint64_t beforeAsking = pmx::x11RequestCount();
+  driver().wait(driver().nowMs());
+  EXPECT_GE(pmx::x11RequestCount(), beforeAsking + 4) << "each icon is asked with its WM_HINTS";
+  ASSERT_TRUE(client.command("close 1"));
+
+  const xcb_window_t gone = client.windows()[1];
+  EXPECT_TRUE(waitForList([&](const std::vector<SWENTRY>& l) {
+    return !entryOf(l, gone) && iconCentre(entryOf(l, client.windows()[2])) == 0xFF00FF00;
+  })) << "the closed window goes, the other gets its new picture";
+  EXPECT_TRUE(showsBlue(switchList(), 0));
+  EXPECT_EQ(pmx::x11LoggedErrorCount(), errors) << "a reply about a closed window is expected";
+}
+
 // The server gives a client that connects the lowest free client slot, and with it the ids of
 // the last client that had it: a program that ends and starts again gets back the id of its
 // window. When that happens between two queries, the window is a new one: listed at the first
