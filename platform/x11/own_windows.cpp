@@ -340,6 +340,16 @@ void ownPlace(HWND hwnd, const Placement& p) {
   const bool shownAsIcon = iconic(*w) && w->wantVisible;
   if (p.fl & SWP_HIDE) {
     w->wantVisible = false;
+    if (gXFocus == hwnd && !w->managed) {
+      // A pop-up menu with the keyboard gives it back to the window it took it from before it
+      // goes. Unmapped with the keyboard, it would leave the focus to fall back to the root, and
+      // the manager answers that by focusing the window it counts as active (ours), at a time of
+      // its own and whenever it gets to it: after whatever the menu's command focused next (the
+      // entry's window), which then loses the focus again.
+      const OwnWindow* back = ownByHwnd(gManagedFocus);
+      if (back && !back->gone && back->mapped && !iconic(*back))
+        request(xcb_set_input_focus, d.c, uint8_t(XCB_INPUT_FOCUS_PARENT), back->window, serverTime());
+    }
     withdraw(*w);
     // Unmapped, and without the keyboard, from now on rather than from when the server says so:
     // a show that follows at once must map the window again and ask for the focus again.
