@@ -87,6 +87,13 @@ class ProgramTest : public ::testing::Test {
     const int column = w * 2 / 3;
     const uint32_t before = probe_->pixel(frame_, column, 30);
     ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(x + column), std::to_string(y + 30), "click", "1"}));
+    // The click switches to the first row's window, and the list raises itself over it again;
+    // until then the pels read at the list's place may be that window's.
+    const xcb_window_t first = client_->windows()[0];
+    ASSERT_TRUE(probe_->waitUntil([&] {
+      const std::vector<xcb_window_t> stack = probe_->stackingList();
+      return probe_->activeWindow() == first && !stack.empty() && stack.back() == frame_;
+    })) << "the list is not back on top of the window it switched to";
     uint32_t selected = before;
     ASSERT_TRUE(probe_->waitUntil([&] { return (selected = probe_->pixel(frame_, column, 30)) != before; }));
     int top = 30, bottom = 30;
