@@ -125,12 +125,11 @@ void BM_TickWithWindowKeptOnTop(benchmark::State& state) {
   for (auto _ : state) tick();
   state.counters["requests_per_tick"] =
       benchmark::Counter(double(pmx::x11RequestCount() - before) / double(state.iterations()));
-  if (!ownFrame) {
-    // Whether the window manager did put it on top: the count is 0 only then.
-    xtest::Probe probe;
-    const std::vector<xcb_window_t> stack = probe.stackingList();
-    state.counters["on_top"] = !stack.empty() && HWND(stack.back()) == raised;
-  }
+  // Whether the window manager did put it on top: the count is 0 only then.
+  const xcb_window_t top = ownFrame ? pmx::x11WindowOf(frame) : xcb_window_t(raised);
+  xtest::Probe probe;
+  const std::vector<xcb_window_t> stack = probe.stackingList();
+  state.counters["on_top"] = !stack.empty() && stack.back() == top;
   if (ownFrame) driver.destroyTopLevel(frame);
 }
 BENCHMARK(BM_TickWithWindowKeptOnTop)

@@ -41,12 +41,14 @@ xcb_window_t foreignTarget(HWND hwnd, Client** client) {
 void mapWindow(xcb_window_t window) {
   Display& d = display();
   requestOn(window, xcb_map_window, d.c, window);
+  stackingWillChange();
 }
 
 void setMaximized(xcb_window_t window, uint32_t action) {
   const Atoms& a = display().atoms;
   sendToManager(window, a._NET_WM_STATE,
                 {action, a._NET_WM_STATE_MAXIMIZED_VERT, a._NET_WM_STATE_MAXIMIZED_HORZ, kSourcePager, 0});
+  stackingWillChange();
 }
 
 void restack(xcb_window_t window, bool top) {
@@ -61,6 +63,10 @@ void restack(xcb_window_t window, bool top) {
     requestOn(window, xcb_configure_window, d.c, window, uint16_t(XCB_CONFIG_WINDOW_STACK_MODE),
               static_cast<const void*>(&mode));
   }
+  if (top)
+    stackingRaised(window);
+  else
+    stackingWillChange();
 }
 
 // The timestamp of a focus given to another program's window: after our own focused window was
@@ -87,6 +93,7 @@ void activateWindow(xcb_window_t window) {
     restack(window, true);
     requestOn(window, xcb_set_input_focus, d.c, uint8_t(XCB_INPUT_FOCUS_POINTER_ROOT), window, time);
   }
+  stackingWillChange();  // the manager raises it, later
   xcb_flush(d.c);
 }
 
@@ -125,7 +132,10 @@ BOOL setForeignWindowPos(HWND hwnd, const Placement& p) {
   const bool iconic = c && c->iconic();
   const bool maximized = c && (c->maximizedVert || c->maximizedHorz);
   if (p.fl & SWP_MINIMIZE) {
-    if (!iconic) sendToManager(window, d.atoms.WM_CHANGE_STATE, {kIconicState, 0, 0, 0, 0});
+    if (!iconic) {
+      sendToManager(window, d.atoms.WM_CHANGE_STATE, {kIconicState, 0, 0, 0, 0});
+      stackingWillChange();
+    }
   } else if (p.fl & SWP_MAXIMIZE) {
     if (iconic) activateWindow(window);
     setMaximized(window, kStateAdd);
@@ -161,6 +171,7 @@ BOOL focusForeignWindow(HWND hwnd, ULONG flFocusChange) {
     // is not shown cannot take the focus.
     if (c && c->iconic()) return FALSE;
     requestOn(window, xcb_set_input_focus, d.c, uint8_t(XCB_INPUT_FOCUS_POINTER_ROOT), window, focusTime());
+    stackingWillChange();  // a manager may raise the window that gets the focus
   } else {
     activateWindow(window);
   }

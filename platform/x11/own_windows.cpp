@@ -17,6 +17,7 @@
 #include "focus_handover.h"
 #include "frame_hints.h"
 #include "properties.h"
+#include "stacking.h"
 
 namespace pmx::x11 {
 namespace {
@@ -319,6 +320,7 @@ void ownPlace(HWND hwnd, const Placement& p) {
   if (!w || w->gone) return;
   Display& d = display();
   const Atoms& a = d.atoms;
+  const uint64_t sentBefore = requestCount();
   if (p.fl & (SWP_SIZE | SWP_MOVE)) {
     // The platform gives the outer rectangle, bottom-left origin; X wants the top-left corner
     // (of the frame, by north-west gravity) and the size inside the decoration.
@@ -338,6 +340,16 @@ void ownPlace(HWND hwnd, const Placement& p) {
   const bool shownAsIcon = iconic(*w) && w->wantVisible;
   if (p.fl & SWP_HIDE) {
     w->wantVisible = false;
+    if (gXFocus == hwnd && !w->managed) {
+      // A pop-up menu with the keyboard gives it back to the window it took it from before it
+      // goes. Unmapped with the keyboard, it would leave the focus to fall back to the root, and
+      // the manager answers that by focusing the window it counts as active (ours), at a time of
+      // its own and whenever it gets to it: after whatever the menu's command focused next (the
+      // entry's window), which then loses the focus again.
+      const OwnWindow* back = ownByHwnd(gManagedFocus);
+      if (back && !back->gone && back->mapped && !iconic(*back))
+        request(xcb_set_input_focus, d.c, uint8_t(XCB_INPUT_FOCUS_PARENT), back->window, serverTime());
+    }
     withdraw(*w);
     // Unmapped, and without the keyboard, from now on rather than from when the server says so:
     // a show that follows at once must map the window again and ask for the focus again.
@@ -373,11 +385,28 @@ void ownPlace(HWND hwnd, const Placement& p) {
     if (iconic(*w)) mapWindow(*w);  // ICCCM: mapping an iconic window restores it
   }
   if ((p.fl & SWP_SHOW) && !(p.fl & SWP_HIDE) && !w->mapped && !shownAsIcon) mapWindow(*w);
-  if (p.fl & SWP_ZORDER)
-    configure(*w, XCB_CONFIG_WINDOW_STACK_MODE,
-              {p.insertBehind == HWND_BOTTOM ? uint32_t(XCB_STACK_MODE_BELOW) : uint32_t(XCB_STACK_MODE_ABOVE)});
-  // For the call-up benchmark (PORLEN_TRACE_CALLUP): the moment a raise goes to the server.
-  if ((p.fl & SWP_ZORDER) && p.insertBehind != HWND_BOTTOM) pmx::traceCallUp("raise sent");
+  // Whatever went out above (a map, a withdrawal, a state change, a move) may change what shows
+  // on top once the manager has acted on it.
+  if (requestCount() != sentBefore) stackingWillChange();
+  if (p.fl & SWP_ZORDER) {
+    const bool top = p.insertBehind != HWND_BOTTOM;
+    // A frame that floats on top is raised on every tick: while it is shown above every other
+    // window, and nothing of ours since its last raise may have changed that, the raise would
+    // change nothing and is left out.
+    const bool onTop =
+        top && w->mapped && !iconic(*w) && !(p.fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) && stackingOnTop(w->window);
+    if (!onTop) {
+      configure(*w, XCB_CONFIG_WINDOW_STACK_MODE,
+                {top ? uint32_t(XCB_STACK_MODE_ABOVE) : uint32_t(XCB_STACK_MODE_BELOW)});
+      if (top) {
+        stackingRaised(w->window);
+        // For the call-up benchmark (PORLEN_TRACE_CALLUP): the moment a raise goes to the server.
+        pmx::traceCallUp("raise sent");
+      } else {
+        stackingWillChange();
+      }
+    }
+  }
   xcb_flush(d.c);
 }
 
@@ -430,9 +459,11 @@ void ownActivate(HWND hwnd) {
     // Already has the keyboard: raise it only. Asking the manager again would race with a
     // pop-up menu that takes the focus right after (the manager would hand it back here).
     configure(*w, XCB_CONFIG_WINDOW_STACK_MODE, {uint32_t(XCB_STACK_MODE_ABOVE)});
+    stackingRaised(w->window);
     xcb_flush(d.c);
     return;
   }
+  stackingWillChange();  // what follows has the manager raise the window, later
   const xcb_timestamp_t time = serverTime();
   const bool returned = gFocusToReturn == hwnd && gXFocus == NULLHANDLE && w->mapped;
   gFocusToReturn = NULLHANDLE;

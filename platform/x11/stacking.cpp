@@ -1,6 +1,7 @@
 // The root's children in stacking order, followed from structure events; the frame of a client.
 #include "stacking.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,9 @@ struct StackingState {
   uint32_t since = 0;                                      // sequence number of the QueryTree the order was read with
   std::vector<Node> order;                                 // bottom to top
   std::unordered_map<xcb_window_t, xcb_window_t> frameOf;  // client -> child of the root
+  uint64_t requests = 0;                                   // our requests that may change the order, counted
+  xcb_window_t raised = XCB_WINDOW_NONE;                   // the window last raised, and the count then
+  uint64_t raisedAt = 0;
 };
 
 StackingState gState;
@@ -143,6 +147,13 @@ bool onScreen(const Node& n) {
 
 void stackingReset() { gState = StackingState{}; }
 
+void stackingWillChange() { ++gState.requests; }
+
+void stackingRaised(xcb_window_t window) {
+  gState.raised = window;
+  gState.raisedAt = ++gState.requests;
+}
+
 void stackingCreated(const xcb_create_notify_event_t& e) {
   if (!follows(sequenceOf(&e), e.parent)) return;
   // A new child of the root starts above all its siblings, unmapped.
@@ -232,6 +243,8 @@ void stackingReparented(const xcb_reparent_notify_event_t& e) {
 
 bool stackingOnTop(xcb_window_t window) {
   if (!connected() || window == XCB_WINDOW_NONE) return false;
+  // A request of ours the manager may not have acted on yet: the order may be out of date.
+  if (gState.requests != 0 && !(gState.raised == window && gState.raisedAt == gState.requests)) return false;
   if (!gState.loaded && !load()) return false;
   const int i = indexOf(frameOf(window));
   if (i < 0) return false;

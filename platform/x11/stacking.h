@@ -28,10 +28,22 @@ void stackingCirculated(const xcb_circulate_notify_event_t& e);
 void stackingGravity(const xcb_gravity_notify_event_t& e);
 void stackingReparented(const xcb_reparent_notify_event_t& e);
 
+// What the window manager does about a request of ours (activate a window, map, iconify or
+// restack one, of ours or of another program) shows in the order only once it has done it: until
+// then the order may still say a window is on top that will not be. So each request of ours that
+// may change what shows on top is noted here, and a raise of a window right after one is sent
+// whatever the order says (the list raised over the window it has just switched to).
+void stackingWillChange();
+// A raise of `window` was sent: it ends on top, so the order is believed for it again (and for
+// no other window) until the next request that may change it.
+void stackingRaised(xcb_window_t window);
+
 // True when the top-level window holding `window` is mapped and above every other mapped window
 // that shows on the screen (input-only windows, the corners among them, and windows placed off
-// the screen do not count). False when that is not known. The first call reads the order from
-// the server; later calls send nothing, except once for a client whose frame is not known yet.
+// the screen do not count). False when that is not known, and when a request of ours that may
+// change the order has gone out since `window` was last raised. The first call reads the order
+// from the server; later calls send nothing, except once for a client whose frame is not known
+// yet.
 bool stackingOnTop(xcb_window_t window);
 
 }  // namespace pmx::x11

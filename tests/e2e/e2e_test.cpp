@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -87,6 +88,13 @@ class ProgramTest : public ::testing::Test {
     const int column = w * 2 / 3;
     const uint32_t before = probe_->pixel(frame_, column, 30);
     ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(x + column), std::to_string(y + 30), "click", "1"}));
+    // The click switches to the first row's window, and the list raises itself over it again;
+    // until then the pels read at the list's place may be that window's.
+    const xcb_window_t first = client_->windows()[0];
+    ASSERT_TRUE(probe_->waitUntil([&] {
+      const std::vector<xcb_window_t> stack = probe_->stackingList();
+      return probe_->activeWindow() == first && !stack.empty() && stack.back() == frame_;
+    })) << "the list is not back on top of the window it switched to";
     uint32_t selected = before;
     ASSERT_TRUE(probe_->waitUntil([&] { return (selected = probe_->pixel(frame_, column, 30)) != before; }));
     int top = 30, bottom = 30;
@@ -272,6 +280,46 @@ TEST_F(ProgramTest, FocusFromTheMenuStaysWithTheEntrysWindow) {
   ASSERT_TRUE(probe_->waitUntil([&] { return probe_->canGrabPointer(); }, 3000, 10));
   EXPECT_TRUE(probe_->waitUntil([&] { return probe_->activeWindow() == terminal; }));
   EXPECT_EQ(probe_->inputFocus(), terminal) << "the focus went back after the menu ended";
+}
+
+// "Float on top" keeps the list above the others: another program's window activated over it, or
+// the list minimised, it is back on top within a tick or two.
+TEST_F(ProgramTest, FloatOnTopBringsTheListBackOnTop) {
+  calibrateRows();
+  ASSERT_TRUE(menuCommand(0, {"f"}));  // ~Float on top
+  const xcb_window_t terminal = client_->windows()[1];
+  auto topmost = [&] {
+    const std::vector<xcb_window_t> stack = probe_->stackingList();
+    return stack.empty() ? xcb_window_t(XCB_WINDOW_NONE) : stack.back();
+  };
+  // The list keeps itself on top from the first tick after the command.
+  ASSERT_TRUE(probe_->waitUntil([&] { return topmost() == frame_ && probe_->canGrabPointer(); }, 3000, 10));
+  struct Cover {
+    const char* what;
+    std::function<bool()> cover;  // false: the cover did not happen
+  };
+  const Cover covers[] = {
+      // The manager raises the window it activates; the list's raise does not take the activation.
+      {"another program's window activated",
+       [&] {
+         probe_->sendToManager(terminal, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
+         return probe_->waitUntil([&] { return probe_->activeWindow() == terminal; });
+       }},
+      // Iconic only until the next tick restores it: seen as the property change it was.
+      {"the list minimised",
+       [&] {
+         bool iconic = false;
+         probe_->sendToManager(frame_, "WM_CHANGE_STATE", {3, 0, 0, 0, 0});
+         probe_->waitUntil([&] { return (iconic = iconic || probe_->wmState(frame_) == 3); }, 3000, 5);
+         return iconic;
+       }},
+  };
+  for (const Cover& c : covers) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.cover());
+    EXPECT_TRUE(probe_->waitUntil([&] { return probe_->wmState(frame_) == 1 && topmost() == frame_; }, 3000, 10))
+        << "the list stays under window " << topmost();
+  }
 }
 
 TEST_F(ProgramTest, KillEndsTheProcessOfTheEntry) {

@@ -35,6 +35,7 @@ MRESULT EXPENTRY testClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     }
     case WM_CHAR:
+    case WM_COMMAND:
     case WM_CLOSE:
     case WM_MOUSEMOVE:
     case WM_BUTTON1DOWN:

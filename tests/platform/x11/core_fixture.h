@@ -19,7 +19,7 @@
 constexpr ULONG kFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_TASKLIST;
 
 struct ClientLog {
-  std::vector<QMSG> messages;  // WM_CHAR, mouse and WM_CLOSE, in order
+  std::vector<QMSG> messages;  // WM_CHAR, WM_COMMAND, mouse and WM_CLOSE, in order
   int paints = 0;
   double red = 1, green = 0, blue = 0;  // what WM_PAINT fills the client with
   bool greenSquare = false;             // and a 6 x 6 green square at (5, 5) from the top-left

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "connection.h"
 #include "desktop_fixture.h"
@@ -149,6 +150,91 @@ TEST_F(OperationsTest, RaiseOnEveryTickSendsNothingWhileTheWindowIsOnTop) {
       << "a covered window is not raised";
   ASSERT_TRUE(settles());
   EXPECT_TRUE(ticksSendNothing());
+}
+
+// The program's own frame floating on top is raised on every tick too. While it shows above
+// every other window the raise sends nothing; it goes out again when another program's window
+// comes over the frame, when the frame was minimised, and at once after a request of ours that
+// the manager will answer by raising another window (a switch to another program, which a click
+// on the list makes right before the list raises itself): the order read so far still shows the
+// frame on top then, but the manager's raise of the other window comes first.
+TEST_F(OperationsTest, OwnFrameKeptOnTopIsRaisedOnlyWhenSomethingMayCoverIt) {
+  xtest::Probe& p = *probe_;
+  const HWND frame = HWND(0x80000101);
+  pmx::TopLevelInfo info;
+  info.frameFlags = FCF_TITLEBAR | FCF_SIZEBORDER;
+  ASSERT_TRUE(driver().createTopLevel(frame, info));
+  pmx::Placement shown = placement(SWP_MOVE | SWP_SIZE | SWP_SHOW);
+  shown.x = 50, shown.y = 50, shown.cx = 600, shown.cy = 500;  // over both clients
+  driver().placeTopLevel(frame, shown);
+  const xcb_window_t own = pmx::x11WindowOf(frame);
+  ASSERT_NE(own, 0u);
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(own) == 1; }));
+  auto topmost = [&] {
+    const std::vector<xcb_window_t> stack = p.stackingList();
+    return stack.empty() ? xcb_window_t(XCB_WINDOW_NONE) : stack.back();
+  };
+  const pmx::Placement floatRaise = placement(SWP_ZORDER | SWP_SHOW | SWP_RESTORE);
+  auto tick = [&] {
+    const uint64_t before = pmx::x11RequestCount();
+    driver().placeTopLevel(frame, floatRaise);
+    return pmx::x11RequestCount() - before;
+  };
+  auto ticksSendNothing = [&] {
+    for (int i = 0; i < 10; ++i)
+      if (tick() != 0) return false;
+    return true;
+  };
+  // Ticks until the frame is on top and a tick has read so: then no tick sends anything.
+  auto settlesOnTop = [&] {
+    return p.waitUntil(
+        [&] {
+          pmx::x11::pumpEvents();
+          return tick() == 0 && topmost() == own;
+        },
+        10000, 20);
+  };
+  ASSERT_TRUE(settlesOnTop()) << "every tick raises the frame that is already on top";
+  EXPECT_TRUE(ticksSendNothing());
+
+  struct Cover {
+    const char* what;
+    std::function<bool()> cover;  // false: the case could not be set up
+    bool raisedAtOnce;            // the next tick raises, whatever the events read so far say
+  };
+  const Cover covers[] = {
+      {"another program activates a window",
+       [&] {
+         p.sendToManager(upper(), "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
+         return p.waitUntil([&] { return topmost() == upper(); });
+       },
+       false},
+      {"the list switches to another program", [&] { return driver().focusForeignWindow(HWND(upper()), 0) != 0; },
+       true},
+      {"the frame minimised and called up",
+       [&] {
+         driver().placeTopLevel(frame, placement(SWP_MINIMIZE));
+         return p.waitUntil([&] { return p.wmState(own) == 3; });
+       },
+       true},
+  };
+  for (const Cover& c : covers) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.cover());
+    if (c.raisedAtOnce) {
+      EXPECT_GT(tick(), 0u) << "not raised right after";
+      // Once the manager has done all that was asked, the frame is on top with no tick more. (A
+      // round trip of the driver's first: the server has handed the manager our requests before
+      // the probe's.)
+      pmx::x11::currentServerTime();
+      ASSERT_TRUE(p.syncWithWindowManager());
+      EXPECT_TRUE(p.waitUntil([&] { return p.wmState(own) == 1 && topmost() == own; }, 5000, 20))
+          << "the frame was left under window " << topmost();
+    }
+    EXPECT_TRUE(settlesOnTop()) << "a covered frame is not raised";
+    EXPECT_TRUE(ticksSendNothing());
+  }
+  driver().destroyTopLevel(frame);
 }
 
 TEST_F(OperationsTest, FocusWithoutActivationAndWithIt) {

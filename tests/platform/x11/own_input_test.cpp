@@ -109,6 +109,78 @@ TEST_F(CoreOnX11Test, ThePopUpMenuHoldsThePointerUntilAPressOutsideEndsIt) {
   WinDestroyWindow(menu);
 }
 
+// A pop-up menu that ends gives the keyboard back to the window it took it from before it goes:
+// the focus never falls back to the root. The window manager would answer that fall by focusing
+// the window it counts as active (our frame) whenever it gets to it, after the menu's command
+// may have focused another program's window, which would then lose the focus again. Both ways
+// a menu ends: cancelled, and an item chosen whose command focuses another program's window.
+TEST_F(CoreOnX11Test, AnEndingMenuGivesTheKeyboardBackWithoutLettingItFallToTheRoot) {
+  xtest::TestClient other({"--window", "Other"});
+  ASSERT_TRUE(other.ready());
+  const xcb_window_t otherWindow = other.windows()[0];
+  HWND client = NULLHANDLE;
+  const HWND frame = createFrame("menu", 100, 100, 400, 300, kFrameFlags, &client);
+  const xcb_window_t window = pmx::x11WindowOf(frame);
+  xtest::Probe p;
+  ASSERT_TRUE(p.waitUntil([&] { return p.wmState(window) == 1 && p.wmState(otherWindow) == 1; }));
+  ASSERT_TRUE(runUntil([&] { return p.inputFocus() == window; }));
+  static const RESMENUITEM items[] = {{1, MIS_TEXT, 0, "~One", nullptr}};
+  static const RESMENU res = {1, items};
+  const HWND menu = WinCreateMenu(client, const_cast<RESMENU*>(&res));
+  ASSERT_NE(menu, NULLHANDLE);
+  const xcb_window_t menuWindow = pmx::x11WindowOf(menu);
+
+  // A connection of its own that hears of every focus change of the root.
+  xcb_connection_t* watcher = xcb_connect(nullptr, nullptr);
+  ASSERT_EQ(xcb_connection_has_error(watcher), 0);
+  const uint32_t focusChanges = XCB_EVENT_MASK_FOCUS_CHANGE;
+  xcb_change_window_attributes(watcher, p.root(), XCB_CW_EVENT_MASK, &focusChanges);
+  auto focusFellToTheRoot = [&] {
+    free(xcb_get_input_focus_reply(watcher, xcb_get_input_focus(watcher), nullptr));  // all events are in
+    bool fell = false;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(watcher)) {
+      // The root itself (not a window under it) got the focus, or PointerRoot or None did.
+      if ((e->response_type & 0x7f) == XCB_FOCUS_IN) {
+        const uint8_t detail = reinterpret_cast<xcb_focus_in_event_t*>(e)->detail;
+        fell = fell || detail == XCB_NOTIFY_DETAIL_INFERIOR || detail == XCB_NOTIFY_DETAIL_POINTER_ROOT ||
+               detail == XCB_NOTIFY_DETAIL_NONE;
+      }
+      free(e);
+    }
+    return fell;
+  };
+
+  struct End {
+    const char* key;
+    bool chosen;
+  };
+  for (const End end : {End{"Escape", false}, End{"o", true}}) {
+    SCOPED_TRACE(end.key);
+    clientLog().messages.clear();
+    ASSERT_TRUE(WinPopupMenu(client, client, menu, 50, 150, 0, PU_KEYBOARD | PU_MOUSEBUTTON1));
+    ASSERT_TRUE(runUntil([&] { return p.viewable(menuWindow) && p.inputFocus() == menuWindow; }));
+    focusFellToTheRoot();  // what went before
+    ASSERT_TRUE(run("xdotool", {"key", end.key}));
+    // The command comes to the client as the program's would: it focuses the other window.
+    ASSERT_TRUE(runUntil([&] { return !WinIsWindowVisible(menu) && (!end.chosen || messageSeen(WM_COMMAND)); }));
+    if (end.chosen) {
+      EXPECT_TRUE(WinFocusChange(HWND_DESKTOP, HWND(otherWindow), FC_NOSETACTIVE));
+    }
+    // Everything asked of the server and of the manager has been done.
+    pmx::x11::currentServerTime();
+    ASSERT_TRUE(p.syncWithWindowManager());
+    EXPECT_FALSE(focusFellToTheRoot());
+    EXPECT_EQ(p.inputFocus(), end.chosen ? otherWindow : window);
+    if (end.chosen) {
+      // Back to the frame for the next round.
+      p.sendToManager(window, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
+      ASSERT_TRUE(runUntil([&] { return p.inputFocus() == window; }));
+    }
+  }
+  xcb_disconnect(watcher);
+  WinDestroyWindow(menu);
+}
+
 // The pointer is held for the window with the capture; moved to a window that cannot hold it (a
 // hidden one), the capture lets the pointer go rather than keep the old hold.
 TEST_F(CoreOnX11Test, ACaptureMovedToAHiddenWindowLetsThePointerGo) {
