@@ -158,6 +158,7 @@ SIZEL screenSize() { return {screenWidth(), screenHeight()}; }
 const Driver kWaylandDriver = {
     .name = "wayland",
     .display = DisplayKind::Wayland,
+    .raiseOnlyByActivation = true,
     .open = open,
     .close = close,
     .nowMs = monotonicMs,
