@@ -83,6 +83,9 @@ struct Driver {
   int version = kDriverVersion;
   const char* name = "null";
   DisplayKind display = DisplayKind::X11;
+  // The display brings a window forward only by activating it (SV_RAISEONLYBYACTIVATION): a raise
+  // without activation (SWP_ZORDER) leaves the window where it is.
+  bool raiseOnlyByActivation = false;
 
   // ---- Lifecycle: open returns false (with a message on stderr) when the display is unusable.
   bool (*open)() = nullptr;

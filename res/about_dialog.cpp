@@ -2,6 +2,7 @@
 // contact lines between them, and an "~Ok" button; white on black throughout.
 #include "dialog_layout.h"
 #include "dialogs/dialog_ids.h"
+#include "dialogs/info_dialogs.h"
 #include "resource_table.h"
 
 #define ABOUT_CX 176
@@ -25,7 +26,7 @@
 static const RESCONTROL controls[] = {
     BITMAP(ABOUT_CY - 2 - BITMAP_CY),
     CENTRED_LINE(102, "Porlen", 178),
-    CENTRED_LINE(103, "A window list switcher for X11", 168),
+    CENTRED_LINE(ID_ABOUT_SYSTEM_LINE, ABOUT_SYSTEM_LINE_X11, 168),
     CENTRED_LINE(104, "Written by the Porlen authors", 158),
     WRAPPED_LINES(105, "Lists the windows of your desktop and switches to the one you choose.", 132, 20),
     WRAPPED_LINES(106, "Call it up from anywhere with its hot key or a hot screen corner.", 110, 20),

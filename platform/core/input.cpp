@@ -209,6 +209,7 @@ LONG APIENTRY WinQuerySysValue(HWND, LONG iSysValue) {
     case SV_DBLCLKTIME: return static_cast<LONG>(kDoubleClickMs);
     case SV_CXDBLCLK:
     case SV_CYDBLCLK: return kDoubleClickDistance;
+    case SV_RAISEONLYBYACTIVATION: return pmx::driver().raiseOnlyByActivation ? 1 : 0;
     default: return 0;
   }
 }

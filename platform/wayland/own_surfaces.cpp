@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,7 +45,8 @@ struct OwnSurface {
   TopLevelInfo info;
   std::string title;
   // The placement as the core knows it: the compositor tells no client where its windows are,
-  // so the core's own positions stand; sizes follow the compositor's configure.
+  // so the core's own positions stand; sizes follow the compositor's configure. x and y are the
+  // outer position, decoration included (decorationOf); cx and cy the surface's size.
   LONG x = 0, y = 0, cx = 1, cy = 1;
   bool wantVisible = false;
   bool minimized = false, maximized = false;
@@ -101,6 +103,28 @@ void pairWithList() {
 OwnSurface* byHwnd(HWND hwnd) {
   auto it = gByHwnd.find(hwnd);
   return it == gByHwnd.end() ? nullptr : it->second.get();
+}
+
+// The decoration around a toplevel as the core counts it in a frame's outer size. The compositor
+// draws it (server-side) or nobody does (a compositor that leaves decoration to its clients: our
+// windows then show none), and it tells no client its size; a frame expects a window manager's
+// border and title bar around its client, and sizes what it holds from its outer size, so they
+// are counted as a usual border of 4 pels and title bar of 21. The surface is the client alone:
+// what the frame holds starts at the surface's top. Pop-up menus have none.
+struct Decoration {
+  LONG left = 0, right = 0, top = 0, bottom = 0;
+};
+Decoration decorationOf(const OwnSurface& s) {
+  if (s.info.kind == TopLevelKind::Menu) return {};
+  return {4, 4, 21, 4};
+}
+LONG outerCx(const OwnSurface& s) {
+  const Decoration d = decorationOf(s);
+  return s.cx + d.left + d.right;
+}
+LONG outerCy(const OwnSurface& s) {
+  const Decoration d = decorationOf(s);
+  return s.cy + d.top + d.bottom;
 }
 
 void onBufferRelease(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
@@ -208,7 +232,7 @@ void reportConfigure(OwnSurface& s) {
                           : s.minimized  ? ShowState::Minimized
                           : s.maximized  ? ShowState::Maximized
                                          : ShowState::Normal;
-  pmx::deliverConfigure(s.hwnd, s.x, s.y, s.cx, s.cy, state);
+  pmx::deliverConfigure(s.hwnd, s.x, s.y, outerCx(s), outerCy(s), state);
 }
 
 void onSurfaceConfigure(void* data, xdg_surface* xsurface, uint32_t serial) {
@@ -311,8 +335,9 @@ void map(OwnSurface& s) {
     // parent, so the offset between the two is what carries over.
     xdg_positioner* positioner = xdg_wm_base_create_positioner(d.wmBase);
     xdg_positioner_set_size(positioner, std::max<LONG>(1, s.cx), std::max<LONG>(1, s.cy));
-    const int32_t relX = s.x - parent->x;
-    const int32_t relY = (parent->y + parent->cy) - (s.y + s.cy);
+    const Decoration around = decorationOf(*parent);
+    const int32_t relX = s.x - (parent->x + around.left);
+    const int32_t relY = (parent->y + outerCy(*parent) - around.top) - (s.y + s.cy);
     xdg_positioner_set_anchor_rect(positioner, std::clamp(relX, 0, int32_t(parent->cx) - 1),
                                    std::clamp(relY, 0, int32_t(parent->cy) - 1), 1, 1);
     xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
@@ -361,8 +386,21 @@ OwnSurface* ownBySurface(wl_surface* surface) {
 }
 
 HWND ownHwnd(const OwnSurface& s) { return s.hwnd; }
-int ownHeight(const OwnSurface& s) { return int(s.cy); }
 int32_t ownScale(const OwnSurface& s) { return s.scale; }
+
+POINTL ownPointInWindow(const OwnSurface& s, double surfaceX, double surfaceY) {
+  const Decoration d = decorationOf(s);
+  return {d.left + LONG(std::floor(surfaceX)), d.bottom + s.cy - 1 - LONG(std::floor(surfaceY))};
+}
+
+void ownFrameExtents(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom) {
+  const OwnSurface* s = byHwnd(hwnd);
+  const Decoration d = s ? decorationOf(*s) : Decoration{};
+  if (left) *left = d.left;
+  if (right) *right = d.right;
+  if (top) *top = d.top;
+  if (bottom) *bottom = d.bottom;
+}
 
 const char* ownAppId() { return pmx::programName().c_str(); }
 
@@ -391,9 +429,11 @@ void ownPlace(HWND hwnd, const Placement& p) {
   if (!s || !connected()) return;
   if (p.fl & SWP_MOVE) s->x = p.x, s->y = p.y;
   if (p.fl & SWP_SIZE) {
-    const bool changed = p.cx != s->cx || p.cy != s->cy;
-    s->cx = std::max<LONG>(1, p.cx);
-    s->cy = std::max<LONG>(1, p.cy);
+    const Decoration d = decorationOf(*s);
+    const LONG cx = std::max<LONG>(1, p.cx - d.left - d.right), cy = std::max<LONG>(1, p.cy - d.top - d.bottom);
+    const bool changed = cx != s->cx || cy != s->cy;
+    s->cx = cx;
+    s->cy = cy;
     if (s->surface) s->scale = wantedScale(*s);
     if (changed && s->configured) pmx::deliverExpose(hwnd, 0, 0, s->cx, s->cy);
   }

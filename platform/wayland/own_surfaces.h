@@ -20,8 +20,9 @@ struct OwnSurface;
 
 OwnSurface* ownBySurface(wl_surface* surface);
 HWND ownHwnd(const OwnSurface& s);
-// Height of the surface in pels, for turning its top-left coordinates into the platform's.
-int ownHeight(const OwnSurface& s);
+// A point of the surface (origin top-left, y down) in the window's platform coordinates (origin
+// bottom-left of the window with its decoration, y up), as input is delivered.
+POINTL ownPointInWindow(const OwnSurface& s, double surfaceX, double surfaceY);
 // The scale the surface paints at (1 on a scale-1 output).
 int32_t ownScale(const OwnSurface& s);
 
@@ -31,6 +32,8 @@ void ownPlace(HWND hwnd, const Placement& p);
 void ownSetTitle(HWND hwnd, std::string_view utf8);
 void ownActivate(HWND hwnd);
 bool ownGrabPointer(HWND hwnd);
+// The decoration counted around a toplevel (none around a pop-up menu): the driver's frame extents.
+void ownFrameExtents(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom);
 cairo_t* ownBeginPaint(HWND hwnd, int x, int y, int cx, int cy);
 void ownEndPaint(HWND hwnd, cairo_t* cr);
 bool ownShownSize(HWND hwnd, int* cx, int* cy);

@@ -61,9 +61,8 @@ int platformButton(uint32_t button) {
 
 void deliverPointer(pmx::MouseAction action, int button) {
   if (!gSeat.pointerIn) return;
-  const LONG x = LONG(std::floor(gSeat.px));
-  const LONG y = ownHeight(*gSeat.pointerIn) - 1 - LONG(std::floor(gSeat.py));
-  pmx::deliverMouse(ownHwnd(*gSeat.pointerIn), action, button, x, y, gSeat.shift);
+  const POINTL at = ownPointInWindow(*gSeat.pointerIn, gSeat.px, gSeat.py);
+  pmx::deliverMouse(ownHwnd(*gSeat.pointerIn), action, button, at.x, at.y, gSeat.shift);
 }
 
 // The cursor over our surfaces: the theme's arrow at the scale the surface under it paints at
@@ -180,9 +179,8 @@ void onFrame(void*, wl_pointer*) {
     a.notches = 0;
     a.discreteInFrame = false;
     if (notches == 0 || !gSeat.pointerIn) continue;
-    const LONG x = LONG(std::floor(gSeat.px));
-    const LONG y = ownHeight(*gSeat.pointerIn) - 1 - LONG(std::floor(gSeat.py));
-    pmx::deliverWheel(ownHwnd(*gSeat.pointerIn), x, y, notches, axis == WL_POINTER_AXIS_HORIZONTAL_SCROLL);
+    const POINTL at = ownPointInWindow(*gSeat.pointerIn, gSeat.px, gSeat.py);
+    pmx::deliverWheel(ownHwnd(*gSeat.pointerIn), at.x, at.y, notches, axis == WL_POINTER_AXIS_HORIZONTAL_SCROLL);
   }
 }
 void onAxisSource(void*, wl_pointer*, uint32_t) {}

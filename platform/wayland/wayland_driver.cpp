@@ -10,6 +10,7 @@
 
 #include "connection.h"
 #include "corners.h"
+#include "display/app_icons.h"
 #include "display/end_process.h"
 #include "display/own_entry.h"
 #include "display/text_render.h"
@@ -80,6 +81,10 @@ ULONG querySwitchList(SWENTRY* out, ULONG max) {
     const Toplevel* t = foreignToplevels().find(listed[i].swctl.hwnd);
     if (!t) continue;
     if (!isOurs(*t)) {
+      // The protocol carries no icon: the application's own, found from its id (cached per id),
+      // else the generic one.
+      const HPOINTER icon = t->appId.empty() ? NULLHANDLE : text::appIcon(t->appId);
+      listed[i].swctl.hwndIcon = icon ? icon : text::genericAppIcon();
       gEntries.push_back(listed[i]);
       continue;
     }
@@ -152,12 +157,20 @@ APIRET killProcess(PID pid) {
   return pmx::text::endShownProcess(pid_t(pid), windowPidShown);
 }
 
+HPOINTER foreignWindowIcon(HWND hwnd) {
+  const Toplevel* t = isForeignWindow(hwnd) ? foreignToplevels().find(hwnd) : nullptr;
+  if (!t) return NULLHANDLE;
+  const HPOINTER icon = t->appId.empty() ? NULLHANDLE : text::appIcon(t->appId);
+  return icon ? icon : text::genericAppIcon();
+}
+
 SIZEL screenSize() { return {screenWidth(), screenHeight()}; }
 
 // Entries left null take the core's default (driver_defaults.cpp).
 const Driver kWaylandDriver = {
     .name = "wayland",
     .display = DisplayKind::Wayland,
+    .raiseOnlyByActivation = true,
     .open = open,
     .close = close,
     .nowMs = monotonicMs,
@@ -172,7 +185,7 @@ const Driver kWaylandDriver = {
     .setIcon = nullptr,
     .activateTopLevel = ownActivate,
     .grabPointer = ownGrabPointer,
-    .frameExtents = nullptr,
+    .frameExtents = ownFrameExtents,
     .beginPaint = ownBeginPaint,
     .endPaint = ownEndPaint,
     .measureTextInFont = text::measureText,
@@ -183,7 +196,7 @@ const Driver kWaylandDriver = {
     .setForeignWindowPos = setForeignWindowPos,
     .focusForeignWindow = focusForeignWindow,
     .closeForeignWindow = closeForeignWindow,
-    .foreignWindowIcon = nullptr,
+    .foreignWindowIcon = foreignWindowIcon,
     .windowDesktop = nullptr,
     .currentDesktop = nullptr,
     .queryMonitors = nullptr,

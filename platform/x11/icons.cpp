@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "display/app_icons.h"
 #include "driver.h"
 
 namespace pmx::x11 {
@@ -76,33 +77,7 @@ std::vector<uint32_t> iconFromNetWmIcon(const uint32_t* data, size_t count, int 
   return out;
 }
 
-std::vector<uint32_t> genericProgramIcon(int size) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-  cairo_t* cr = cairo_create(surface);
-  const double unit = size / 40.0;
-  cairo_scale(cr, unit, unit);
-  // A window of 32 x 26 with a title bar, centred, as a program's window is drawn at this size.
-  cairo_rectangle(cr, 4.5, 7.5, 31, 25);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgb(cr, 0.25, 0.25, 0.3);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-  cairo_rectangle(cr, 5, 8, 30, 6);
-  cairo_set_source_rgb(cr, 0.2, 0.35, 0.65);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  std::vector<uint32_t> out(size_t(size) * size);
-  const unsigned char* bytes = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < size; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(bytes + size_t(y) * stride);
-    std::copy(row, row + size, out.begin() + size_t(y) * size);
-  }
-  cairo_surface_destroy(surface);
-  return out;
-}
+std::vector<uint32_t> genericProgramIcon(int size) { return pmx::text::genericProgramPicture(size); }
 
 namespace {
 

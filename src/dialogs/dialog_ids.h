@@ -9,6 +9,7 @@
 // About, 504.
 #define ID_ABOUT_BITMAP 101  // bitmap 505, twice
 #define ID_ABOUT_LINE_FIRST 102
+#define ID_ABOUT_SYSTEM_LINE 103  // names the display system the program runs on
 #define ID_ABOUT_LINE_LAST 108
 #define ID_ABOUT_OK 513  // "~Ok"
 

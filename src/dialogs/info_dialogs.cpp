@@ -7,6 +7,7 @@
 #include "base/app_state.h"
 #include "base/close_dialog.h"
 #include "dialogs/dialog_ids.h"
+#include "dos/display_name.h"
 #include "switchlist/session_record.h"
 #include "switchlist/snapshot.h"
 
@@ -42,7 +43,13 @@ MRESULT EXPENTRY statsDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT EXPENTRY aboutDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG: aboutDialogOpen = 1; return 0;
+    case WM_INITDLG:
+      aboutDialogOpen = 1;
+      // The template names X11; the line names the display the program really runs on.
+      if (pmx::displayKind() == pmx::DisplayKind::Wayland) {
+        WinSetDlgItemText(hwnd, ID_ABOUT_SYSTEM_LINE, ABOUT_SYSTEM_LINE_WAYLAND);
+      }
+      return 0;
     case WM_COMMAND:
       if (SHORT1FROMMP(mp1) == ID_ABOUT_OK) return closeModelessDialog(hwnd, &aboutDialogOpen);
       return 0;

@@ -11,4 +11,9 @@ MRESULT EXPENTRY statsDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 ULONG formatStatistics(PSZ buffer, ULONG size, ULONG sessions, LONG invisible);
 // Writes the entry counts of the last refresh into the dialog's MLE.
 void fillStatistics(HWND dialog);
+// The About dialog's line that names the display system: the template's, and the one it shows
+// on a Wayland compositor.
+#define ABOUT_SYSTEM_LINE_X11 "A window list switcher for X11"
+#define ABOUT_SYSTEM_LINE_WAYLAND "A window list switcher for Wayland"
+
 MRESULT EXPENTRY aboutDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -52,8 +52,10 @@ void callUpMainWindow() {
   ULONG flags = SWP_ZORDER | SWP_SHOW | SWP_RESTORE;
   LONG x = 0, y = 0;
   if (extras.followPointer && placeOnPointerMonitor(&x, &y)) flags |= SWP_MOVE;
-  // Without the extra the frame is brought forward, not activated: the user's focus stays where it is.
-  if (extras.activateOnCallUp) flags |= SWP_ACTIVATE;
+  // Without the extra the frame is brought forward, not activated: the user's focus stays where it
+  // is. A display that brings a window forward only by activating it (a Wayland compositor) would
+  // leave it behind: there the call-up activates it, and the focus inside it stays as it was.
+  if (extras.activateOnCallUp || WinQuerySysValue(HWND_DESKTOP, SV_RAISEONLYBYACTIVATION)) flags |= SWP_ACTIVATE;
   WinSetWindowPos(hwndFrame, HWND_TOP, x, y, 0, 0, flags);
   pmx::traceCallUp("call-up done");
   // The keys go to the list, whatever had the focus inside the frame before.

@@ -366,6 +366,9 @@ static_assert(sizeof(SWP) == 36, "SWP is stored in files as 36 bytes");
 #define SV_DBLCLKTIME 2
 #define SV_CXDBLCLK 3
 #define SV_CYDBLCLK 4
+// 1 when the display brings a top-level window forward only by activating it, as a Wayland
+// compositor does (no client stacks a window without giving it the keyboard); else 0.
+#define SV_RAISEONLYBYACTIVATION 0x1001
 
 // ---- Message boxes --------------------------------------------------------------------------
 

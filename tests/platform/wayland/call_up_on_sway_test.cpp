@@ -1,8 +1,8 @@
 // Calling Porlen up on a headless sway. sway has no minimised windows: in a tabbed workspace a
 // window behind another is one whose tab is not shown, and "called up" means Porlen's frame is the
 // shown tab with the keyboard, as sway's tree says ("visible" and "focused"). sway brings a
-// window forward only by giving it the keyboard, so the call-up does so only with the extra that
-// asks for it (activateOnCallUp in porlen.conf); without it the frame stays where it is.
+// window forward only by giving it the keyboard, so the call-up does so there whether the extra
+// that asks for the keyboard (activateOnCallUp in porlen.conf) is on or off.
 #include <string>
 
 #include "porlen_on_sway.h"
@@ -11,11 +11,17 @@ namespace {
 
 constexpr size_t kHotCornerAt = 40 + 20;  // the options record's hot corner, then its pause
 
-class CallUpOnSway : public wltest::PorlenOnSwayFixture {
+// porlen.conf's text: the extra on, off, and left to its default (off).
+struct Extra {
+  const char* name;
+  const char* conf;
+};
+
+class CallUpOnSway : public wltest::PorlenOnSwayFixture, public testing::WithParamInterface<Extra> {
  protected:
   // Porlen's frame, then another window opened over it (a new tab takes the keyboard).
   void startBehindAnotherWindow() {
-    ASSERT_TRUE(writeFileIn("porlen.conf", "activateOnCallUp = on\n"));
+    ASSERT_TRUE(writeFileIn("porlen.conf", GetParam().conf));
     startPorlen();
     ASSERT_TRUE(frameTitleBecomes("Porlen.1 active(0 invisible).")) << porlenStderr();
     ASSERT_EQ(other_.start(sway_, {"other"}), "");
@@ -34,7 +40,7 @@ class CallUpOnSway : public wltest::PorlenOnSwayFixture {
 };
 
 // The compositor's binding runs `porlen --show`, which asks the running Porlen to come forward.
-TEST_F(CallUpOnSway, TheCompositorsBindingForShowBringsTheFrameForward) {
+TEST_P(CallUpOnSway, TheCompositorsBindingForShowBringsTheFrameForward) {
   ASSERT_NO_FATAL_FAILURE(startSession("workspace_layout tabbed\n"));
   const std::string binding = "bindsym Mod4+p exec '" + sway_.runnable(PORLEN_PATH) + "' --show";
   ASSERT_FALSE(sway_.swaymsg("command", binding).empty());
@@ -44,7 +50,7 @@ TEST_F(CallUpOnSway, TheCompositorsBindingForShowBringsTheFrameForward) {
 }
 
 // The chosen corner (top left, no pause, as kept in prln.ini): the pointer moved into it.
-TEST_F(CallUpOnSway, ThePointerInTheChosenCornerBringsTheFrameForward) {
+TEST_P(CallUpOnSway, ThePointerInTheChosenCornerBringsTheFrameForward) {
   ASSERT_NO_FATAL_FAILURE(startSession("workspace_layout tabbed\n"));
   // A first run writes the settings file; the corner is then chosen in it.
   startPorlen();
@@ -61,5 +67,10 @@ TEST_F(CallUpOnSway, ThePointerInTheChosenCornerBringsTheFrameForward) {
   ASSERT_TRUE(move(0, 0));
   EXPECT_TRUE(calledUp()) << sway_.swaymsg("get_tree") << "Porlen said:\n" << porlenStderr();
 }
+
+INSTANTIATE_TEST_SUITE_P(ActivateOnCallUp, CallUpOnSway,
+                         testing::Values(Extra{"On", "activateOnCallUp = on\n"},
+                                         Extra{"Off", "activateOnCallUp = off\n"}, Extra{"Default", ""}),
+                         [](const testing::TestParamInfo<Extra>& info) { return std::string(info.param.name); });
 
 }  // namespace

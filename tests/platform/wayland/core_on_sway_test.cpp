@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,6 +112,26 @@ class CoreOnSway : public ::testing::Test {
   std::vector<HWND> frames_;
 };
 
+// Where sway shows the surface of the view named `name`: its container's place plus the window's
+// place inside it, both from the tree (fields that come before the view's name).
+struct View {
+  int x = 0, y = 0;
+};
+bool surfaceOf(const std::string& tree, const std::string& name, View* view) {
+  const size_t at = tree.find("\"name\": \"" + name + "\"");
+  const size_t begin = at == std::string::npos ? at : tree.rfind("\"id\": ", at);
+  if (begin == std::string::npos) return false;
+  const std::string object = tree.substr(begin, at - begin);
+  auto field = [&](const char* rect, const char* key) {
+    const size_t r = object.find(std::string("\"") + rect + "\": {");
+    const size_t k = r == std::string::npos ? r : object.find(std::string("\"") + key + "\": ", r);
+    return k == std::string::npos ? -1 : atoi(object.c_str() + k + strlen(key) + 4);
+  };
+  view->x = field("rect", "x") + field("window_rect", "x");
+  view->y = field("rect", "y") + field("window_rect", "y");
+  return field("rect", "x") >= 0 && field("window_rect", "y") >= 0;
+}
+
 size_t count(ULONG msg) {
   return size_t(std::count_if(hookLog().begin(), hookLog().end(), [msg](const QMSG& q) { return q.msg == msg; }));
 }
@@ -215,6 +236,47 @@ TEST_F(CoreOnSway, TheScreenIsTheOutputsLogicalSizeAtEveryScale) {
         << " x " << WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     EXPECT_TRUE(runUntil([&] { return changes() > before; })) << "the frame did not hear of the new screen size";
   }
+  WinDestroyWindow(frame);
+}
+
+// The compositor draws the decoration and tells no client its size: the frame counts a border
+// and title bar around its surface, so its client is the whole surface and what a program sizes
+// from the frame's outer size less the usual decoration (the list) fills it to the top.
+TEST_F(CoreOnSway, TheFramesClientIsTheWholeSurfaceWithTheDecorationCountedAroundIt) {
+  ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_TASKLIST;
+  HWND client = NULLHANDLE;
+  const HWND frame =
+      WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "PorlenWlTest", "decorated frame", 0, NULLHANDLE, 0, &client);
+  ASSERT_NE(frame, NULLHANDLE);
+  frames_.push_back(frame);
+  WinSetWindowPos(frame, HWND_TOP, 100, 100, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(runUntil([&] { return pmx::waylandShownSize(frame, &cx, &cy) && cx > 1000; }))
+      << "the frame did not take the size the compositor gave it";
+  SWP frameSwp{}, clientSwp{};
+  ASSERT_TRUE(runUntil([&] {
+    WinQueryWindowPos(frame, &frameSwp);
+    WinQueryWindowPos(client, &clientSwp);
+    return clientSwp.cx == cx && clientSwp.cy == cy;
+  })) << "the client is "
+      << clientSwp.cx << " x " << clientSwp.cy << ", the surface " << cx << " x " << cy;
+  EXPECT_EQ(frameSwp.cx, cx + 8);
+  EXPECT_EQ(frameSwp.cy, cy + 25);
+  EXPECT_EQ(clientSwp.x, 4);
+  EXPECT_EQ(clientSwp.y, 4);
+  // The surface's top-left pel is the client's: a click there reaches it at its top row.
+  View view;
+  clientMessages().clear();
+  ASSERT_TRUE(surfaceOf(sway_.swaymsg("get_tree"), "decorated frame", &view)) << sway_.swaymsg("get_tree");
+  ASSERT_TRUE(input_.command("click " + std::to_string(view.x) + " " + std::to_string(view.y)));
+  ASSERT_TRUE(runUntil([] {
+    return std::any_of(clientMessages().begin(), clientMessages().end(),
+                       [](const QMSG& q) { return q.msg == WM_BUTTON1DOWN; });
+  })) << "the click did not reach the client";
+  const auto click = std::find_if(clientMessages().begin(), clientMessages().end(),
+                                  [](const QMSG& q) { return q.msg == WM_BUTTON1DOWN; });
+  EXPECT_EQ(SHORT1FROMMP(click->mp1), 0);
+  EXPECT_EQ(SHORT2FROMMP(click->mp1), cy - 1);
   WinDestroyWindow(frame);
 }
 

@@ -100,8 +100,9 @@ class KillOnSway : public ::testing::Test {
   // record's menu, each key once the menu it goes to is on the screen (a key that comes before
   // its menu is shown reaches the list instead). (x, y): the frame's top-left.
   bool killThroughMenu(const std::string& keys, int x, int y) {
-    // The menu covers the empty list below the rows; its submenu, the menu's right.
-    const int menuArea[4] = {x + 5, y + 240, 60, 40}, submenuArea[4] = {x + 100, y + 280, 90, 60};
+    // The menu, opened at the list's top-left, covers the empty list below the rows; its
+    // submenu opens beside "~Kill...", over the list to the menu's right.
+    const int menuArea[4] = {x + 5, y + 240, 60, 40}, submenuArea[4] = {x + 100, y + 225, 90, 60};
     const std::string list = shot(menuArea[0], menuArea[1], menuArea[2], menuArea[3]);
     if (list.empty() || !input_.command("key " + keys + " Menu")) return false;
     if (!areaChanges(menuArea[0], menuArea[1], menuArea[2], menuArea[3], list)) return false;

@@ -10,6 +10,7 @@
 #include "dialog_driver.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/info_dialogs.h"
+#include "dos/display_name.h"
 #include "pm/resources.h"
 #include "porlen_harness.h"
 
@@ -165,6 +166,37 @@ TEST_F(InfoDialogs, OpenDialogsGoWithTheMainWindow) {
   EXPECT_EQ(porlen.title(), "Porlen.7 active(0 invisible).");  // the frame, two windows, four dialogs
   EXPECT_EQ(porlen.close(), 1);
   for (HWND dialog : dialogs) EXPECT_EQ(headless::topLevel(dialog), nullptr);
+}
+
+// The line under the program's name names the display the program runs on; the rest of the
+// dialog is the template's whatever the display.
+TEST_F(InfoDialogs, AboutNamesTheDisplaySystemItRunsOn) {
+  startWithWindows(1, 0);
+  const struct {
+    pmx::DisplayKind kind;
+    const char* line;
+  } cases[] = {{pmx::DisplayKind::X11, "A window list switcher for X11"},
+               {pmx::DisplayKind::Wayland, "A window list switcher for Wayland"},
+               {pmx::DisplayKind::X11, "A window list switcher for X11"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    // The named objects are keyed by the display too: the kind is changed only while the dialog
+    // opens, and the program's objects, opened before, stay as they are.
+    pmx::setDisplayKind(c.kind);
+    porlen.choose(IDM_ABOUT);
+    pmx::setDisplayKind(pmx::DisplayKind::X11);
+    HWND about = openDialog(porlen, ID_ABOUT_DIALOG);
+    ASSERT_NE(about, NULLHANDLE);
+    char system[64] = {}, name[64] = {};
+    porlen.onProgram([&]() {
+      WinQueryDlgItemText(about, ID_ABOUT_SYSTEM_LINE, sizeof(system), system);
+      WinQueryDlgItemText(about, ID_ABOUT_LINE_FIRST, sizeof(name), name);
+    });
+    EXPECT_STREQ(system, c.line);
+    EXPECT_STREQ(name, "Porlen");
+    press(porlen, about, ID_ABOUT_OK);
+    ASSERT_EQ(openDialog(porlen, ID_ABOUT_DIALOG), NULLHANDLE);
+  }
 }
 
 // Bitmap 505: 54 by 56 opaque pels of at most 256 colours.

@@ -8,6 +8,7 @@
 
 #include "activation/hook_objects.h"
 #include "base/app_state.h"
+#include "driver.h"
 #include "extras/extras.h"
 #include "porlen_harness.h"
 
@@ -43,22 +44,34 @@ class CallUp : public testing::Test {
   Porlen porlen;
 };
 
-TEST_F(CallUp, TheKeyboardIsTakenOnlyWhenTheExtraSaysSo) {
-  for (ULONG activate : {0u, 1u}) {
-    SCOPED_TRACE(activate ? "activateOnCallUp on" : "activateOnCallUp off");
-    porlen.onProgram([=]() { extras.activateOnCallUp = activate; });
-    HWND editor = headless::desktop().openWindow("Editor " + std::to_string(activate), 2001);
+// A display that brings a window forward only by activating it (a Wayland compositor) gets the
+// activation whatever the extra says: the frame would stay behind otherwise.
+TEST_F(CallUp, TheKeyboardIsTakenWhenTheExtraSaysSoOrTheDisplayRaisesOnlyByActivating) {
+  const struct {
+    ULONG extra;
+    bool raiseOnlyByActivation;
+    bool activated;
+  } cases[] = {{0, false, false}, {1, false, true}, {0, true, true}, {1, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.extra ? "activateOnCallUp on" : "activateOnCallUp off") +
+                 (c.raiseOnlyByActivation ? ", raised only by activation" : ""));
+    pmx::Driver display = pmx::driver();
+    display.raiseOnlyByActivation = c.raiseOnlyByActivation;
+    pmx::setDriver(&display);
+    struct HeadlessAgain {
+      ~HeadlessAgain() { headless::install(); }
+    } again;
+    porlen.onProgram([=]() { extras.activateOnCallUp = c.extra; });
+    HWND editor = headless::desktop().openWindow("Editor", 2001);
     minimiseFrame();
     ASSERT_NE(activeWindow(), hwndFrame);
     callUp();
     EXPECT_EQ(headless::desktop().topWindow(), hwndFrame);
     EXPECT_EQ(headless::topLevel(hwndFrame)->state, pmx::ShowState::Normal);
     EXPECT_EQ(headless::topLevel(hwndFrame)->placements.back().fl & SWP_RESTORE, ULONG(SWP_RESTORE));
-    if (activate) {
-      EXPECT_EQ(activeWindow(), hwndFrame);
+    EXPECT_EQ(activeWindow() == hwndFrame, c.activated);
+    if (c.extra) {
       EXPECT_EQ(focusWindow(), hwndContainer);  // typing goes to the list
-    } else {
-      EXPECT_NE(activeWindow(), hwndFrame);
     }
     headless::desktop().closeWindow(editor);
   }

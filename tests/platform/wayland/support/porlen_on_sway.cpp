@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -178,6 +179,14 @@ bool PorlenOnSwayFixture::boxChangedFrom(const std::string& before, const View& 
     const std::string now = ppmPels(sway_.screenshot("ppm"), &box);
     return !now.empty() && now != was;
   });
+}
+
+size_t PorlenOnSwayFixture::pelsOfColour(const View& box, int red, int green, int blue) const {
+  const std::string pels = ppmPels(sway_.screenshot("ppm"), &box);
+  size_t n = 0;
+  for (size_t i = 0; i + 2 < pels.size(); i += 3)
+    n += (uint8_t(pels[i]) == red && uint8_t(pels[i + 1]) == green && uint8_t(pels[i + 2]) == blue) ? 1 : 0;
+  return n;
 }
 
 bool PorlenOnSwayFixture::writeFileIn(const std::string& name, const std::string& bytes) const {

@@ -57,6 +57,8 @@ class PorlenOnSwayFixture : public ::testing::Test {
 
   // A PNG of the box (the whole output when empty) kept as `name`.png in the screenshot folder.
   bool keepScreenshot(const std::string& name, const View* box = nullptr) const;
+  // How many pels of the output in `box` are exactly of the colour red, green, blue (0..255 each).
+  size_t pelsOfColour(const View& box, int red, int green, int blue) const;
   // Waits until the output shows something else in `box` than the whole-output PPM `before` did:
   // sway lists a new window before its output has drawn it.
   bool boxChangedFrom(const std::string& before, const View& box) const;
