@@ -11,6 +11,7 @@
 
 #include "controls/control_text.h"
 #include "controls/geometry.h"
+#include "controls/listbox_layout.h"
 #include "core/dialog_units.h"
 #include "core/pres_params.h"
 #include "dialogs/dialog_ids.h"
@@ -186,6 +187,42 @@ INSTANTIATE_TEST_SUITE_P(Templates, DialogFit,
                            std::string face = std::get<1>(info.param);
                            face.erase(std::remove(face.begin(), face.end(), ' '), face.end());
                            return std::string(std::get<0>(info.param).name) + "In" + face;
+                         });
+
+// The column setup's lists hold at most the six columns and the split marker: each shows all
+// seven rows whole, with no scroll bar; the title bar setup's hold its two pieces.
+class ListRowsFit : public testing::TestWithParam<const char*> {};
+
+TEST_P(ListRowsFit, EachListShowsAllItsItems) {
+  const FaceFonts fonts(GetParam());
+  ASSERT_TRUE(fonts.installed()) << GetParam() << " is not installed";
+  struct Case {
+    const RESDIALOG* dialog;
+    USHORT list;
+    LONG items;
+  } cases[] = {{&columnSetupDialogTemplate, ID_COLUMNS_AVAILABLE, 7},
+               {&columnSetupDialogTemplate, ID_COLUMNS_SHOWN, 7},
+               {&titleBarDialogTemplate, ID_TITLE_AVAILABLE, 2},
+               {&titleBarDialogTemplate, ID_TITLE_SHOWN, 2}};
+  for (const Case& c : cases) {
+    SIZEL inside{};
+    const std::vector<Laid> laid = layOut(*c.dialog, fonts, &inside);
+    const auto it = std::find_if(laid.begin(), laid.end(), [&](const Laid& l) { return l.control->id == c.list; });
+    ASSERT_NE(it, laid.end()) << c.list;
+    SCOPED_TRACE(nameOf(*it->control));
+    // A list box measures its rows with "Ay" in its own font, or the dialog's.
+    const PCSZ font = it->control->pszFont ? it->control->pszFont : c.dialog->pszFont;
+    const pmx::controls::ListBoxLayout layout =
+        pmx::controls::layoutListBox(it->box.cx, it->box.cy, fonts.measure(font, "Ay").height, c.items, 0);
+    EXPECT_GE(layout.rows, c.items) << "rows of " << layout.rowHeight << " pels in " << it->box.cy;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, ListRowsFit, testing::Values("DejaVu Sans", "Noto Sans"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string face = info.param;
+                           face.erase(std::remove(face.begin(), face.end(), ' '), face.end());
+                           return face;
                          });
 
 // The About bitmap is drawn at its size, centred in its control: the control holds all of it.
