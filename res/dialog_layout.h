@@ -25,18 +25,18 @@
 // The two-list arrangement: "Available" on the left, "Shown" on the right, each list in a group
 // box with its own buttons under it, and the move and close buttons in one column between them.
 #define TWO_LIST_CX 236
-#define TWO_LIST_CY 114
+#define TWO_LIST_CY 116
 
 #define GROUP_Y 6
 #define GROUP_CX 80
-#define GROUP_CY 102
+#define GROUP_CY 104
 #define LEFT_GROUP_X 6
 #define RIGHT_GROUP_X 150
 
 #define LIST_INSET 6  // list and buttons from the group box's sides
 #define LIST_Y 30
 #define LIST_CX (GROUP_CX - 2 * LIST_INSET)
-#define LIST_CY 66
+#define LIST_CY 70  // seven rows: the six columns and the split marker of the column setup
 
 #define UNDER_LIST_Y 12
 #define HALF_BUTTON_CX ((LIST_CX - 4) / 2)

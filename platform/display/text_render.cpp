@@ -11,10 +11,13 @@
 namespace pmx::text {
 namespace {
 
-constexpr const char* kFont = "Sans 9";
-
 PangoFontDescription* font() {
-  static PangoFontDescription* description = pango_font_description_from_string(kFont);
+  static PangoFontDescription* description = [] {
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, kOwnFamily);
+    pango_font_description_set_size(d, kOwnPoints * PANGO_SCALE);
+    return d;
+  }();
   return description;
 }
 
@@ -22,7 +25,8 @@ PangoFontDescription* font() {
 std::string familyFor(const std::string& face) {
   std::string lower;
   for (char c : face) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  if (lower == "helv" || lower == "helvetica" || lower == "system proportional" || lower == "warpsans") return "Sans";
+  if (lower == "helv" || lower == "helvetica" || lower == "system proportional" || lower == "warpsans")
+    return kOwnFamily;
   if (lower == "tms rmn" || lower == "times new roman" || lower == "times") return "Serif";
   if (lower == "courier" || lower == "system monospaced" || lower == "system vio") return "Monospace";
   return face;
@@ -73,6 +77,18 @@ TextExtent measureText(const FontRequest& wanted, std::string_view utf8) {
   extent.height = logical.height;
   extent.ascent = PANGO_PIXELS(pango_layout_get_baseline(layout));
   return extent;
+}
+
+std::string familyFound(const FontRequest& wanted) {
+  PangoContext* context = pango_layout_get_context(measuringLayout());
+  PangoFont* loaded = pango_context_load_font(context, fontFor(wanted));
+  if (!loaded) return {};
+  PangoFontDescription* found = pango_font_describe(loaded);
+  const char* family = pango_font_description_get_family(found);
+  std::string name = family ? family : "";
+  pango_font_description_free(found);
+  g_object_unref(loaded);
+  return name;
 }
 
 void drawText(cairo_t* cr, const FontRequest& wanted, double x, double y, std::string_view utf8) {

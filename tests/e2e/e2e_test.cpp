@@ -476,9 +476,9 @@ TEST_F(ProgramTest, ACornerClickedInTheActivationDialogCallsTheProgramForward) {
       probe_->waitUntil([&] { return (dialog = programWindowTitled("Porlen::Activation")) != XCB_WINDOW_NONE; }));
   int x, y, width, height;
   ASSERT_TRUE(probe_->waitUntil([&] { return probe_->geometry(dialog, &x, &y, &width, &height) && width > 0; }));
-  // The dialog's inside is 131 by 38 dialog units; the top-left corner's button is 8 by 8 of
-  // them at (2, 23) from the bottom left, its box at its left.
-  const int clickX = x + width * 5 / 131, clickY = y + height * (38 - 27) / 38;
+  // The dialog's inside is 140 by 46 dialog units; the top-left corner's button is 24 by 8 of
+  // them at (6, 25) from the bottom left, its circle at its left.
+  const int clickX = x + width * 10 / 140, clickY = y + height * (46 - 29) / 46;
   ASSERT_TRUE(run("xdotool", {"mousemove", std::to_string(clickX), std::to_string(clickY), "click", "1"}));
   mkdir(PORLEN_SCREENSHOT_DIR, 0755);
   xtest::screenshot(std::string(PORLEN_SCREENSHOT_DIR) +

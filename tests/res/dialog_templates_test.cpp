@@ -108,11 +108,12 @@ TEST(DialogTemplates, Activation516) {
   EXPECT_EQ(d->flCreateFlags, kOptionFrame | FCF_MINBUTTON) << "placed against its owner";
   EXPECT_TRUE(d->flStyle & WS_VISIBLE);
   EXPECT_EQ(d->pszFont, nullptr);
-  // The two group boxes are a line of the dialog font (4 units more than their controls' bare
-  // arrangement) taller, so that their titles clear what they hold in real fonts; so is the
-  // dialog, and the corner buttons keep 4 units from the group's sides.
-  EXPECT_EQ(d->cx, 131);
-  EXPECT_EQ(d->cy, 42);
+  // The two group boxes are a line of the dialog font taller than their controls' bare
+  // arrangement, so that their titles clear what they hold in real fonts; the corner buttons are
+  // wide enough for their texts beside their circles, and the dialog keeps two units of air
+  // along its sides.
+  EXPECT_EQ(d->cx, 140);
+  EXPECT_EQ(d->cy, 46);
   constexpr ULONG corner = BS_AUTORADIOBUTTON | BS_NOCURSORSELECT | WS_TABSTOP | WS_VISIBLE;
   expectControls(
       *d, {
@@ -132,8 +133,8 @@ TEST(DialogTemplates, Activation516) {
     USHORT id;
     LONG x, y, cx, cy;
   } places[] = {
-      {101, 0, 0, 65, 42}, {517, 4, 2, 8, 8},     {518, 4, 23, 8, 8},    {519, 54, 2, 8, 8},
-      {520, 54, 23, 8, 8}, {521, 28, 11, 32, 10}, {109, 66, 20, 65, 22},
+      {101, 2, 2, 66, 42},  {517, 6, 5, 24, 8},   {518, 6, 25, 24, 8},   {519, 40, 5, 24, 8},
+      {520, 40, 25, 24, 8}, {521, 19, 15, 32, 8}, {109, 70, 22, 68, 22},
   };
   for (const Place& p : places) {
     const RESCONTROL& c = control(*d, p.id);
@@ -146,7 +147,7 @@ TEST(DialogTemplates, Activation516) {
   EXPECT_TRUE(leftOf(label, spin));
   EXPECT_TRUE(above(pause, control(*d, 524))) << "\"Hot key in corner\" below the Pause group";
   const RESCONTROL& lock = control(*d, 523);
-  EXPECT_EQ(lock.x + lock.cx, d->cx) << "\"Lock in place\" at the right";
+  EXPECT_EQ(lock.x + lock.cx, d->cx - 2) << "\"Lock in place\" at the right, two units of air from the side";
   EXPECT_TRUE(above(control(*d, 524), lock)) << "and at the bottom";
 }
 

@@ -58,10 +58,11 @@ MRESULT EXPENTRY testClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }  // namespace
 
 void CoreOnX11Test::SetUp() {
-  if (std::string missing = xtest::missingTools(true); !missing.empty()) GTEST_SKIP() << missing;
+  if (std::string missing = xtest::missingTools(true, xtest::XServer::Xvfb, windowManager()); !missing.empty())
+    GTEST_SKIP() << missing;
   xtest::armWatchdog(90);
   clientLog() = ClientLog{};
-  ASSERT_EQ(session_.start(true), "");
+  ASSERT_EQ(session_.start(true, xtest::XServer::Xvfb, windowManager()), "");
   managerSync_ = std::make_unique<xtest::Probe>();
   ASSERT_TRUE(managerSync_->syncWithWindowManager());
   pmx::setDriver(&pmx::x11Driver());

@@ -42,6 +42,8 @@ class CoreOnX11Test : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The window manager the display runs (a command line).
+  virtual std::vector<std::string> windowManager() const { return xtest::kOpenbox; }
 
   // A frame with the test client, placed at (x, y) with outer size cx x cy and shown.
   HWND createFrame(const char* title, LONG x, LONG y, LONG cx, LONG cy, ULONG fcf, HWND* client);

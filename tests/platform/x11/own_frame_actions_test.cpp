@@ -5,11 +5,26 @@
 #include "core_fixture.h"
 #include "test_client.h"
 
+namespace {
+
 // A dialog's frame flags decide what it asks of the window manager (the Motif hints: functions
 // and decorations), and what the manager then offers: a fixed-size option dialog is neither
-// resized nor maximised. (openbox honours the sizing and maximising it is asked for, and keeps
-// its close and minimise buttons whatever it is told; other managers honour those too.)
-TEST_F(CoreOnX11Test, ADialogsFrameFlagsDecideTheManagersActions) {
+// resized nor maximised, and a manager that draws its buttons from what it offers shows no
+// maximise button on it. (openbox honours the sizing and maximising it is asked for, and keeps
+// its close and minimise buttons whatever it is told; it draws a maximise button on every title
+// bar, which does nothing where it offers no maximising. icewm leaves out the buttons of what it
+// does not offer.)
+class DialogFrameActions : public CoreOnX11Test {
+ protected:
+  void checkTheManagersActions();
+};
+
+class DialogFrameActionsOnIceWm : public DialogFrameActions {
+ protected:
+  std::vector<std::string> windowManager() const override { return {"icewm"}; }
+};
+
+void DialogFrameActions::checkTheManagersActions() {
   static const RESCONTROL kNoControls[] = {{WC_STATIC, "", WS_VISIBLE, 0, 0, 1, 1, 1, nullptr, 0, 0}};
   struct Case {
     const char* name;
@@ -62,10 +77,17 @@ TEST_F(CoreOnX11Test, ADialogsFrameFlagsDecideTheManagersActions) {
     };
     EXPECT_TRUE(allowed("_NET_WM_ACTION_MOVE"));
     EXPECT_EQ(allowed("_NET_WM_ACTION_MAXIMIZE_HORZ"), c.maximise);
+    EXPECT_EQ(allowed("_NET_WM_ACTION_MAXIMIZE_VERT"), c.maximise);
     EXPECT_EQ(allowed("_NET_WM_ACTION_RESIZE"), c.resize);
     WinDestroyWindow(dlg);
   }
 }
+
+}  // namespace
+
+TEST_F(DialogFrameActions, ADialogsFrameFlagsDecideTheManagersActions) { checkTheManagersActions(); }
+
+TEST_F(DialogFrameActionsOnIceWm, ADialogsFrameFlagsDecideTheManagersActions) { checkTheManagersActions(); }
 
 TEST_F(CoreOnX11Test, TheCloseButtonSendsWmClose) {
   const HWND frame = createFrame("close me", 100, 100, 400, 300, kFrameFlags, nullptr);

@@ -1,4 +1,4 @@
-// A private X display for tests: Xvfb (or Xvnc) with -displayfd and openbox, with bounded waits.
+// A private X display for tests: Xvfb (or Xvnc) with -displayfd and a window manager, with bounded waits.
 #include "x_session.h"
 
 #include <cairo.h>
@@ -23,9 +23,10 @@ namespace xtest {
 
 static const char* serverProgram(XServer server) { return server == XServer::Xvnc ? "Xvnc" : "Xvfb"; }
 
-std::string missingTools(bool windowManager, XServer server) {
+std::string missingTools(bool windowManager, XServer server, const std::vector<std::string>& manager) {
   if (!onPath(serverProgram(server))) return std::string(serverProgram(server)) + " is not installed";
-  if (windowManager && !onPath("openbox")) return "openbox is not installed";
+  if (windowManager && (manager.empty() || !onPath(manager[0].c_str())))
+    return (manager.empty() ? std::string("the window manager") : manager[0]) + " is not installed";
   return {};
 }
 
@@ -127,8 +128,8 @@ static bool waitForWindowManager(xcb_connection_t* c, xcb_window_t root, int tim
          waitForManagedWindow(c, root, int(std::max<int64_t>(0, deadline - monotonicMs())));
 }
 
-std::string XSession::start(bool windowManager, XServer server) {
-  if (std::string missing = missingTools(windowManager, server); !missing.empty()) return missing;
+std::string XSession::start(bool windowManager, XServer server, const std::vector<std::string>& manager) {
+  if (std::string missing = missingTools(windowManager, server, manager); !missing.empty()) return missing;
   int fds[2];
   if (pipe(fds) != 0) return "pipe failed";
   const std::string fd = std::to_string(fds[1]);
@@ -166,7 +167,7 @@ std::string XSession::start(bool windowManager, XServer server) {
   setenv("DISPLAY", display_.c_str(), 1);
   if (!windowManager) return {};
 
-  wm_ = spawn("openbox", {"--sm-disable"});
+  wm_ = spawn(manager[0], std::vector<std::string>(manager.begin() + 1, manager.end()));
   xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
   if (xcb_connection_has_error(c)) {
     xcb_disconnect(c);
@@ -177,7 +178,7 @@ std::string XSession::start(bool windowManager, XServer server) {
   xcb_disconnect(c);
   if (!ready) {
     stop();
-    return "openbox did not announce itself within 20 s";
+    return manager[0] + " did not announce itself within 20 s";
   }
   return {};
 }

@@ -1,5 +1,5 @@
-// A private X display for tests: Xvfb on a free display number, optionally with openbox,
-// torn down with the object. Children die with the test process.
+// A private X display for tests: Xvfb on a free display number, optionally with a window manager
+// (openbox unless another is named), torn down with the object. Children die with the test process.
 #pragma once
 
 #include <sys/types.h>
@@ -20,8 +20,13 @@ namespace xtest {
 // monitor plugged in or a resolution changed does on a real desktop.
 enum class XServer { Xvfb, Xvnc };
 
-// Empty when the server (and openbox, if wanted) can be run here; else which one is missing.
-std::string missingTools(bool windowManager, XServer server = XServer::Xvfb);
+// The window manager most tests run under, and its command line.
+inline const std::vector<std::string> kOpenbox = {"openbox", "--sm-disable"};
+
+// Empty when the server (and the window manager, if wanted) can be run here; else which one is
+// missing.
+std::string missingTools(bool windowManager, XServer server = XServer::Xvfb,
+                         const std::vector<std::string>& manager = kOpenbox);
 
 class XSession {
  public:
@@ -30,10 +35,11 @@ class XSession {
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
-  // Starts the server (a 1024 x 768 screen) and, if asked, openbox, and waits (bounded) until
-  // the window manager has announced itself. Sets $DISPLAY. Returns an empty string or what went
-  // wrong.
-  std::string start(bool windowManager = true, XServer server = XServer::Xvfb);
+  // Starts the server (a 1024 x 768 screen) and, if asked, the window manager `manager` (a
+  // command line), and waits (bounded) until it has announced itself and manages windows. Sets
+  // $DISPLAY. Returns an empty string or what went wrong.
+  std::string start(bool windowManager = true, XServer server = XServer::Xvfb,
+                    const std::vector<std::string>& manager = kOpenbox);
   void stop();
 
   const std::string& displayName() const { return display_; }
