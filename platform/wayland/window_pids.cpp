@@ -2,6 +2,8 @@
 // come or are renamed.
 #include "window_pids.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -49,7 +51,11 @@ std::vector<NamedWindow> othersListed() {
 
 bool askTree(std::vector<SwayView>* views) {
   std::string why;
-  if (swayViews(views, &why)) return true;
+  const bool answered = swayViews(views, &why);
+  // The answer and its parse (megabytes with hundreds of windows) are freed by now; the heap
+  // gives that memory back instead of keeping it for the program's life.
+  malloc_trim(0);
+  if (answered) return true;
   say(state().saidUnknown,
       "the compositor does not say which process a window belongs to (" + why + "): Kill is refused");
   return false;
