@@ -1,8 +1,9 @@
 // Timestamps of the steps of a call-up, for the desktop benchmark (bench/desktop/callup):
-// "input read" (the X11 driver read the grabbed hot key's press, or the pointer's entry into a
-// corner pel), "posted" (the hook library posted SHOWWINDOW_HOOK), "raise sent" (a raise of one
-// of our top-level windows is about to be flushed to the X server), "call-up done" (the
-// program's call-up returned).
+// "input read" (the X11 driver read the grabbed hot key's press, or a driver read the pointer's
+// entry into a corner pel), "posted" (the hook library posted SHOWWINDOW_HOOK), "raise sent" (a
+// raise of one of our top-level windows is about to be flushed to the X server, or on Wayland
+// the activation of our own window to the compositor), "call-up done" (the program's call-up
+// returned).
 //
 // With PORLEN_TRACE_CALLUP naming a file when the program starts, each step appends one line
 // "STEP SECONDS.NANOSECONDS" to it, read from CLOCK_MONOTONIC: the clock every process of the

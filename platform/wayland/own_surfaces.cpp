@@ -13,6 +13,8 @@
 #include <unordered_map>
 
 #include "connection.h"
+#include "dos/call_up_trace.h"
+#include "dos/clock.h"
 #include "dos/program_name.h"
 #include "foreign_toplevels.h"
 #include "surface_scale.h"
@@ -37,6 +39,11 @@ struct Buffer {
 // A surface holds at most this many buffers: one shown, one being painted, one the compositor
 // may still be reading.
 constexpr size_t kMaxBuffers = 3;
+
+// Buffers beside the one shown are kept this long after a surface's last paint, for the paints
+// of a burst (typing, scrolling) to reuse; an idle window then holds only what it shows. A
+// frame that a tiling compositor gives the whole output needs 3 MB a buffer.
+constexpr int64_t kSpareBufferKeepMs = 1000;
 
 }  // namespace
 
@@ -64,6 +71,7 @@ struct OwnSurface {
   Buffer* newest = nullptr;    // what the surface shows
   Buffer* painting = nullptr;  // between beginPaint and endPaint
   int paintX = 0, paintY = 0, paintCx = 0, paintCy = 0;
+  int64_t lastPaintMs = 0;             // when a buffer was last committed
   int geometryCx = 0, geometryCy = 0;  // the window geometry last told the compositor
   std::vector<wl_output*> outputs;     // the outputs the compositor shows the surface on
   int32_t scale = 1;                   // the scale the next buffer is painted at
@@ -485,6 +493,7 @@ void ownActivate(HWND hwnd) {
   const HWND listed = ownListName(hwnd);
   if (listed && foreignActivate(listed, display().seat)) {
     s->minimized = false;
+    pmx::traceCallUp("raise sent");  // for the call-up benchmark (PORLEN_TRACE_CALLUP)
     flush();
   }
 }
@@ -550,7 +559,40 @@ void ownEndPaint(HWND hwnd, cairo_t* cr) {
   wl_surface_commit(s->surface);
   b->busy = true;
   s->newest = b;
+  s->lastPaintMs = monotonicMs();
   flush();
+}
+
+namespace {
+
+// A buffer that may go: neither shown, nor painted into, nor read by the compositor.
+bool spare(const OwnSurface& s, const Buffer& b) { return !b.busy && &b != s.newest && &b != s.painting; }
+
+}  // namespace
+
+int64_t ownSpareBuffersDueMs() {
+  int64_t due = -1;
+  for (auto& [hwnd, s] : gByHwnd) {
+    const bool hasSpare = std::any_of(s->buffers.begin(), s->buffers.end(), [&](auto& b) { return spare(*s, *b); });
+    if (hasSpare && (due < 0 || s->lastPaintMs + kSpareBufferKeepMs < due)) due = s->lastPaintMs + kSpareBufferKeepMs;
+  }
+  return due;
+}
+
+void ownFreeSpareBuffers(int64_t nowMs) {
+  for (auto& [hwnd, s] : gByHwnd) {
+    if (nowMs < s->lastPaintMs + kSpareBufferKeepMs) continue;
+    std::erase_if(s->buffers, [&s](std::unique_ptr<Buffer>& b) {
+      if (!spare(*s, *b)) return false;
+      freeBuffer(*b);
+      return true;
+    });
+  }
+}
+
+size_t ownBuffersHeld(HWND hwnd) {
+  OwnSurface* s = byHwnd(hwnd);
+  return s ? s->buffers.size() : 0;
 }
 
 bool ownShownSize(HWND hwnd, int* cx, int* cy) {

@@ -37,6 +37,12 @@ void ownFrameExtents(HWND hwnd, LONG* left, LONG* right, LONG* top, LONG* bottom
 cairo_t* ownBeginPaint(HWND hwnd, int x, int y, int cx, int cy);
 void ownEndPaint(HWND hwnd, cairo_t* cr);
 bool ownShownSize(HWND hwnd, int* cx, int* cy);
+// When buffers that no surface shows may be freed (a while after their surface's last paint),
+// or -1 while there are none; ownFreeSpareBuffers frees those whose time has come.
+int64_t ownSpareBuffersDueMs();
+void ownFreeSpareBuffers(int64_t nowMs);
+// How many buffers a window holds, shown or not.
+size_t ownBuffersHeld(HWND hwnd);
 
 // The own windows that belong in the switch list (FCF_TASKLIST), oldest first, with titles.
 struct ListedOwn {

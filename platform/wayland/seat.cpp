@@ -14,6 +14,7 @@
 #include "connection.h"
 #include "corners.h"
 #include "display/keys.h"
+#include "dos/call_up_trace.h"
 #include "dos/clock.h"
 #include "driver.h"
 #include "own_surfaces.h"
@@ -118,6 +119,7 @@ void feedCorner(POINTL at) {
 
 void onEnter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
   if (POINTL at; cornersPointerEnter(surface, &at)) {
+    pmx::traceCallUp("input read");
     gSeat.pointerIn = nullptr;
     feedCorner(at);
     return;
@@ -273,13 +275,22 @@ void onRepeatInfo(void*, wl_keyboard*, int32_t rate, int32_t delay) {
 const wl_keyboard_listener keyboardListener = {onKeymap, onKeyboardEnter, onKeyboardLeave,
                                                onKey,    onModifiers,     onRepeatInfo};
 
+// Release requests came with version 3 of the devices: destroying the proxy alone leaves the
+// compositor's side of it in place for as long as the connection lasts.
+void releasePointer(wl_pointer* pointer) {
+  wl_pointer_get_version(pointer) >= 3 ? wl_pointer_release(pointer) : wl_pointer_destroy(pointer);
+}
+void releaseKeyboard(wl_keyboard* keyboard) {
+  wl_keyboard_get_version(keyboard) >= 3 ? wl_keyboard_release(keyboard) : wl_keyboard_destroy(keyboard);
+}
+
 void onCapabilities(void*, wl_seat* seat, uint32_t caps) {
   const bool wantPointer = caps & WL_SEAT_CAPABILITY_POINTER, wantKeyboard = caps & WL_SEAT_CAPABILITY_KEYBOARD;
   if (wantPointer && !gSeat.pointer) {
     gSeat.pointer = wl_seat_get_pointer(seat);
     wl_pointer_add_listener(gSeat.pointer, &pointerListener, nullptr);
   } else if (!wantPointer && gSeat.pointer) {
-    wl_pointer_destroy(gSeat.pointer);
+    releasePointer(gSeat.pointer);
     gSeat.pointer = nullptr;
     gSeat.pointerIn = nullptr;
   }
@@ -287,7 +298,7 @@ void onCapabilities(void*, wl_seat* seat, uint32_t caps) {
     gSeat.keyboard = wl_seat_get_keyboard(seat);
     wl_keyboard_add_listener(gSeat.keyboard, &keyboardListener, nullptr);
   } else if (!wantKeyboard && gSeat.keyboard) {
-    wl_keyboard_destroy(gSeat.keyboard);
+    releaseKeyboard(gSeat.keyboard);
     gSeat.keyboard = nullptr;
     gSeat.keyboardIn = nullptr;
   }
@@ -303,17 +314,14 @@ void seatAttach(wl_seat* seat) {
 }
 
 void seatDetach() {
-  // Release requests came with version 3 of the devices and 5 of the seat.
-  if (gSeat.pointer)
-    wl_pointer_get_version(gSeat.pointer) >= 3 ? wl_pointer_release(gSeat.pointer) : wl_pointer_destroy(gSeat.pointer);
-  if (gSeat.keyboard)
-    wl_keyboard_get_version(gSeat.keyboard) >= 3 ? wl_keyboard_release(gSeat.keyboard)
-                                                 : wl_keyboard_destroy(gSeat.keyboard);
+  if (gSeat.pointer) releasePointer(gSeat.pointer);
+  if (gSeat.keyboard) releaseKeyboard(gSeat.keyboard);
   if (gSeat.cursorSurface) wl_surface_destroy(gSeat.cursorSurface);
   if (gSeat.cursorTheme) wl_cursor_theme_destroy(gSeat.cursorTheme);
   if (gSeat.state) xkb_state_unref(gSeat.state);
   if (gSeat.keymap) xkb_keymap_unref(gSeat.keymap);
   if (gSeat.context) xkb_context_unref(gSeat.context);
+  // The seat's release request came with its version 5.
   if (gSeat.seat) wl_seat_get_version(gSeat.seat) >= 5 ? wl_seat_release(gSeat.seat) : wl_seat_destroy(gSeat.seat);
   gSeat = Seat{};
 }

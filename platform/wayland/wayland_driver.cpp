@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "connection.h"
@@ -55,15 +56,17 @@ void close() {
 void wait(int64_t deadlineMs) {
   if (!connected()) return;
   int64_t due = deadlineMs;
-  const int64_t repeat = seatRepeatDueMs();
-  if (repeat >= 0 && (due < 0 || repeat < due)) due = repeat;
+  for (const int64_t next : {seatRepeatDueMs(), ownSpareBuffersDueMs()})
+    if (next >= 0 && (due < 0 || next < due)) due = next;
   int timeout = -1;
   if (due >= 0) {
     const int64_t left = due - monotonicMs();
     timeout = left <= 0 ? 0 : left > 0x7fffffff ? 0x7fffffff : int(left);
   }
   waitForEvents(timeout);
-  seatRepeat(monotonicMs());
+  const int64_t now = monotonicMs();
+  seatRepeat(now);
+  ownFreeSpareBuffers(now);
 }
 
 bool isOurs(const Toplevel& t) { return t.appId == ownAppId(); }
@@ -214,6 +217,8 @@ const Driver& waylandDriver() { return kWaylandDriver; }
 bool waylandShownSize(HWND hwnd, int* cx, int* cy) { return wl::ownShownSize(hwnd, cx, cy); }
 
 int waylandCornersShown() { return wl::cornersShown(); }
+
+size_t waylandBuffersHeld(HWND hwnd) { return wl::ownBuffersHeld(hwnd); }
 
 bool waylandConnect(std::string* why) {
   const char* reason = nullptr;

@@ -2,6 +2,7 @@
 // compositor (sway, labwc, Hyprland, river, wayfire).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "driver.h"
@@ -15,6 +16,9 @@ const Driver& waylandDriver();
 // The size of what one of the core's top-level windows last showed (its last committed
 // buffer), or false while it shows nothing.
 bool waylandShownSize(HWND hwnd, int* cx, int* cy);
+
+// How many buffers one of the core's top-level windows holds, the one it shows included.
+size_t waylandBuffersHeld(HWND hwnd);
 
 // How many hot-corner surfaces show themselves (4 while the global input feed is on).
 int waylandCornersShown();

@@ -1,5 +1,8 @@
-// Windows' processes from sway's tree, asked for when the windows' names change.
+// Windows' processes from sway's tree, asked for when windows whose process is not known yet
+// come or are renamed.
 #include "window_pids.h"
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,14 +19,9 @@
 namespace pmx::wl {
 namespace {
 
-using Key = std::pair<std::string, std::string>;  // application id, title
-
 struct State {
-  uint64_t generation = ~uint64_t(0);  // the list's generation the pids were found for
-  std::vector<Key> keys;               // the listed windows' names the tree was asked for, sorted
-  bool asked = false;
-  std::vector<SwayView> views;
-  std::unordered_map<HWND, pid_t> pids;
+  uint64_t generation = ~uint64_t(0);  // the list's generation the processes were found for
+  WindowProcesses processes;
   bool saidUnknown = false, saidAlike = false;
 };
 
@@ -40,21 +38,24 @@ void say(bool& said, const std::string& what) {
 
 bool isOthers(const Toplevel& t) { return t.listed && t.appId != ownAppId(); }
 
-// The listed windows of other clients under their names, sorted.
-std::vector<Key> listedKeys() {
-  std::vector<Key> keys;
+// The listed windows of other clients.
+std::vector<NamedWindow> othersListed() {
+  std::vector<NamedWindow> others;
   std::vector<SWENTRY> listed(foreignToplevels().size());
   const ULONG n = foreignToplevels().query(listed.data(), ULONG(listed.size()));
   for (ULONG i = 0; i < n; i++)
     if (const Toplevel* t = foreignToplevels().find(listed[i].swctl.hwnd); t && isOthers(*t))
-      keys.emplace_back(t->appId, t->title);
-  std::sort(keys.begin(), keys.end());
-  return keys;
+      others.push_back({t->hwnd, t->appId, t->title});
+  return others;
 }
 
 bool askTree(std::vector<SwayView>* views) {
   std::string why;
-  if (swayViews(views, &why)) return true;
+  const bool answered = swayViews(views, &why);
+  // The answer and its parse (megabytes with hundreds of windows) are freed by now; the heap
+  // gives that memory back instead of keeping it for the program's life.
+  malloc_trim(0);
+  if (answered) return true;
   say(state().saidUnknown,
       "the compositor does not say which process a window belongs to (" + why + "): Kill is refused");
   return false;
@@ -64,50 +65,64 @@ void update() {
   State& s = state();
   if (s.generation == foreignToplevels().generation()) return;
   s.generation = foreignToplevels().generation();
-  std::vector<Key> keys = listedKeys();
-  if (!s.asked || keys != s.keys) {
-    s.keys = std::move(keys);
-    s.asked = true;
-    if (!askTree(&s.views)) s.views.clear();
-  }
-  s.pids.clear();
-  std::vector<SWENTRY> listed(foreignToplevels().size());
-  const ULONG n = foreignToplevels().query(listed.data(), ULONG(listed.size()));
-  for (ULONG i = 0; i < n; i++) {
-    const Toplevel* t = foreignToplevels().find(listed[i].swctl.hwnd);
-    if (!t || !isOthers(*t) || s.views.empty()) continue;
-    const pid_t pid = swayViewPid(s.views, t->appId, t->title);
-    if (pid > 0) {
-      s.pids[t->hwnd] = pid;
-      continue;
-    }
-    const auto alike = std::count_if(s.views.begin(), s.views.end(),
-                                     [&](const SwayView& v) { return v.appId == t->appId && v.title == t->title; });
-    if (alike > 1)
-      say(s.saidAlike, "sway shows several windows of \"" + t->appId + "\" titled \"" + t->title +
-                           "\": which process each belongs to cannot be told, so Kill is refused for them");
-  }
+  std::vector<NamedWindow> alike;
+  s.processes.update(othersListed(), askTree, &alike);
+  if (!alike.empty())
+    say(s.saidAlike, "sway shows several windows of \"" + alike[0].appId + "\" titled \"" + alike[0].title +
+                         "\": which process each belongs to cannot be told, so Kill is refused for them");
 }
 
 }  // namespace
 
+void WindowProcesses::update(const std::vector<NamedWindow>& listed, const AskTree& askTree,
+                             std::vector<NamedWindow>* alike) {
+  // Windows no longer listed take their processes with them.
+  std::unordered_map<HWND, pid_t> kept;
+  std::vector<const NamedWindow*> unknown;
+  for (const NamedWindow& w : listed) {
+    if (const auto found = pids_.find(w.hwnd); found != pids_.end())
+      kept.insert(*found);
+    else
+      unknown.push_back(&w);
+  }
+  pids_ = std::move(kept);
+  if (unknown.empty()) return;
+  Names names;
+  for (const NamedWindow* w : unknown) names.emplace_back(w->appId, w->title);
+  std::sort(names.begin(), names.end());
+  if (!asked_ || names != askedFor_) {
+    askedFor_ = std::move(names);
+    asked_ = true;
+    if (!askTree(&views_)) views_.clear();
+  }
+  for (const NamedWindow* w : unknown) {
+    if (const pid_t pid = swayViewPid(views_, w->appId, w->title); pid > 0) {
+      pids_[w->hwnd] = pid;
+      continue;
+    }
+    const auto matching = std::count_if(views_.begin(), views_.end(),
+                                        [&](const SwayView& v) { return v.appId == w->appId && v.title == w->title; });
+    if (matching > 1 && alike) alike->push_back(*w);
+  }
+}
+
+pid_t WindowProcesses::pidOf(HWND hwnd) const {
+  const auto found = pids_.find(hwnd);
+  return found == pids_.end() ? 0 : found->second;
+}
+
 void windowPidsFill(SWENTRY* entries, ULONG count) {
   update();
-  for (ULONG i = 0; i < count; i++) {
-    const auto found = state().pids.find(entries[i].swctl.hwnd);
-    if (found != state().pids.end()) entries[i].swctl.idProcess = PID(found->second);
-  }
+  for (ULONG i = 0; i < count; i++)
+    if (const pid_t pid = state().processes.pidOf(entries[i].swctl.hwnd); pid > 0)
+      entries[i].swctl.idProcess = PID(pid);
 }
 
 bool windowPidShown(pid_t pid) {
   std::vector<SwayView> views;
   if (pid <= 0 || !askTree(&views)) return false;
-  std::vector<SWENTRY> listed(foreignToplevels().size());
-  const ULONG n = foreignToplevels().query(listed.data(), ULONG(listed.size()));
-  for (ULONG i = 0; i < n; i++) {
-    const Toplevel* t = foreignToplevels().find(listed[i].swctl.hwnd);
-    if (t && isOthers(*t) && swayViewPid(views, t->appId, t->title) == pid) return true;
-  }
+  for (const NamedWindow& w : othersListed())
+    if (swayViewPid(views, w.appId, w.title) == pid) return true;
   return false;
 }
 

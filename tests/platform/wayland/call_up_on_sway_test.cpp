@@ -49,8 +49,10 @@ TEST_P(CallUpOnSway, TheCompositorsBindingForShowBringsTheFrameForward) {
   EXPECT_TRUE(calledUp()) << sway_.swaymsg("get_tree") << "Porlen said:\n" << porlenStderr();
 }
 
-// The chosen corner (top left, no pause, as kept in prln.ini): the pointer moved into it.
-TEST_P(CallUpOnSway, ThePointerInTheChosenCornerBringsTheFrameForward) {
+// The chosen corner (top left, no pause, as kept in prln.ini): the pointer moved into it, time
+// after time, with the frame sent behind the other window in between (each visit of the corner
+// calls Porlen up once, and leaving it makes the next visit count).
+TEST_P(CallUpOnSway, ThePointerInTheChosenCornerBringsTheFrameForwardEachTime) {
   ASSERT_NO_FATAL_FAILURE(startSession("workspace_layout tabbed\n"));
   // A first run writes the settings file; the corner is then chosen in it.
   startPorlen();
@@ -63,9 +65,18 @@ TEST_P(CallUpOnSway, ThePointerInTheChosenCornerBringsTheFrameForward) {
   ASSERT_TRUE(writeFileIn("prln.ini", file));
 
   ASSERT_NO_FATAL_FAILURE(startBehindAnotherWindow());
-  ASSERT_TRUE(move(512, 384));
-  ASSERT_TRUE(move(0, 0));
-  EXPECT_TRUE(calledUp()) << sway_.swaymsg("get_tree") << "Porlen said:\n" << porlenStderr();
+  for (int visit = 1; visit <= 10; ++visit) {
+    SCOPED_TRACE("visit " + std::to_string(visit));
+    if (visit > 1) {
+      ASSERT_FALSE(sway_.swaymsg("command", "[title=\"^other$\"] focus").empty());
+      View view;
+      ASSERT_TRUE(pollUntil([&] { return viewOfApp("porlen", &view) && !view.visible; }))
+          << "Porlen's frame did not go behind the other window";
+    }
+    ASSERT_TRUE(move(512, 384));
+    ASSERT_TRUE(move(0, 0));
+    ASSERT_TRUE(calledUp()) << sway_.swaymsg("get_tree") << "Porlen said:\n" << porlenStderr();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ActivateOnCallUp, CallUpOnSway,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -34,13 +35,20 @@ std::vector<QMSG>& clientMessages() {
   return log;
 }
 
+// The colour the client paints the area asked for with: 0xRRGGBB.
+uint32_t& paintColour() {
+  static uint32_t colour = 0xff0000;
+  return colour;
+}
+
 MRESULT EXPENTRY paintingClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_PAINT: {
       RECTL rcl;
       HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rcl);
       if (cairo_t* cr = pmx::paintContext(hps)) {
-        cairo_set_source_rgb(cr, 1, 0, 0);
+        const uint32_t c = paintColour();
+        cairo_set_source_rgb(cr, (c >> 16) / 255.0, (c >> 8 & 0xff) / 255.0, (c & 0xff) / 255.0);
         cairo_paint(cr);
       }
       WinEndPaint(hps);
@@ -64,6 +72,7 @@ class CoreOnSway : public ::testing::Test {
     if (std::string missing = wltest::missingTools(); !missing.empty()) GTEST_SKIP() << missing;
     hookLog().clear();
     clientMessages().clear();
+    paintColour() = 0xff0000;
     ASSERT_EQ(sway_.start(), "");
     ASSERT_EQ(input_.startTool(sway_, PORLEN_WLINPUT_PATH, {}), "");
     std::string why;
@@ -130,6 +139,20 @@ bool surfaceOf(const std::string& tree, const std::string& name, View* view) {
   view->x = field("rect", "x") + field("window_rect", "x");
   view->y = field("rect", "y") + field("window_rect", "y");
   return field("rect", "x") >= 0 && field("window_rect", "y") >= 0;
+}
+
+// How many pels of a binary PPM (as grim writes it: P6, width, height, 255) have the colour.
+size_t pelsOf(const std::string& ppm, uint32_t colour) {
+  int width = 0, height = 0, maxValue = 0, headerEnd = 0;
+  if (sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &headerEnd) != 3 || maxValue != 255) return 0;
+  const size_t start = size_t(headerEnd) + 1, pels = size_t(width) * size_t(height);
+  if (ppm.size() < start + 3 * pels) return 0;
+  size_t n = 0;
+  for (size_t i = 0; i < pels; ++i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(ppm.data() + start + 3 * i);
+    n += (uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) == colour;
+  }
+  return n;
 }
 
 size_t count(ULONG msg) {
@@ -277,6 +300,37 @@ TEST_F(CoreOnSway, TheFramesClientIsTheWholeSurfaceWithTheDecorationCountedAroun
                                   [](const QMSG& q) { return q.msg == WM_BUTTON1DOWN; });
   EXPECT_EQ(SHORT1FROMMP(click->mp1), 0);
   EXPECT_EQ(SHORT2FROMMP(click->mp1), cy - 1);
+  WinDestroyWindow(frame);
+}
+
+// A frame that paints while the compositor shows its last buffer takes another one; once it
+// has been idle a while it keeps only the buffer shown, and a later paint of a part of it
+// still shows the rest as it was.
+TEST_F(CoreOnSway, AnIdleFrameKeepsOnlyTheBufferItShows) {
+  ULONG fcf = FCF_TITLEBAR | FCF_SIZEBORDER | FCF_TASKLIST;
+  HWND client = NULLHANDLE;
+  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "PorlenWlTest", "buffers", 0, NULLHANDLE, 0, &client);
+  ASSERT_NE(frame, NULLHANDLE);
+  frames_.push_back(frame);
+  WinSetWindowPos(frame, HWND_TOP, 100, 100, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+  ASSERT_TRUE(runUntil([&] {
+    int cx = 0, cy = 0;
+    return pmx::waylandShownSize(frame, &cx, &cy) && cx > 1000;
+  })) << "the frame did not show the size the compositor gave it";
+  ASSERT_TRUE(runUntil([&] { return pelsOf(sway_.screenshot("ppm"), 0xff0000) > 100000; }))
+      << "the client's red is not on the output";
+  WinInvalidateRect(client, nullptr, FALSE);
+  ASSERT_TRUE(runUntil([&] { return pmx::waylandBuffersHeld(frame) >= 2; }))
+      << "a paint while the compositor shows the first buffer took no other";
+  EXPECT_TRUE(runUntil([&] { return pmx::waylandBuffersHeld(frame) == 1; }))
+      << "an idle frame still holds " << pmx::waylandBuffersHeld(frame) << " buffers";
+
+  paintColour() = 0x0000ff;
+  RECTL part = {10, 10, 50, 40};  // 40 x 30 pels of the client
+  WinInvalidateRect(client, &part, FALSE);
+  ASSERT_TRUE(runUntil([&] { return pelsOf(sway_.screenshot("ppm"), 0x0000ff) == 40 * 30; }))
+      << "the part painted blue is not shown as such";
+  EXPECT_GT(pelsOf(sway_.screenshot("ppm"), 0xff0000), 100000u) << "the rest of the client lost its red";
   WinDestroyWindow(frame);
 }
 
