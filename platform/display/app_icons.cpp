@@ -266,6 +266,13 @@ std::vector<uint32_t> loadPngIcon(const std::string& path, int size) {
     cairo_surface_destroy(source);
     return {};
   }
+  std::vector<uint32_t> out = squarePicture(source, size);
+  cairo_surface_destroy(source);
+  return out;
+}
+
+std::vector<uint32_t> squarePicture(cairo_surface_t* source, int size) {
+  const int width = cairo_image_surface_get_width(source), height = cairo_image_surface_get_height(source);
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
   cairo_t* cr = cairo_create(target);
   const double scale = double(size) / double(std::max(width, height));
@@ -286,7 +293,6 @@ std::vector<uint32_t> loadPngIcon(const std::string& path, int size) {
     std::copy(row, row + size, out.begin() + size_t(y) * size);
   }
   cairo_surface_destroy(target);
-  cairo_surface_destroy(source);
   return out;
 }
 

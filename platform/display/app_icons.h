@@ -15,6 +15,8 @@
 
 #include "pm/pm.h"
 
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace pmx::text {
 
 // Where icons are looked for: $XDG_DATA_HOME (default ~/.local/share) first, then each of
@@ -40,6 +42,10 @@ HPOINTER appIcon(std::string_view appId);
 // The picture shown for a window that offers none: a small window with a title bar, `size` x
 // `size` premultiplied ARGB pels; and one icon handle of it (SV_CXICON pels) for the process.
 std::vector<uint32_t> genericProgramPicture(int size);
+
+// An image surface scaled, keeping its proportions, into the middle of a square of `size` pels:
+// premultiplied ARGB, row by row. The icons of every source end in this one form.
+std::vector<uint32_t> squarePicture(cairo_surface_t* source, int size);
 HPOINTER genericAppIcon();
 // Forgets what appIcon found (its handles stay valid): for tests that change the files.
 void forgetAppIcons();

@@ -52,27 +52,7 @@ std::vector<uint32_t> iconFromNetWmIcon(const uint32_t* data, size_t count, int 
   }
   cairo_surface_mark_dirty(source);
 
-  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-  cairo_t* cr = cairo_create(target);
-  const double scale = double(size) / double(std::max(bestW, bestH));
-  cairo_translate(cr, (size - bestW * scale) / 2.0, (size - bestH * scale) / 2.0);
-  cairo_scale(cr, scale, scale);
-  cairo_set_source_surface(cr, source, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_rectangle(cr, 0, 0, bestW, bestH);
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(target);
-
-  std::vector<uint32_t> out(size_t(size) * size);
-  const unsigned char* targetBytes = cairo_image_surface_get_data(target);
-  const int targetStride = cairo_image_surface_get_stride(target);
-  for (int y = 0; y < size; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(targetBytes + size_t(y) * targetStride);
-    std::copy(row, row + size, out.begin() + size_t(y) * size);
-  }
-  cairo_surface_destroy(target);
+  std::vector<uint32_t> out = pmx::text::squarePicture(source, size);
   cairo_surface_destroy(source);
   return out;
 }
